@@ -110,8 +110,9 @@ def old_style(family, acadver):
 
     h1 = header(acadver, family, "BF")
     h1 += g((0, "SECTION"), (2, "TABLES"))
-    if family != "early":
-        h1 += table("VPORT", [[(2, "*ACTIVE"), *vport_values()]]) + g((0, "ENDTAB"))
+    # The oldest versions had no viewport table, but readers of today open such files at the
+    # view it gives; without it they show the origin at an arbitrary zoom.
+    h1 += table("VPORT", [[(2, "*ACTIVE"), *vport_values()]]) + g((0, "ENDTAB"))
     h1 += table("LTYPE", [ltype_values("CONTINUOUS", "Solid line")]) + g((0, "ENDTAB"))
     h1 += g((0, "TABLE"), (2, "LAYER"), (70, "6"))
 

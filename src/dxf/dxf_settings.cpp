@@ -57,9 +57,44 @@ struct OpenedDocument {
     DxfSettingsStatus status = DxfSettingsStatus::Missing;
     pugi::xml_document document;
     pugi::xml_encoding encoding = pugi::encoding_auto;
+    // The line ends outside the root element, which the parser does not keep.
+    std::string afterDeclaration;
+    std::string trailing;
 };
 
-constexpr unsigned kParseFlags = pugi::parse_full;
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Takes the whitespace that follows the XML declaration and that ends the file (8-bit
+// encodings only, where these are plain bytes).
+void KeepOuterWhitespace(const std::string& content, OpenedDocument& opened) {
+    if (opened.encoding != pugi::encoding_utf8 && opened.encoding != pugi::encoding_latin1) return;
+    if (content.rfind("<?xml", 0) == 0) {
+        std::size_t end = content.find("?>");
+        if (end != std::string::npos) {
+            end += 2;
+            std::size_t stop = end;
+            while (stop < content.size() && IsXmlSpace(content[stop])) ++stop;
+            opened.afterDeclaration = content.substr(end, stop - end);
+        }
+    }
+    std::size_t start = content.size();
+    while (start > 0 && IsXmlSpace(content[start - 1])) --start;
+    opened.trailing = content.substr(start);
+}
+
+std::string WithOuterWhitespace(std::string saved, const OpenedDocument& opened) {
+    if (!opened.afterDeclaration.empty() && saved.rfind("<?xml", 0) == 0) {
+        const std::size_t end = saved.find("?>");
+        if (end != std::string::npos) saved.insert(end + 2, opened.afterDeclaration);
+    }
+    return saved + opened.trailing;
+}
+
+// Everything of the document is kept, the layout whitespace too, so a store changes nothing
+// but the stored values.
+constexpr unsigned kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
 
 void Open(const std::filesystem::path& file, OpenedDocument& opened) {
     std::error_code error;
@@ -82,6 +117,7 @@ void Open(const std::filesystem::path& file, OpenedDocument& opened) {
         return;
     }
     opened.encoding = parsed.encoding;
+    KeepOuterWhitespace(content, opened);
     opened.status = DxfSettingsStatus::Complete;
 }
 
@@ -235,7 +271,8 @@ DxfSettingsStatus StoreDxfSettings(const std::filesystem::path& file, const DxfS
 
     StringWriter writer;
     opened.document.save(writer, "", pugi::format_raw, opened.encoding);
-    if (!ReplaceFileContent(file, writer.content)) return DxfSettingsStatus::Missing;
+    if (!ReplaceFileContent(file, WithOuterWhitespace(std::move(writer.content), opened)))
+        return DxfSettingsStatus::Missing;
     return DxfSettingsStatus::Complete;
 }
 

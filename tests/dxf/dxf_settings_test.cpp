@@ -103,6 +103,14 @@ TEST_F(DxfSettingsStore, StoreChangesOnlyTheValuesAndReloadShowsThem) {
               1);
 }
 
+TEST_F(DxfSettingsStore, StoringTheLoadedValuesLeavesTheFileAsItWas) {
+    const std::string before = Read(file);
+    DxfSettings settings;
+    ASSERT_EQ(LoadDxfSettings(file, settings), DxfSettingsStatus::Complete);
+    ASSERT_EQ(StoreDxfSettings(file, settings), DxfSettingsStatus::Complete);
+    EXPECT_EQ(Read(file), before);
+}
+
 TEST_F(DxfSettingsStore, DeclaredEightBitEncodingIsKept) {
     std::string content = Read(file);
     content.replace(content.find("UTF-8"), 5, "ISO-8859-1");

@@ -533,4 +533,21 @@ int ExportLayoutsDxf(const DxfExportOptions& options, const Project& project,
     return ReplaceFileContent(path, content) ? 0 : kTextDxfNotWritten;
 }
 
+int ExportLayoutsDxfWithSettings(const std::filesystem::path& settingsFile,
+                                 const std::string& versionName, const Project& project,
+                                 const LayoutList& layouts, LengthUnit unit, AreaStyle areaStyle,
+                                 uint16_t kerf, const std::filesystem::path& path) {
+    DxfSettings settings;
+    if (LoadDxfSettings(settingsFile, settings) != DxfSettingsStatus::Complete)
+        return kTextDxfSettingsUnreadable;
+    if (!versionName.empty()) {
+        const auto found =
+            std::find(settings.versions.begin(), settings.versions.end(), versionName);
+        if (found == settings.versions.end()) return kTextDxfUnknownVersion;
+        settings.active = static_cast<int32_t>(found - settings.versions.begin());
+    }
+    return ExportLayoutsDxf(DxfExportOptionsOf(settings, settingsFile, unit, areaStyle, kerf),
+                            project, layouts, path);
+}
+
 }  // namespace trimora

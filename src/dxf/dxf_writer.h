@@ -80,4 +80,12 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
 int ExportLayoutsDxf(const DxfExportOptions& options, const Project& project,
                      const LayoutList& layouts, const std::filesystem::path& path);
 
+// The export without the dialog (command line): the settings file's layers and classes, the
+// version of that name (empty: the one chosen last). The settings file is not changed.
+// Returns 0, kTextDxfSettingsUnreadable, kTextDxfUnknownVersion or kTextDxfNotWritten.
+int ExportLayoutsDxfWithSettings(const std::filesystem::path& settingsFile,
+                                 const std::string& versionName, const Project& project,
+                                 const LayoutList& layouts, LengthUnit unit, AreaStyle areaStyle,
+                                 uint16_t kerf, const std::filesystem::path& path);
+
 }  // namespace trimora

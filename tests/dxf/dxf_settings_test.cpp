@@ -207,6 +207,24 @@ TEST_F(DxfSettingsStore, TemplateBlockOutsideTheListLeavesTheLinesAlone) {
     EXPECT_EQ(lines, std::vector<std::string>{"unchanged"});
 }
 
+TEST_F(DxfSettingsStore, ExportByVersionNameUsesTheFileWithoutChangingIt) {
+    Project project;
+    LayoutList none;
+    const std::string before = Read(file);
+    const fs::path out = folder / "out.dxf";
+    EXPECT_EQ(ExportLayoutsDxfWithSettings(file, "AutoCAD R7", project, none, 0, 2, 4, out),
+              kTextDxfUnknownVersion);
+    EXPECT_FALSE(fs::exists(out));
+    ASSERT_EQ(ExportLayoutsDxfWithSettings(file, "AutoCAD R14", project, none, 0, 2, 4, out), 0);
+    EXPECT_NE(Read(out).find("AC1014"), std::string::npos);
+    ASSERT_EQ(ExportLayoutsDxfWithSettings(file, "", project, none, 0, 2, 4, out), 0);
+    EXPECT_NE(Read(out).find("AC1015"), std::string::npos);  // the version chosen last
+    EXPECT_EQ(Read(file), before);
+    fs::remove(file);
+    EXPECT_EQ(ExportLayoutsDxfWithSettings(file, "", project, none, 0, 2, 4, out),
+              kTextDxfSettingsUnreadable);
+}
+
 TEST(DxfTemplateLines, SplitAtEveryKindOfLineEnd) {
     EXPECT_EQ(SplitTemplateLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitTemplateLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));

@@ -6,7 +6,8 @@ namespace trimora::cli {
 namespace {
 
 constexpr OptionSpec kOptimiseOptions[] = {
-    {"--out"}, {"--report"}, {"--bill"}, {"--manual", false}, {"--alpha"}, {"--target"},
+    {"--out"},   {"--report"}, {"--bill"}, {"--manual", false},
+    {"--alpha"}, {"--target"}, {"--dxf"},  {"--dxf-version"},
 };
 
 constexpr char kOptimiseUsage[] =
@@ -21,10 +22,25 @@ constexpr char kOptimiseUsage[] =
     "  --manual           lay out sheet by sheet with the manual search, taking the best\n"
     "                     combination of every sheet\n"
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
-    "  --target T         manual search: target yield in whole percent (default 92)\n";
+    "  --target T         manual search: target yield in whole percent (default 92)\n"
+    "  --dxf FILE         write the layouts as a DXF drawing\n"
+    "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
+    "                     (default: the one chosen last in the export dialog)\n";
+
+constexpr OptionSpec kDxfOptions[] = {{"--dxf-version"}};
+
+constexpr char kDxfUsage[] =
+    "trimora-cli dxf PROJECT FILE [options]\n"
+    "\n"
+    "Writes the layouts that PROJECT holds as the DXF drawing FILE.\n"
+    "\n"
+    "options:\n"
+    "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
+    "                     (default: the one chosen last in the export dialog)\n";
 
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
+    {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         manual.targetYield = *target;
     }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (arguments.Has("--dxf-version") && !arguments.Has("--dxf")) return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
@@ -59,6 +60,12 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     } else if (!WriteTextFile(*report, texts.report)) {
         context.Fail(*report + " could not be written");
         status = ExitCode::WriteFailed;
+    }
+    if (const std::string* dxf = arguments.Value("--dxf")) {
+        const std::string* version = arguments.Value("--dxf-version");
+        if (const ExitCode written = WriteDxf(context, session, *dxf, version ? *version : "");
+            written != ExitCode::Ok && status == ExitCode::Ok)
+            status = written;
     }
     if (status != ExitCode::Ok) return status;
     if (!run.conversionError.empty()) {

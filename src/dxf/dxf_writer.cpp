@@ -533,6 +533,12 @@ int ExportLayoutsDxf(const DxfExportOptions& options, const Project& project,
     return ReplaceFileContent(path, content) ? 0 : kTextDxfNotWritten;
 }
 
+LayoutList DxfLayoutsOf(const Project& project, const LayoutList& lastRun, bool printDuplicate) {
+    if (!lastRun.layouts.empty() || project.result.PlacedParts.empty()) return lastRun;
+    return BuildLayoutList(project.input.SheetInstances, project.result.PlacedParts, printDuplicate,
+                           project.SheetRowCount);
+}
+
 int ExportLayoutsDxfWithSettings(const std::filesystem::path& settingsFile,
                                  const std::string& versionName, const Project& project,
                                  const LayoutList& layouts, LengthUnit unit, AreaStyle areaStyle,

@@ -80,6 +80,10 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
 int ExportLayoutsDxf(const DxfExportOptions& options, const Project& project,
                      const LayoutList& layouts, const std::filesystem::path& path);
 
+// The layouts an export draws: the last run's list, or, for a project loaded with layouts
+// whose results were not shown again, the list built from its result records.
+LayoutList DxfLayoutsOf(const Project& project, const LayoutList& lastRun, bool printDuplicate);
+
 // The export without the dialog (command line): the settings file's layers and classes, the
 // version of that name (empty: the one chosen last). The settings file is not changed.
 // Returns 0, kTextDxfSettingsUnreadable, kTextDxfUnknownVersion or kTextDxfNotWritten.

@@ -35,6 +35,7 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TExportDXF;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -70,6 +71,7 @@ public:
     TBands* BandsDialog() const { return bandsDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
+    TExportDXF* ExportDxfDialog() const { return exportDxfDialog_; }
 
     static QString HomePageAddress();
 
@@ -103,6 +105,7 @@ public:
     void Sacuvaj1Click();
     void SacuvajKao1Click();
     void toXMLClick();
+    void toDXFClick();
     void fromXMLClick();
     void recent0Click() { OpenRecentProject(0); }
     void recent1Click() { OpenRecentProject(1); }
@@ -202,6 +205,7 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TExportDXF* exportDxfDialog_ = nullptr;
 };
 
 }  // namespace trimora

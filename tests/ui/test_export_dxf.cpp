@@ -1,5 +1,7 @@
 // The DXF export dialog: loading the settings file into the controls, the layer table toggle,
 // layer-name edits, and Export writing the drawing and storing the settings.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -7,10 +9,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
+#include "config/memory_store.h"
 #include "dxf/dxf_settings.h"
 #include "program_folder_copy.h"
 #include "ui/export_dxf_dialog.h"
+#include "ui/main_form.h"
 #include "ui_test_support.h"
 
 using namespace trimora;
@@ -143,6 +149,29 @@ private slots:
         QCOMPARE(f.messages.ShownNumbers(), QList<int>{kTextDxfNotWritten});
         QVERIFY(f.dialog.isVisible());
         QCOMPARE(ReadFile(f.settingsPath), before);
+    }
+
+    void menuOpensTheDialogWithItsLanguageTexts() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        auto store = std::make_unique<MemoryStore>();
+        store->Put("iLang", std::string("Finished"));
+        store->Put("Jezik", std::string("Srpski"));
+        TMainForm form(QString(), std::move(store));
+        QAction* menu = form.findChild<QAction*>("toDXF");
+        QVERIFY(menu->isEnabled());
+        QString title, export_;
+        QTimer::singleShot(0, &form, [&] {
+            auto* dialog = qobject_cast<TExportDXF*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            title = dialog->windowTitle();
+            export_ = dialog->findChild<QPushButton*>("btnExport")->text();
+            dialog->findChild<QPushButton*>("btnCancel")->click();
+        });
+        menu->trigger();
+        QCOMPARE(title, QString("Izvoz u DXF"));
+        QCOMPARE(export_, QString("Izvezi"));
+        QVERIFY(messages.Shown().isEmpty());
     }
 
     void missingSettingsFileIsReportedAndNoFileIsWritten() {

@@ -421,4 +421,40 @@ std::optional<double> IniFileStore::ReadDouble(std::string_view name) const {
     return ParseDecimal(Trimmed(*text));
 }
 
+SettingsSource OpenSettingsSource(const std::optional<std::filesystem::path>& namedFile,
+                                  bool defaults,
+                                  const std::function<const char*(const char*)>& getenv) {
+    SettingsSource source;
+    if (defaults) {
+        source.choice = SettingsChoice::Defaults;
+        return source;
+    }
+    if (namedFile) {
+        source.choice = SettingsChoice::NamedFile;
+        source.file = *namedFile;
+    } else {
+        source.file = UserSettingsFile(getenv);
+        if (source.file.empty()) return source;
+    }
+    source.store = IniFileStore::Open(source.file, source.status);
+    return source;
+}
+
+std::string DescribeSettingsSource(const SettingsSource& source) {
+    if (source.choice == SettingsChoice::Defaults) return "settings: program defaults (--defaults)";
+    if (source.file.empty()) return "settings: program defaults (no configuration folder)";
+    std::string line = "settings: " + source.file.string();
+    switch (source.status) {
+        case IniReadStatus::Ok:
+            break;
+        case IniReadStatus::Missing:
+            line += " (not found, program defaults)";
+            break;
+        case IniReadStatus::Unreadable:
+            line += " (unreadable, program defaults)";
+            break;
+    }
+    return line;
+}
+
 }  // namespace trimora

@@ -69,4 +69,25 @@ private:
     std::string group_;
 };
 
+// Where a headless run takes its settings from: the user's file (the default), a file named
+// on the command line, or the program's defaults alone.
+enum class SettingsChoice { UserFile, NamedFile, Defaults };
+
+struct SettingsSource {
+    SettingsChoice choice = SettingsChoice::UserFile;
+    std::filesystem::path file;  // the file read or looked for; empty with Defaults
+    IniReadStatus status = IniReadStatus::Missing;
+    IniFileStore store;  // empty unless a file was read
+};
+
+// Opens the settings a headless run uses. `namedFile` wins over the user's file; `defaults`
+// wins over both.
+SettingsSource OpenSettingsSource(const std::optional<std::filesystem::path>& namedFile,
+                                  bool defaults,
+                                  const std::function<const char*(const char*)>& getenv);
+
+// One line saying where the settings came from ("settings: FILE", with "not found, program
+// defaults" or "unreadable, program defaults" after it when the file gave nothing).
+std::string DescribeSettingsSource(const SettingsSource& source);
+
 }  // namespace trimora

@@ -206,6 +206,7 @@ void TFSettings::BuildGeneralTab(QWidget* page) {
     area->addWidget(NewLabel("areastyle", "Display area as square", areaBox));
     areastyle_combo = new QComboBox(areaBox);
     areastyle_combo->setObjectName("areastyle_combo");
+    areastyle_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char* item :
          {"Milimeter (mm \xC2\xB2)", "Centimeter (cm \xC2\xB2)", "Meter (m \xC2\xB2)",
           "Inch (in \xC2\xB2)", "Feet (ft \xC2\xB2)", "Yard (yd \xC2\xB2)"})

@@ -141,5 +141,36 @@ TEST(IniFile, MissingAndOversizedFiles) {
     fs::remove_all(dir);
 }
 
+TEST(SettingsSource, UserFileNamedFileOrDefaults) {
+    const fs::path dir = fs::temp_directory_path() / "trimora_settings_source_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "VELMAR");
+    std::ofstream(dir / "VELMAR" / "Trimora.ini") << "[Trimora_1.3]\nTestera=30\n";
+    std::ofstream(dir / "other.ini") << "[Trimora_1.3]\nTestera=50\n";
+    const std::string config = dir.string();
+    auto getenv = [&config](const char* name) -> const char* {
+        return std::string_view(name) == "XDG_CONFIG_HOME" ? config.c_str() : nullptr;
+    };
+
+    SettingsSource user = OpenSettingsSource(std::nullopt, false, getenv);
+    EXPECT_EQ(user.status, IniReadStatus::Ok);
+    EXPECT_EQ(user.store.ReadInteger("Testera"), 30);
+    EXPECT_EQ(DescribeSettingsSource(user), "settings: " + (dir / "VELMAR/Trimora.ini").string());
+
+    SettingsSource named = OpenSettingsSource(dir / "other.ini", false, getenv);
+    EXPECT_EQ(named.store.ReadInteger("Testera"), 50);
+
+    SettingsSource defaults = OpenSettingsSource(dir / "other.ini", true, getenv);
+    EXPECT_EQ(defaults.choice, SettingsChoice::Defaults);
+    EXPECT_FALSE(defaults.store.ValueExists("Testera"));
+    EXPECT_EQ(DescribeSettingsSource(defaults), "settings: program defaults (--defaults)");
+
+    SettingsSource missing = OpenSettingsSource(dir / "none.ini", false, getenv);
+    EXPECT_EQ(missing.status, IniReadStatus::Missing);
+    EXPECT_EQ(DescribeSettingsSource(missing),
+              "settings: " + (dir / "none.ini").string() + " (not found, program defaults)");
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace trimora

@@ -31,6 +31,8 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TFSettings;
+class TPrProp;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -55,6 +57,13 @@ public:
     void Ref1Click();
     void Homepage1Click();
     void About1Click();
+    // Options > Settings (ToolButton10) and File > project details (ToolButton13).
+    void Settings1Click();
+    void Detalji1Click();
+    // Loads the named language into the main window and every dialog; it becomes current.
+    void ChangeLanguage(const QString& name);
+    TFSettings* SettingsDialog() const { return settingsDialog_; }
+    TPrProp* DetailsDialog() const { return detailsDialog_; }
 
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
@@ -138,6 +147,9 @@ private:
     ProjectDocumentSettings DocumentSettings() const;
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
+    void CreateSettingsDialogs();
+    // After a change of unit, area style or font: the report, if there is one, anew.
+    void RebuildReportIfAny();
 
     Project project_;
     std::filesystem::path programFolder_;
@@ -191,6 +203,8 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TFSettings* settingsDialog_ = nullptr;
+    TPrProp* detailsDialog_ = nullptr;
 };
 
 }  // namespace trimora

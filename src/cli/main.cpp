@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "config/band_table.h"
+#include "config/ini_file.h"
 #include "config/language.h"
-#include "config/memory_store.h"
 #include "config/settings.h"
 #include "core/length_units.h"
 #include "core/program_folder.h"
@@ -55,7 +55,15 @@ constexpr char kUsage[] =
     "                     combination of every sheet\n"
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
     "  --target T         manual search: target yield in whole percent (default 92)\n"
-    "  --language NAME    language file of the texts (default: from the system locale)\n"
+    "  --language NAME    language file of the texts (default: the desktop program's\n"
+    "                     language, else from the system locale)\n"
+    "  --settings FILE    read the settings from FILE instead of the desktop program's\n"
+    "                     settings file\n"
+    "  --defaults         use the program's default settings, reading no settings file\n"
+    "\n"
+    "Settings (kerf, unit, area style, prices, levels, language, company texts) come from\n"
+    "the desktop program's settings file unless --settings or --defaults says otherwise;\n"
+    "the options above override single values.\n"
     "\n"
     "exit codes: 0 done, 1 not every piece placed, 2 usage, 3 project unreadable,\n"
     "            4 run refused, 5 output not written, 6 bill incomplete\n";
@@ -67,6 +75,9 @@ struct Options {
     std::optional<int> unit, areaStyle, level;
     std::optional<std::string> kerf;
     std::optional<std::string> language;
+    std::optional<std::string> settingsFile;
+    bool defaults = false;
+    bool help = false;
     bool manual = false;
     float alpha = 0.001f;
     int32_t target = 92;
@@ -124,6 +135,13 @@ std::optional<Options> ParseArguments(int argc, char* argv[]) {
         } else if (a == "--language") {
             if (!value(v)) return std::nullopt;
             options.language = v;
+        } else if (a == "--settings") {
+            if (!value(v) || v.empty()) return std::nullopt;
+            options.settingsFile = v;
+        } else if (a == "--defaults") {
+            options.defaults = true;
+        } else if (a == "--help" || a == "-h") {
+            options.help = true;
         } else if (!a.empty() && a[0] == '-') {
             return std::nullopt;
         } else if (options.command.empty()) {
@@ -134,6 +152,7 @@ std::optional<Options> ParseArguments(int argc, char* argv[]) {
             return std::nullopt;
         }
     }
+    if (options.help) return options;
     if (options.command != "optimise" || options.project.empty()) return std::nullopt;
     return options;
 }
@@ -177,27 +196,41 @@ bool WriteTextFile(const fs::path& path, const std::string& content) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::fputs(kUsage, stdout);
-        return kExitOk;
-    }
     const std::optional<Options> options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
 
+    // The desktop program's settings file, another one, or none; only ever read here.
+    const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
+    const SettingsSource source = OpenSettingsSource(
+        options->settingsFile ? std::optional<fs::path>(*options->settingsFile) : std::nullopt,
+        options->defaults, environment);
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        std::printf("\n%s\n", DescribeSettingsSource(source).c_str());
+        return kExitOk;
+    }
+    if (source.choice == SettingsChoice::NamedFile && source.status != IniReadStatus::Ok) {
+        std::fprintf(stderr, "trimora-cli: settings file %s could not be read\n",
+                     source.file.string().c_str());
+        return kExitUsage;
+    }
+    if (source.status == IniReadStatus::Unreadable)
+        std::fprintf(stderr, "trimora-cli: %s\n", DescribeSettingsSource(source).c_str());
+
     const fs::path programFolder = ResolveProgramFolder(ExecutableFolder(argv[0]));
     const char* locale = std::getenv("LANG");
-    MemoryStore store;
-    Settings settings = LoadSettings(store, programFolder, locale ? locale : "").settings;
+    IniFileStore store = source.store;
+    const LoadedSettings loadedSettings = LoadSettings(store, programFolder, locale ? locale : "");
+    Settings settings = loadedSettings.settings;
     if (options->unit) settings.JedMere = *options->unit;
     if (options->areaStyle) settings.AreaStyle = *options->areaStyle;
     if (options->level) settings.autoparam = settings.manparam = *options->level;
 
     LanguageTable texts;
-    const std::string language =
-        options->language ? *options->language : LanguageForLocale(locale ? locale : "");
+    const std::string language = options->language ? *options->language : loadedSettings.language;
     if (LoadLanguageFile(programFolder, language, texts).status != LanguageLoadStatus::Ok)
         std::fprintf(stderr, "trimora-cli: language file %s could not be read\n", language.c_str());
 

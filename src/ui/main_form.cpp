@@ -143,8 +143,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Print1, PrinterSetup1, Printlabels1})
-        a->setEnabled(false);
+    for (QAction* a : {toDXF, fromExcel, Print1, PrinterSetup1, Printlabels1}) a->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);

@@ -43,8 +43,7 @@ void TMainForm::CreateSettingsDialogs() {
     settingsDialog_->onLanguageChosen = [this](const QString& name) { ChangeLanguage(name); };
 
     detailsDialog_ = new TPrProp(project_.details, this);
-    trimora::LoadLanguage(detailsDialog_, kFormProjectDetails, programFolder_, language,
-                          language_);
+    trimora::LoadLanguage(detailsDialog_, kFormProjectDetails, programFolder_, language, language_);
     connect(Settings1, &QAction::triggered, this, &TMainForm::Settings1Click);
     connect(Detalji1, &QAction::triggered, this, &TMainForm::Detalji1Click);
 }

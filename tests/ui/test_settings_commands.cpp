@@ -111,8 +111,7 @@ private slots:
         QCOMPARE(form.settings().Testera, 30);
         form.Button4Click();
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{2});
-        for (const PlacedPart& p : form.project().result.PlacedParts)
-            QCOMPARE(p.x2 - p.x1, 5030);
+        for (const PlacedPart& p : form.project().result.PlacedParts) QCOMPARE(p.x2 - p.x1, 5030);
     }
 
     void unitChangeConvertsTablesBandsAndReport() {
@@ -133,10 +132,7 @@ private slots:
         form.project().sheets.SetCell(3, 2, "1");
 
         QVERIFY(WithSettingsDialog(form, "ToolButton10", [](TFSettings& dialog) {
-            dialog.findChild<QWidget*>("RadioGroup2")
-                ->findChildren<QRadioButton*>()
-                .at(1)
-                ->click();
+            dialog.findChild<QWidget*>("RadioGroup2")->findChildren<QRadioButton*>().at(1)->click();
         }));
         QCOMPARE(form.settings().JedMere, 1);
         QCOMPARE(messages.ShownNumbers(), QList<int>{293});

@@ -50,6 +50,8 @@ void TMainForm::CreateSettingsDialogs() {
 
 void TMainForm::Settings1Click() {
     settingsDialog_->exec();
+    // The diagrams draw with the unit, area style, font and hatch spacing as they are now.
+    pag3->Refresh();
 }
 
 void TMainForm::Detalji1Click() {

@@ -154,7 +154,9 @@ private slots:
         TMainForm form(QString(), Store());
         form.show();
         const QString englishFile = form.findChild<QMenu*>("File1")->title();
-        QVERIFY(WithSettingsDialog(form, "ToolButton10", [](TFSettings& dialog) {
+        QVERIFY(WithSettingsDialog(form, "ToolButton10", [&form](TFSettings& dialog) {
+            // 100 pixels right of and below the main window's corner.
+            QCOMPARE(dialog.pos(), form.frameGeometry().topLeft() + QPoint(100, 100));
             auto* list = dialog.findChild<QComboBox*>("ComboBox1");
             const int serbian = list->findText("Srpski");
             QVERIFY(serbian >= 0);

@@ -18,7 +18,8 @@ namespace trimora {
 void TMainForm::CreateSettingsDialogs() {
     const std::string language = languageName_.toStdString();
     settingsDialog_ = new TFSettings(
-        settings_, project_, programFolder_, [this](int n) { return LanguageText(n); }, this);
+        settings_, session_.project(), programFolder_, [this](int n) { return LanguageText(n); },
+        this);
     trimora::LoadLanguage(settingsDialog_, kFormSettings, programFolder_, language, language_);
     settingsDialog_->currentLanguage = [this] { return languageName_; };
     settingsDialog_->onUnitChanged = [this](const UnitChangeOutcome& outcome) {
@@ -42,7 +43,7 @@ void TMainForm::CreateSettingsDialogs() {
     };
     settingsDialog_->onLanguageChosen = [this](const QString& name) { ChangeLanguage(name); };
 
-    detailsDialog_ = new TPrProp(project_.details, this);
+    detailsDialog_ = new TPrProp(session_.project().details, this);
     trimora::LoadLanguage(detailsDialog_, kFormProjectDetails, programFolder_, language, language_);
     connect(Settings1, &QAction::triggered, this, &TMainForm::Settings1Click);
     connect(Detalji1, &QAction::triggered, this, &TMainForm::Detalji1Click);
@@ -61,7 +62,7 @@ void TMainForm::Detalji1Click() {
 void TMainForm::RebuildReportIfAny() {
     // Only a report of more than one line stands for a result worth rebuilding; the pages
     // stay as they are.
-    if (texts_.report.find('\n') == std::string::npos) return;
+    if (session_.Texts().report.find('\n') == std::string::npos) return;
     RebuildResults();
 }
 
@@ -71,7 +72,7 @@ void TMainForm::ChangeLanguage(const QString& name) {
                           LanguageProblemReport::Always);
     // Captions composed of a text and a value.
     pag1->ApplyTexts();
-    if (lastRun_.panel) pag1->ShowStatistics(*lastRun_.panel);
+    if (session_.LastRun().panel) pag1->ShowStatistics(*session_.LastRun().panel);
     SetCaption();
     const std::pair<QWidget*, int> dialogs[] = {{settingsDialog_, kFormSettings},
                                                 {aboutBox_, kFormAbout},

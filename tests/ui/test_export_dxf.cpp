@@ -166,6 +166,8 @@ private slots:
             if (dialog == nullptr) return;
             title = dialog->windowTitle();
             export_ = dialog->findChild<QPushButton*>("btnExport")->text();
+            if (const QByteArray dir = qgetenv("TRIMORA_SCREENSHOT_DIR"); !dir.isEmpty())
+                dialog->grab().save(QString::fromLocal8Bit(dir) + "/export_dxf_srpski.png");
             dialog->findChild<QPushButton*>("btnCancel")->click();
         });
         menu->trigger();

@@ -269,8 +269,17 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
     if (!dialogs.Preview(parent, printer, paintAll)) return false;
 
     PrinterTarget target(printer);
-    const int failed = PrintLayouts(target, *sources.project, *sources.layouts, sources.report, job,
-                                    sources.settings, sources.text);
+    int failed = 0;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // Printing to a file: separate documents would each write over the one before.
+        OneDocumentTarget one(target);
+        failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
+                              sources.settings, sources.text);
+        if (failed == 0 && !one.Finish()) failed = kPrinterNotOpenedText;
+    } else {
+        failed = PrintLayouts(target, *sources.project, *sources.layouts, sources.report, job,
+                              sources.settings, sources.text);
+    }
     if (failed != 0) {
         ShowError(parent, sources.text, failed);
         return false;

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cstdio>
 
 #include "ui/paged_print_target.h"
 
@@ -53,7 +54,18 @@ bool PdfFile::Commit() {
     return impl_->file.commit();
 }
 
+namespace {
+
+// Qt's notes about the missing window system are of no use to a command-line user; real
+// failures are reported by the program itself.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
 struct HeadlessGui::Impl {
+    QtMessageHandler previousHandler = nullptr;
     int argc = 1;
     char name[12] = "trimora-cli";
     char* argv[2] = {name, nullptr};
@@ -64,9 +76,15 @@ HeadlessGui::HeadlessGui() : impl_(std::make_unique<Impl>()) {
     if (QGuiApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    impl_->previousHandler = qInstallMessageHandler(QuietMessages);
     impl_->app = std::make_unique<QGuiApplication>(impl_->argc, impl_->argv);
 }
 
-HeadlessGui::~HeadlessGui() = default;
+HeadlessGui::~HeadlessGui() {
+    if (impl_->app) {
+        impl_->app.reset();
+        qInstallMessageHandler(impl_->previousHandler);
+    }
+}
 
 }  // namespace trimora

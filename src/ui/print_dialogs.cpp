@@ -9,15 +9,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include <QPixmap>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "output/date_format.h"
 #include "ui/form_messages.h"
+#include "ui/image_pages.h"
 #include "ui/paged_print_target.h"
 #include "ui/pdf_file.h"
 
@@ -50,6 +52,24 @@ void ShowError(QWidget* parent, const TextLookup& text, int number) {
     ShowLanguageMessage(
         [&text](int n) { return QString::fromStdString(text ? text(n) : std::string()); },
         MessageKind::Error, number, std::nullopt, MessageButtons::Ok, parent);
+}
+
+constexpr int kPdfDpi = 300;
+constexpr int kLargestPreviewDpi = 300;  // pages of finer printers are previewed at this
+constexpr int kPreviewPageWidth = 620;   // pixels of a portrait page on screen
+
+// Every page as the printer will print it, each in its own orientation.
+std::vector<QImage> PreviewPages(QPrinter& printer, const PrintLayoutsJob& job,
+                                 const LayoutPrintSources& sources) {
+    QPageLayout portrait = printer.pageLayout();
+    portrait.setOrientation(QPageLayout::Portrait);
+    ImagePagesTarget pages(portrait.paintRect(QPageLayout::Millimeter).size(),
+                           std::min(printer.resolution(), kLargestPreviewDpi), kPreviewPageWidth);
+    OneDocumentTarget one(pages);
+    PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job, sources.settings,
+                 sources.text);
+    one.Finish();
+    return pages.Pages();
 }
 
 PrintRange RangeOf(const QPrinter& printer) {
@@ -178,23 +198,31 @@ bool QtPrintDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer, QWidget* 
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrintDialogs::Preview(QWidget* parent, QPrinter& printer,
-                             const std::function<void(QPrinter&)>& paint) {
+bool QtPrintDialogs::Preview(QWidget* parent, const std::vector<QImage>& pages) {
     QDialog dialog(parent);
     dialog.setObjectName("PrintPreview");
     dialog.setWindowTitle(text_ ? text_(kPreviewTitleText) : QString());
-    auto* view = new QPrintPreviewWidget(&printer, &dialog);
-    view->setObjectName("PreviewPages");
-    QObject::connect(view, &QPrintPreviewWidget::paintRequested, &dialog,
-                     [&paint](QPrinter* p) { paint(*p); });
+    auto* sheet = new QWidget;
+    sheet->setObjectName("PreviewPages");
+    sheet->setStyleSheet(QStringLiteral("#PreviewPages { background: #8a8a8a; }"));
+    auto* column = new QVBoxLayout(sheet);
+    column->setSpacing(12);
+    for (const QImage& page : pages) {
+        auto* shown = new QLabel(sheet);
+        shown->setPixmap(QPixmap::fromImage(page));
+        shown->setFrameShape(QFrame::Box);
+        column->addWidget(shown, 0, Qt::AlignHCenter);
+    }
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setWidget(sheet);
+    scroll->setWidgetResizable(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(view, 1);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
-    dialog.resize(760, 820);
-    view->fitInView();
+    dialog.resize(980, 820);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -259,14 +287,9 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
     job.diagrams.projectFileName = sources.project->fileName;
     if (job.diagrams.span.Empty()) return false;
 
-    const auto paintAll = [&](QPrinter& device) {
-        PagedPrintTarget target(device);
-        OneDocumentTarget one(target);
-        PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job, sources.settings,
-                     sources.text);
-        one.Finish();
-    };
-    if (!dialogs.Preview(parent, printer, paintAll)) return false;
+    // A PDF at the resolution of a fine printer: the hatch spacing is in device pixels.
+    if (printer.outputFormat() == QPrinter::PdfFormat) printer.setResolution(kPdfDpi);
+    if (!dialogs.Preview(parent, PreviewPages(printer, job, sources))) return false;
 
     PrinterTarget target(printer);
     int failed = 0;

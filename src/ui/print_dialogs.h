@@ -3,9 +3,11 @@
 // pages come from the core; these functions only choose a printer or a file and report.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "core/project.h"
@@ -62,8 +64,7 @@ public:
     virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer, QWidget* optionsPanel,
                                const ProposedPages* pages) = 0;
     // The pages as they will print; true when the user goes on to print them.
-    virtual bool Preview(QWidget* parent, QPrinter& printer,
-                         const std::function<void(QPrinter&)>& paint) = 0;
+    virtual bool Preview(QWidget* parent, const std::vector<QImage>& pages) = 0;
     virtual void PrinterSetup(QWidget* parent, QPrinter& printer) = 0;
     // The options panel on its own (before a PDF file is written); false when cancelled.
     virtual bool ChooseOptions(QWidget* parent, QWidget* optionsPanel) = 0;
@@ -76,8 +77,7 @@ public:
     explicit QtPrintDialogs(std::function<QString(int)> text = {}) : text_(std::move(text)) {}
     bool ChoosePrinter(QWidget* parent, QPrinter& printer, QWidget* optionsPanel,
                        const ProposedPages* pages) override;
-    bool Preview(QWidget* parent, QPrinter& printer,
-                 const std::function<void(QPrinter&)>& paint) override;
+    bool Preview(QWidget* parent, const std::vector<QImage>& pages) override;
     void PrinterSetup(QWidget* parent, QPrinter& printer) override;
     bool ChooseOptions(QWidget* parent, QWidget* optionsPanel) override;
     QString PdfFileName(QWidget* parent, const QString& proposed) override;

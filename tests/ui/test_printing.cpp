@@ -59,15 +59,9 @@ public:
         printer.setCopyCount(copies);
         return acceptPrinter;
     }
-    bool Preview(QWidget*, QPrinter& printer,
-                 const std::function<void(QPrinter&)>& paint) override {
+    bool Preview(QWidget*, const std::vector<QImage>& pages) override {
         ++previews;
-        // The preview paints the pages without printing them: into a file of its own here.
-        QPrinter previewPrinter(QPrinter::HighResolution);
-        previewPrinter.setOutputFormat(QPrinter::PdfFormat);
-        previewPrinter.setOutputFileName(previewFile);
-        previewPrinter.setResolution(printer.resolution());
-        paint(previewPrinter);
+        previewed = pages;
         return acceptPreview;
     }
     void PrinterSetup(QWidget*, QPrinter&) override {}
@@ -80,7 +74,8 @@ public:
         return pdfName;
     }
 
-    QString outputFile, previewFile, pdfName, proposedPdf;
+    QString outputFile, pdfName, proposedPdf;
+    std::vector<QImage> previewed;
     QPrinter::PrintRange range = QPrinter::AllPages;
     int from = 1, to = 1, copies = 1;
     bool acceptPrinter = true, acceptPreview = true, acceptOptions = true;
@@ -128,7 +123,6 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         dialogs = std::make_unique<ScriptedPrintDialogs>();
         dialogs->outputFile = dir->filePath(QStringLiteral("printed.pdf"));
-        dialogs->previewFile = dir->filePath(QStringLiteral("preview.pdf"));
         settings = Settings{};
         settings.JedMere = 0;
         project = MakeProject(3);
@@ -177,11 +171,17 @@ private slots:
     }
 
     void thePreviewComesFirstAndCancellingItPrintsNothing() {
+        settings.PrintCover = true;
         TPrnEx panel(settings);
         dialogs->acceptPreview = false;
         QVERIFY(!PrintLayouts(nullptr, printer(), panel, Sources(0)));
         QCOMPARE(dialogs->previews, 1);
-        QCOMPARE(PdfPages(dialogs->previewFile), 3);
+        // The portrait cover, then the three landscape diagram pages at the same scale.
+        const std::vector<QImage>& pages = dialogs->previewed;
+        QCOMPARE(pages.size(), size_t{4});
+        QVERIFY(pages[0].height() > pages[0].width());
+        QVERIFY(pages[1].width() > pages[1].height());
+        QVERIFY(qAbs(pages[1].width() - pages[0].height()) <= 1);
         QVERIFY(!QFile::exists(dialogs->outputFile));
     }
 

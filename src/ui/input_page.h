@@ -64,6 +64,9 @@ signals:
     void inputChanged();
     // Button4: the automatic run.
     void automaticRunRequested();
+    // BitBtn1, BitBtn2: the sheet list and the part list on paper.
+    void sheetListPrintRequested();
+    void partListPrintRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

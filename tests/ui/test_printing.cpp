@@ -6,12 +6,20 @@
 #include <QGroupBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "config/language.h"
+#include "config/memory_store.h"
+#include "core/tables.h"
+#include "ui/diagram_page.h"
+#include "ui/input_page.h"
 #include "ui/language_applier.h"
+#include "ui/main_form.h"
 #include "ui/print_dialogs.h"
 #include "ui_test_support.h"
 
@@ -108,6 +116,30 @@ Project MakeProject(int n) {
     }
     p.fileName = "/p/shop.trp";
     return p;
+}
+
+std::unique_ptr<MemoryStore> EnglishStore() {
+    auto store = std::make_unique<MemoryStore>();
+    store->Put("iLang", std::string("Finished"));
+    store->Put("Jezik", std::string("English"));
+    return store;
+}
+
+// Four 100 x 100 cm sheets each holding a different set of parts: four layouts.
+void RunFourLayouts(TMainForm& form) {
+    QVERIFY(AppendSheet(form.project(), {"100", "100", "4", "board"}, 1).Ok());
+    const char* sizes[][3] = {
+        {"A", "90", "90"}, {"B", "80", "80"}, {"C", "70", "70"}, {"D", "60", "60"}};
+    for (const auto& part : sizes)
+        QVERIFY(AppendPart(form.project(), {part[0], part[1], part[2], "1", "", "", 0},
+                           form.Bands(), false, 1)
+                    .Ok());
+    form.findChild<InputPage*>("pag1")->RefreshTables();
+    form.findChild<QPushButton*>("Button4")->click();
+}
+
+bool Enabled(const TMainForm& form, const char* name) {
+    return form.findChild<QObject*>(name)->property("enabled").toBool();
 }
 
 void SetPerPage(QWidget* panel, int index) {
@@ -256,6 +288,64 @@ private slots:
         QFile::remove(dialogs->outputFile);
         QVERIFY(!PrintRichText(nullptr, printer(), lines, "T16", {}, Text));
         QVERIFY(!QFile::exists(dialogs->outputFile));
+    }
+
+    void windowEnablesPrintingWithAResult() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        for (const char* name : {"Print1", "ToolButton8", "SaveAsPdf1"})
+            QVERIFY2(!Enabled(form, name), name);
+        for (const char* name : {"PrinterSetup1", "BitBtn1", "BitBtn2", "Stampaj", "StampajCene"})
+            QVERIFY2(Enabled(form, name), name);
+        RunFourLayouts(form);
+        QCOMPARE(form.LastRun().layouts.LayoutCount(), 4);
+        for (const char* name : {"Print1", "ToolButton8", "SaveAsPdf1", "BitBtn8"})
+            QVERIFY2(Enabled(form, name), name);
+        messages.Answer(MessageAnswer::Yes);
+        form.Pocninovo1Click();
+        for (const char* name : {"Print1", "ToolButton8", "SaveAsPdf1"})
+            QVERIFY2(!Enabled(form, name), name);
+    }
+
+    void windowProposesTheFirstOrTheShownLayoutAndTakesItsTexts() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        RunFourLayouts(form);
+        auto* diagrams = form.findChild<DiagramPage*>("pag3");
+        diagrams->ShowLayout(2);
+        dialogs->acceptPrinter = false;
+        form.findChild<QPushButton*>("BitBtn8")->click();
+        QCOMPARE(dialogs->proposed.fromPage, 3);
+        QCOMPARE(dialogs->proposed.maxPage, 4);
+        form.findChild<QAction*>("Print1")->trigger();
+        QCOMPARE(dialogs->proposed.fromPage, 1);
+        QCOMPARE(form.findChild<QScrollBar*>("ScrollBar2")->value(), 0);
+
+        QCOMPARE(form.findChild<QAction*>("SaveAsPdf1")->text(), form.LanguageText(115));
+        QCOMPARE(form.PrintOptions()->findChild<QGroupBox*>("RadioGroup1")->title(),
+                 form.LanguageText(69));
+        QCOMPARE(form.PrintOptions()->CoverBox()->text(), form.LanguageText(265));
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
+    void windowPrintsListsReportAndPdf() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        RunFourLayouts(form);
+        form.findChild<QToolButton*>("BitBtn2")->click();
+        QVERIFY(!dialogs->sawPanel);
+        QString text = PdfText(dialogs->outputFile);
+        QVERIFY2(text.contains(form.LanguageText(131)), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("'A'")));
+
+        form.findChild<QToolButton*>("StampajCene")->click();
+        QVERIFY(PdfText(dialogs->outputFile).contains(form.LanguageText(48).trimmed()));
+
+        dialogs->pdfName = dir->filePath(QStringLiteral("job.pdf"));
+        form.findChild<QAction*>("SaveAsPdf1")->trigger();
+        QVERIFY(dialogs->proposedPdf.endsWith(QStringLiteral(".pdf")));
+        QCOMPARE(PdfPages(dialogs->pdfName), 4);
+        QVERIFY(messages.Shown().isEmpty());
     }
 
 private:

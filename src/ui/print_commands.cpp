@@ -42,6 +42,7 @@ LayoutPrintSources TMainForm::PrintSources(int32_t currentLayout) {
     sources.layouts = &printLayouts_;
     // The report as the report page shows it: cleared there, it prints empty.
     sources.report = pag4->Report();
+    sources.projectFileName = session_.OwnFileName();
     sources.settings = PrintSettingsFrom(settings_);
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
     sources.currentLayout = currentLayout;

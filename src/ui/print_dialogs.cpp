@@ -160,6 +160,7 @@ TPrnEx::TPrnEx(Settings& settings, QWidget* parent) : QWidget(parent), settings_
 }
 
 void TPrnEx::FormShow() {
+    setWindowTitle(RadioGroup1->title());
     chk_print_cover->setChecked(settings_.PrintCover);
     chk_print_report->setChecked(settings_.PrintReport);
 }
@@ -284,7 +285,7 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
     job.diagrams.copies = std::max(printer.copyCount(), 1);
     printer.setCopyCount(1);
     job.diagrams.when = LocalNow();
-    job.diagrams.projectFileName = sources.project->fileName;
+    job.diagrams.projectFileName = sources.projectFileName;
     if (job.diagrams.span.Empty()) return false;
 
     // A PDF at the resolution of a fine printer: the hatch spacing is in device pixels.
@@ -327,7 +328,7 @@ bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& 
     job.diagrams.layoutsPerPage = options.LayoutsPerPage();
     job.diagrams.span = {0, count - 1};
     job.diagrams.when = LocalNow();
-    job.diagrams.projectFileName = sources.project->fileName;
+    job.diagrams.projectFileName = sources.projectFileName;
 
     PdfFile pdf(file.toStdString());
     OneDocumentTarget one(pdf.Target());

@@ -31,7 +31,8 @@ class TPrnEx : public QWidget {
 public:
     explicit TPrnEx(Settings& settings, QWidget* parent = nullptr);
 
-    // The switches start from the settings each time the panel is shown with a dialog.
+    // The switches start from the settings each time the panel is shown with a dialog; the
+    // panel's title (the tab it gets in the print dialog) is its group's caption.
     void FormShow();
     // 1, 2 or 4: the choice lasts while the program runs.
     int LayoutsPerPage() const;
@@ -95,6 +96,8 @@ struct LayoutPrintSources {
     const Project* project = nullptr;
     const LayoutList* layouts = nullptr;
     RichText report;
+    // The project's own file, named in the page header; empty for a project never saved.
+    std::string projectFileName;
     PrintSettings settings;
     TextLookup text;
     int32_t currentLayout = 0;  // proposed as the page range and printed as the selection

@@ -187,6 +187,8 @@ private slots:
         QCOMPARE(panel.findChild<QGroupBox*>("GroupBox1")->title(), QStringLiteral("L315"));
         QCOMPARE(panel.CoverBox()->text(), QStringLiteral("L265"));
         QCOMPARE(panel.ReportBox()->text(), QStringLiteral("L316"));
+        panel.FormShow();
+        QCOMPARE(panel.windowTitle(), QStringLiteral("L69"));  // its tab in the print dialog
     }
 
     void proposesTheCurrentLayoutAndPrintsNothingWhenCancelled() {
@@ -345,6 +347,10 @@ private slots:
         form.findChild<QAction*>("SaveAsPdf1")->trigger();
         QVERIFY(dialogs->proposedPdf.endsWith(QStringLiteral(".pdf")));
         QCOMPARE(PdfPages(dialogs->pdfName), 4);
+        // A project never saved names no file in the header (not the remembered folder).
+        text = PdfText(dialogs->pdfName);
+        QVERIFY(text.contains(QStringLiteral("Creator of the Trimora1 -")));
+        QVERIFY2(!text.contains(QStringLiteral("Projects")), qPrintable(text));
         QVERIFY(messages.Shown().isEmpty());
     }
 
@@ -358,6 +364,7 @@ private:
         s.project = &project;
         s.layouts = &layouts;
         s.settings = PrintSettingsFrom(settings);
+        s.projectFileName = project.fileName;
         s.text = Text;
         s.currentLayout = current;
         return s;

@@ -102,6 +102,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     trimora::LoadLanguage(bandsDialog_, kFormBands, programFolder_, language, language_);
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
+    CreateSettingsDialogs();
     wndProgress = new TwndProgress(this);
     CreatePrintOptions(language);
 }
@@ -158,7 +159,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Detalji1, Printlabels1, Settings1}) a->setEnabled(false);
+    for (QAction* a : {toDXF, fromExcel, Printlabels1}) a->setEnabled(false);
     // Printing waits for a result.
     Print1->setEnabled(false);
     ConnectProjectCommands();

@@ -37,6 +37,8 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TFSettings;
+class TPrProp;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -62,6 +64,13 @@ public:
     void Ref1Click();
     void Homepage1Click();
     void About1Click();
+    // Options > Settings (ToolButton10) and File > project details (ToolButton13).
+    void Settings1Click();
+    void Detalji1Click();
+    // Loads the named language into the main window and every dialog; it becomes current.
+    void ChangeLanguage(const QString& name);
+    TFSettings* SettingsDialog() const { return settingsDialog_; }
+    TPrProp* DetailsDialog() const { return detailsDialog_; }
 
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
@@ -164,6 +173,9 @@ private:
     void ShowDocumentStatistics();
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
+    void CreateSettingsDialogs();
+    // After a change of unit, area style or font: the report, if there is one, anew.
+    void RebuildReportIfAny();
     void CreatePrintOptions(const std::string& language);
     void PrintText(const RichText& text, const RichDocumentStyle& style);
     // What the diagram printing draws: the layout list built anew from the result.
@@ -218,6 +230,8 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TFSettings* settingsDialog_ = nullptr;
+    TPrProp* detailsDialog_ = nullptr;
 
     // The printer keeps its choices from one print command to the next; the options panel
     // is one window shown inside every print dialog.

@@ -37,6 +37,7 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TExportDXF;
 class TFSettings;
 class TPrProp;
 class TwndProgress;
@@ -81,6 +82,7 @@ public:
     TBands* BandsDialog() const { return bandsDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
+    TExportDXF* ExportDxfDialog() const { return exportDxfDialog_; }
 
     static QString HomePageAddress();
 
@@ -114,6 +116,7 @@ public:
     void Sacuvaj1Click();
     void SacuvajKao1Click();
     void toXMLClick();
+    void toDXFClick();
     void fromXMLClick();
     void recent0Click() { OpenRecentProject(0); }
     void recent1Click() { OpenRecentProject(1); }
@@ -230,6 +233,7 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TExportDXF* exportDxfDialog_ = nullptr;
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
 

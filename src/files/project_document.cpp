@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -20,10 +19,20 @@
 #include <pugixml.hpp>
 
 #include "core/number_format.h"
+#include "files/document_layouts.h"
+#include "files/document_xml.h"
 
 namespace trimora {
 
 namespace fs = std::filesystem;
+using docxml::Attribute;
+using docxml::Child;
+using docxml::ListContainer;
+using docxml::ListItems;
+using docxml::ParseInt32;
+using docxml::SetInt;
+using docxml::SetText;
+using docxml::Text;
 
 namespace {
 
@@ -47,52 +56,12 @@ bool IsBlank(std::string_view text) {
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
-// A decimal integer, optionally surrounded by blanks; anything else (empty, fractions,
-// letters, out of the 32-bit range) is refused.
-bool ParseInt32(std::string_view text, int32_t& value) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
 int32_t CellInt(const std::string& text) {
     int32_t value = 0;
     return ParseInt32(text, value) ? value : 0;
 }
 
 // ---- writing ---------------------------------------------------------------------------
-
-// Finds a child element by name, creating it at the end of the parent when missing.
-pugi::xml_node Child(pugi::xml_node parent, const char* name) {
-    pugi::xml_node node = parent.child(name);
-    return node ? node : parent.append_child(name);
-}
-
-void SetText(pugi::xml_node parent, const char* name, const std::string& value) {
-    Child(parent, name).text().set(value.c_str());
-}
-
-void SetInt(pugi::xml_node parent, const char* name, int32_t value) {
-    SetText(parent, name, std::to_string(value));
-}
-
-// A list container with its count, emptied of items a template might carry so the
-// items always match the count.
-pugi::xml_node ListContainer(pugi::xml_node parent, const char* name, const char* item,
-                             size_t count) {
-    pugi::xml_node list = Child(parent, name);
-    while (pugi::xml_node old = list.child(item)) list.remove_child(old);
-    pugi::xml_attribute attr = list.attribute("count");
-    if (!attr) attr = list.append_attribute("count");
-    attr.set_value(std::to_string(count).c_str());
-    return list;
-}
 
 // Prices are single-precision settings; the widening keeps their value exactly.
 std::string FormatPrice(float price) {
@@ -176,29 +145,7 @@ void FillDocument(pugi::xml_node root, const Project& project,
         }
     }
 
-    pugi::xml_node diagrams = Child(data, "diagrams");
-    const auto& placed = project.result.PlacedParts;
-    pugi::xml_node elements = ListContainer(diagrams, "elements", "e", placed.size());
-    for (const PlacedPart& p : placed) {
-        pugi::xml_node e = elements.append_child("e");
-        SetInt(e, "tnb", p.sheet);
-        SetInt(e, "x", p.x1);
-        SetInt(e, "y", p.y1);
-        SetInt(e, "x1", p.x2);
-        SetInt(e, "y1", p.y2);
-        SetInt(e, "rot", p.rotated);
-        SetInt(e, "enb", p.row);
-    }
-    const auto& offcuts = project.result.Offcuts;
-    pugi::xml_node list = ListContainer(diagrams, "offcuts", "o", offcuts.size());
-    for (const Offcut& o : offcuts) {
-        pugi::xml_node item = list.append_child("o");
-        SetInt(item, "tnb", o.sheet);
-        SetInt(item, "x", o.x1);
-        SetInt(item, "y", o.y1);
-        SetInt(item, "x1", o.x2);
-        SetInt(item, "y1", o.y2);
-    }
+    WriteLayoutRecords(Child(data, "diagrams"), project.result);
 }
 
 // Creates a file that did not exist, beside the target, so the rename stays on one file
@@ -223,14 +170,6 @@ bool WriteAll(std::FILE* file, const std::string& bytes) {
 
 // ---- reading ---------------------------------------------------------------------------
 
-std::string Text(pugi::xml_node parent, const char* name) {
-    return parent.child(name).text().get();
-}
-
-std::string Attribute(pugi::xml_node node, const char* name) {
-    return node.attribute(name).value();
-}
-
 std::string TrimRight(std::string text) {
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
     return text;
@@ -251,25 +190,6 @@ void SplitAddress(const std::string& address, ProjectDetails& d) {
     d.address1 = TrimRight(lines[0]);
     d.address2 = TrimRight(lines[1]);
     d.address3 = lines[2];
-}
-
-// The items of a list container, which must be exactly as many as its count says.
-bool ListItems(pugi::xml_node list, const char* item, int32_t limit,
-               std::vector<pugi::xml_node>& items) {
-    int32_t count = 0;
-    if (!ParseInt32(list.attribute("count").value(), count)) return false;
-    if (count < 0 || count > limit) return false;
-    items.clear();
-    for (pugi::xml_node node = list.child(item); node; node = node.next_sibling(item)) {
-        if (static_cast<int32_t>(items.size()) == count) return false;
-        items.push_back(node);
-    }
-    return static_cast<int32_t>(items.size()) == count;
-}
-
-bool IntChild(pugi::xml_node item, const char* name, int32_t& value) {
-    pugi::xml_node node = item.child(name);
-    return node && ParseInt32(node.text().get(), value);
 }
 
 // The texts of the rows before `firstNewRow` are in the current unit, those read from the
@@ -366,32 +286,15 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
 
     const int32_t firstSheet = add ? p.SheetRowCount + 1 : 1;
     const int32_t firstPart = add ? p.PartRowCount + 1 : 1;
-    std::vector<pugi::xml_node> sheets, parts, elements, offcuts;
+    std::vector<pugi::xml_node> sheets, parts;
     if (!ListItems(data.child("tab_sheets"), "sheet", kMaxDocumentTableRows - (firstSheet - 1),
                    sheets))
         return -1;
     if (!ListItems(data.child("tab_parts"), "part", kMaxDocumentTableRows - (firstPart - 1), parts))
         return -1;
-    if (!ListItems(diagrams.child("elements"), "e", kMaxDocumentPlacedParts, elements)) return -1;
-    if (!ListItems(diagrams.child("offcuts"), "o", kMaxDocumentOffcuts, offcuts)) return -1;
-
-    std::vector<PlacedPart> placed(elements.size());
-    for (size_t i = 0; i < elements.size(); ++i) {
-        PlacedPart& e = placed[i];
-        if (!IntChild(elements[i], "tnb", e.sheet) || !IntChild(elements[i], "x", e.x1) ||
-            !IntChild(elements[i], "y", e.y1) || !IntChild(elements[i], "x1", e.x2) ||
-            !IntChild(elements[i], "y1", e.y2) || !IntChild(elements[i], "rot", e.rotated) ||
-            !IntChild(elements[i], "enb", e.row))
-            return -1;
-    }
-    std::vector<Offcut> cuts(offcuts.size());
-    for (size_t i = 0; i < offcuts.size(); ++i) {
-        Offcut& o = cuts[i];
-        if (!IntChild(offcuts[i], "tnb", o.sheet) || !IntChild(offcuts[i], "x", o.x1) ||
-            !IntChild(offcuts[i], "y", o.y1) || !IntChild(offcuts[i], "x1", o.x2) ||
-            !IntChild(offcuts[i], "y1", o.y2))
-            return -1;
-    }
+    RunResult layouts;
+    if (!ReadLayoutRecords(diagrams, kMaxDocumentPlacedParts, kMaxDocumentOffcuts, layouts))
+        return -1;
 
     ProjectDetails& d = p.details;
     d.author = Text(root, "author");
@@ -441,8 +344,7 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
         }
     }
 
-    p.result.PlacedParts = std::move(placed);
-    p.result.Offcuts = std::move(cuts);
+    p.result = std::move(layouts);
     RebuildSheetInstances(p, firstSheet, unit, settings.unit);
     // The stored layouts refer to the document's own rows; after rows were appended to a
     // project they no longer describe the tables, and neither does any earlier result.

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -18,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/atomic_file.h"
 #include "core/number_format.h"
 #include "files/document_layouts.h"
 #include "files/document_xml.h"
@@ -30,6 +28,7 @@ using docxml::Child;
 using docxml::ListContainer;
 using docxml::ListItems;
 using docxml::ParseInt32;
+using docxml::SetAttribute;
 using docxml::SetInt;
 using docxml::SetText;
 using docxml::Text;
@@ -139,33 +138,29 @@ void FillDocument(pugi::xml_node root, const Project& project,
         SetText(part, "rot", project.parts.Cell(5, r));
         for (int k = 0; k < 4; ++k) {
             pugi::xml_node edge = part.append_child(kEdgeNames[k]);
-            edge.append_attribute("val").set_value(project.parts.Cell(6 + k, r).c_str());
-            edge.append_attribute("th").set_value(project.parts.Cell(10 + k, r).c_str());
-            edge.append_attribute("sg").set_value(project.parts.Cell(14 + k, r).c_str());
+            SetAttribute(edge, "val", project.parts.Cell(6 + k, r));
+            SetAttribute(edge, "th", project.parts.Cell(10 + k, r));
+            SetAttribute(edge, "sg", project.parts.Cell(14 + k, r));
         }
     }
 
     WriteLayoutRecords(Child(data, "diagrams"), project.result);
 }
 
-// Creates a file that did not exist, beside the target, so the rename stays on one file
-// system.
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        temporary = target.parent_path() / ("." + target.filename().string() + suffix);
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
-}
-
-bool WriteAll(std::FILE* file, const std::string& bytes) {
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
+// Whether the reader would take the project back: the counts it accepts and the sheet
+// numbers its rebuilt sheet instances reach. The size of the file is checked once written.
+bool WithinReadLimits(const Project& project, const DocumentLimits& limits) {
+    if (project.SheetRowCount > limits.tableRows || project.PartRowCount > limits.tableRows)
+        return false;
+    const RunResult& result = project.result;
+    if (result.PlacedParts.size() > static_cast<size_t>(std::max(limits.placedParts, 0)) ||
+        result.Offcuts.size() > static_cast<size_t>(std::max(limits.offcuts, 0)))
+        return false;
+    for (const PlacedPart& e : result.PlacedParts)
+        if (e.sheet > limits.sheetInstances) return false;
+    for (const Offcut& o : result.Offcuts)
+        if (o.sheet > limits.sheetInstances) return false;
+    return true;
 }
 
 // ---- reading ---------------------------------------------------------------------------
@@ -200,7 +195,7 @@ Tenths CellLength(const TextGrid& grid, int column, int32_t row, int32_t firstNe
 }
 
 void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
-                           LengthUnit currentUnit) {
+                           LengthUnit currentUnit, int32_t limit) {
     auto& instances = p.input.SheetInstances;
     instances.clear();
     for (int32_t r = 1; r <= p.SheetRowCount; ++r) {
@@ -210,7 +205,7 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
         for (int32_t k = 0; k < quantity; ++k) {
             // Instances are derived data; the next run rebuilds them from the table, so a
             // table asking for more than the capacity only loses the layouts on them.
-            if (static_cast<int32_t>(instances.size()) >= kMaxDocumentSheetInstances) return;
+            if (static_cast<int32_t>(instances.size()) >= limit) return;
             const int32_t number = static_cast<int32_t>(instances.size()) + 1;
             instances.push_back(SheetInstance{length, width, quantity, number, r});
         }
@@ -264,15 +259,41 @@ bool LayoutsFitTables(const Project& p) {
 }
 
 // The read itself, on the caller's working copy. Returns the document's unit or -1.
-LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& texts,
-                    const ProjectDocumentSettings& settings, bool& layoutsDropped) {
+bool ReadFileBytes(const fs::path& path, std::uintmax_t limit, std::string& bytes) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxProjectDocumentBytes) return -1;
+    if (ec || size > limit) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // A file that grew since its size was taken is read no further than that size.
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return !in.bad();
+}
 
-    pugi::xml_document doc;
+// Parses the document. A reference to the character U+0000 would silently end the text it
+// stands in, so a document holding one is refused rather than read shortened.
+bool ParseDocument(const std::string& bytes, pugi::xml_document& doc) {
     // Whitespace-only texts are kept: a blank initials cell is a real value.
-    if (!doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return -1;
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+    {
+        pugi::xml_document unexpanded;
+        if (!unexpanded.load_buffer(bytes.data(), bytes.size(), kOptions & ~pugi::parse_escapes))
+            return false;
+        if (docxml::HoldsNulReference(unexpanded)) return false;
+    }
+    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kOptions));
+}
+
+LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& texts,
+                    const ProjectDocumentSettings& settings, bool& layoutsDropped) {
+    const DocumentLimits& limits = settings.limits;
+    pugi::xml_document doc;
+    {
+        std::string bytes;
+        if (!ReadFileBytes(path, limits.bytes, bytes) || !ParseDocument(bytes, doc)) return -1;
+    }
     pugi::xml_node root = doc.child("trmx_root");
     if (!root) return -1;
     pugi::xml_node job = root.child("job");
@@ -287,14 +308,12 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     const int32_t firstSheet = add ? p.SheetRowCount + 1 : 1;
     const int32_t firstPart = add ? p.PartRowCount + 1 : 1;
     std::vector<pugi::xml_node> sheets, parts;
-    if (!ListItems(data.child("tab_sheets"), "sheet", kMaxDocumentTableRows - (firstSheet - 1),
-                   sheets))
+    if (!ListItems(data.child("tab_sheets"), "sheet", limits.tableRows - (firstSheet - 1), sheets))
         return -1;
-    if (!ListItems(data.child("tab_parts"), "part", kMaxDocumentTableRows - (firstPart - 1), parts))
+    if (!ListItems(data.child("tab_parts"), "part", limits.tableRows - (firstPart - 1), parts))
         return -1;
     RunResult layouts;
-    if (!ReadLayoutRecords(diagrams, kMaxDocumentPlacedParts, kMaxDocumentOffcuts, layouts))
-        return -1;
+    if (!ReadLayoutRecords(diagrams, limits.placedParts, limits.offcuts, layouts)) return -1;
 
     ProjectDetails& d = p.details;
     d.author = Text(root, "author");
@@ -345,7 +364,7 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     }
 
     p.result = std::move(layouts);
-    RebuildSheetInstances(p, firstSheet, unit, settings.unit);
+    RebuildSheetInstances(p, firstSheet, unit, settings.unit, limits.sheetInstances);
     // The stored layouts refer to the document's own rows; after rows were appended to a
     // project they no longer describe the tables, and neither does any earlier result.
     if (add || !LayoutsFitTables(p)) {
@@ -359,21 +378,51 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     return unit;
 }
 
-void ReexpressColumn(TextGrid& grid, int column, int32_t firstRow, int32_t lastRow, LengthUnit from,
-                     LengthUnit to) {
+// Re-expresses the length cells of rows firstRow..lastRow in the current unit. A cell that
+// does not read in the document's own unit would be carried over as text and then read in
+// the current unit, with another meaning: such a cell fails the load, and the first one is
+// reported by its row in the document. Blank cells are blank in every unit.
+bool ReexpressColumn(TextGrid& grid, int column, int32_t firstRow, int32_t lastRow, LengthUnit from,
+                     LengthUnit to, int table, BadCell& bad) {
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         const std::string& cell = grid.Cell(column, r);
+        if (IsBlank(cell)) continue;
         const Tenths value = ParseLength(from, cell);
-        // A cell that does not read as a length is left as it stands rather than turned
-        // into a number it never was.
-        if (value < 0 || IsBlank(cell)) continue;
+        if (value < 0) {
+            bad = BadCell{table, r - firstRow + 1, column};
+            return false;
+        }
         grid.SetCell(column, r, FormatLength(value, to));
     }
+    return true;
 }
 
 }  // namespace
 
 // ---- public --------------------------------------------------------------------------------
+
+std::string DocumentText(std::string_view text) {
+    return docxml::XmlSafeText(text, false);
+}
+
+std::string DocumentAttributeText(std::string_view text) {
+    return docxml::XmlSafeText(text, true);
+}
+
+std::string LoadMessageText(const LoadOutcome& outcome,
+                            const std::function<std::string(int)>& languageText) {
+    std::string text = languageText(outcome.messageText);
+    if (outcome.badCell.table == 0) return text;
+    std::string detail = languageText(outcome.badCell.table == 1 ? kTextSheetLengthUnreadable
+                                                                 : kTextPartLengthUnreadable);
+    const std::pair<const char*, std::string> values[] = {
+        {"%1", std::to_string(outcome.badCell.row)},
+        {"%2", std::to_string(outcome.badCell.column)}};
+    for (const auto& [mark, value] : values)
+        if (const size_t at = detail.find(mark); at != std::string::npos)
+            detail.replace(at, 2, value);
+    return text + "\n\n" + detail;
+}
 
 ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     ProjectDocumentSettings s;
@@ -425,23 +474,22 @@ int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Pr
         if (pugi::xml_attribute enc = decl.attribute("encoding")) enc.set_value("UTF-8");
     }
 
+    if (!WithinReadLimits(project, settings.limits)) return kTextDocumentTooLarge;
     FillDocument(root, project, settings, texts);
 
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    fs::path temporary;
-    std::FILE* file = CreateTemporaryBeside(target, temporary);
-    if (!file) return kTextCannotSave;
-    if (!WriteAll(file, out.str())) {
-        fs::remove(temporary, ec);
-        return kTextCannotSave;
+    const std::string bytes = std::move(out).str();
+    if (bytes.size() > settings.limits.bytes) return kTextDocumentTooLarge;
+    switch (WriteFileAtomically(target, bytes)) {
+        case FileWriteStatus::Written:
+            return 0;
+        case FileWriteStatus::ReadOnly:
+            return kTextFileReadOnly;
+        case FileWriteStatus::Failed:
+            break;
     }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return kTextCannotSave;
-    }
-    return 0;
+    return kTextCannotSave;
 }
 
 SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& settings,
@@ -462,8 +510,14 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
         outcome.messageText = kTextCannotSave;
         return outcome;
     }
-    outcome.messageText =
+    const int written =
         WriteProjectDocument(target, options.templatePath, project, settings, texts);
+    if (written == kTextFileReadOnly) {
+        outcome.messageText = kTextCannotSave;
+        outcome.detailText = kTextFileReadOnly;
+        return outcome;
+    }
+    outcome.messageText = written;
     if (outcome.messageText != 0) return outcome;
     outcome.writtenPath = target;
     // An export never renames the project; a save names it after the file written.
@@ -555,12 +609,20 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     }
 
     if (unit != settings.unit) {
+        BadCell bad;
+        bool readable = true;
         for (int column : {1, 2})
-            ReexpressColumn(work.sheets, column, sheetsBefore + 1, work.SheetRowCount, unit,
-                            settings.unit);
+            readable = readable && ReexpressColumn(work.sheets, column, sheetsBefore + 1,
+                                                   work.SheetRowCount, unit, settings.unit, 1, bad);
         for (int column : {1, 2, 10, 11, 12, 13})
-            ReexpressColumn(work.parts, column, partsBefore + 1, work.PartRowCount, unit,
-                            settings.unit);
+            readable = readable && ReexpressColumn(work.parts, column, partsBefore + 1,
+                                                   work.PartRowCount, unit, settings.unit, 2, bad);
+        if (!readable) {
+            outcome.status = LoadStatus::ReadFailed;
+            outcome.messageText = kTextCannotRead;
+            outcome.badCell = bad;
+            return outcome;
+        }
     }
     work.SheetQuantityTotal = QuantityTotal(work.sheets, work.SheetRowCount);
     work.PartQuantityTotal = QuantityTotal(work.parts, work.PartRowCount);

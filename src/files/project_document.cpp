@@ -453,8 +453,25 @@ bool SaveNeedsDialog(const Project& project, bool saveAs, bool asXml) {
 std::string SaveTargetName(const std::string& fileName, bool asXml) {
     if (IsBlank(fileName)) return {};
     fs::path path(fileName);
-    path.replace_extension(asXml ? ".xml" : ".trp");
+    const char* wanted = asXml ? ".xml" : ".trp";
+    // A name that already has the extension, in whatever letter case, is kept as given:
+    // on a file system that tells the cases apart it names another file otherwise.
+    if (LowerExtension(path) == wanted) return fileName;
+    path.replace_extension(wanted);
     return path.string();
+}
+
+ProjectOutputName ClassifyProjectOutputName(const std::string& name) {
+    if (IsBlank(name) || name.back() == '/') return ProjectOutputName::NotAFile;
+    const fs::path path(name);
+    const std::string file = path.filename().string();
+    std::error_code ec;
+    if (file == "." || file == ".." || fs::is_directory(path, ec))
+        return ProjectOutputName::NotAFile;
+    const std::string ext = LowerExtension(path);
+    if (ext == ".trp") return ProjectOutputName::Project;
+    if (ext == ".xml") return ProjectOutputName::Xml;
+    return ProjectOutputName::WrongExtension;
 }
 
 int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Project& project,

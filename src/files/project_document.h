@@ -109,8 +109,20 @@ std::filesystem::path ProjectDialogFolder(const Project& project,
 bool SaveNeedsDialog(const Project& project, bool saveAs, bool asXml);
 
 // The name a save writes: the extension becomes .xml (export) or .trp, so a project read
-// from plan.bdx is saved as plan.trp beside it.
+// from plan.bdx is saved as plan.trp beside it. A name ending in the right extension in
+// another letter case (plan.XML) is kept as it is.
 std::string SaveTargetName(const std::string& fileName, bool asXml);
+
+// What a name given for a written project (trimora-cli --out) stands for: a project file or
+// an XML export by its extension (.trp, .xml, in any letter case), or a name that cannot be
+// written as given.
+enum class ProjectOutputName {
+    Project,
+    Xml,
+    NotAFile,        // empty, ending in a separator, or an existing folder
+    WrongExtension,  // any other extension (notes.txt), or none
+};
+ProjectOutputName ClassifyProjectOutputName(const std::string& name);
 
 // Writes the document from the template to `target`, through a temporary file in the same
 // folder that replaces the target only when complete (a link is written through, the file

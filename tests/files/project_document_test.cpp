@@ -811,5 +811,29 @@ TEST_F(ProjectDocumentTest, SaveRespectsAReadOnlyTargetAndWritesThroughALink) {
     EXPECT_NE(ReadFile(dir_ / "real" / "plan.trp").find("<trmx_root>"), std::string::npos);
 }
 
+TEST_F(ProjectDocumentTest, OutputNamesAreTakenAsGivenOrRefused) {
+    fs::create_directories(dir_ / "folder.trp");
+    const std::vector<std::pair<std::string, ProjectOutputName>> cases = {
+        {"plan.trp", ProjectOutputName::Project},
+        {"plan.TRP", ProjectOutputName::Project},
+        {"plan.XML", ProjectOutputName::Xml},
+        {"a/b/plan.Xml", ProjectOutputName::Xml},
+        {"notes.txt", ProjectOutputName::WrongExtension},
+        {"plan", ProjectOutputName::WrongExtension},
+        {"dir/.trp", ProjectOutputName::WrongExtension},
+        {"dir/", ProjectOutputName::NotAFile},
+        {"", ProjectOutputName::NotAFile},
+        {"dir/..", ProjectOutputName::NotAFile},
+        {(dir_ / "folder.trp").string(), ProjectOutputName::NotAFile},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(ClassifyProjectOutputName(name), expected) << name;
+
+    EXPECT_EQ(SaveTargetName("plan.XML", true), "plan.XML");
+    EXPECT_EQ(SaveTargetName("plan.Trp", false), "plan.Trp");
+    EXPECT_EQ(SaveTargetName("plan.XML", false), "plan.trp");
+    EXPECT_EQ(SaveTargetName("plan.bdx", false), "plan.trp");
+}
+
 }  // namespace
 }  // namespace trimora

@@ -166,6 +166,9 @@ std::string SerializeBandTypes(const BandTable& table) {
             out += "\r\n";
         }
     }
+    // The reader drops a byte order mark at the start of the file; a first name that begins
+    // with those bytes gets one in front, so that it reads back whole.
+    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\xEF\xBB\xBF");
     return out;
 }
 

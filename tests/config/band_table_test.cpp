@@ -124,6 +124,13 @@ TEST_F(BandFile, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded.error, 0);
     EXPECT_EQ(loaded.table.records, table.records);
 
+    // A first name that starts like a byte order mark reads back whole.
+    BandTable marked;
+    marked.records = {{"\xEF\xBB\xBF-", "0", "", "0", "0"}};
+    ASSERT_EQ(SaveBandTypes(file, marked), 0);
+    EXPECT_EQ(LoadBandTypes(file).table.records, marked.records);
+    ASSERT_EQ(SaveBandTypes(file, table), 0);
+
     // Saving again replaces the file.
     table.records.pop_back();
     ASSERT_EQ(SaveBandTypes(file, table), 0);

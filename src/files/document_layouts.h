@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "optimiser/run_records.h"
+#include "core/run_records.h"
 
 namespace trimora {
 

@@ -56,27 +56,6 @@ inline constexpr int kTextPartLengthUnreadable = 47;   // %1 row, %2 column: not
 std::string DocumentText(std::string_view text);
 std::string DocumentAttributeText(std::string_view text);
 
-// The eight values of the statistics panel, exactly as displayed.
-struct StatisticsTexts {
-    std::string parts;
-    std::string usedParts;
-    std::string usedSheets;
-    std::string partArea;
-    std::string averageYield;
-    std::string lastSheetYield;
-    std::string cutLength;
-    std::string bandingLength;
-    friend bool operator==(const StatisticsTexts&, const StatisticsTexts&) = default;
-};
-
-// Texts that belong to the current result and are kept outside Project: the statistics
-// panel, the report and the bill. A load replaces or clears them.
-struct ProjectTexts {
-    StatisticsTexts statistics;
-    std::string report;
-    std::string bill;
-};
-
 // The settings the document needs, handed in as plain values.
 struct ProjectDocumentSettings {
     LengthUnit unit = 0;  // JedMere: the unit of the table texts

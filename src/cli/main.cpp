@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/atomic_file.h"
 
 using namespace trimora::cli;
 
@@ -34,6 +35,8 @@ int Exit(ExitCode code) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A write beyond the file-size limit fails and cleans up instead of killing the program.
+    trimora::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         PrintUsage(stdout);

@@ -409,10 +409,9 @@ std::string DocumentAttributeText(std::string_view text) {
     return docxml::XmlSafeText(text, true);
 }
 
-std::string LoadMessageText(const LoadOutcome& outcome,
-                            const std::function<std::string(int)>& languageText) {
-    std::string text = languageText(outcome.messageText);
-    if (outcome.badCell.table == 0) return text;
+std::string LoadFailureDetail(const LoadOutcome& outcome,
+                              const std::function<std::string(int)>& languageText) {
+    if (outcome.badCell.table == 0) return {};
     std::string detail = languageText(outcome.badCell.table == 1 ? kTextSheetLengthUnreadable
                                                                  : kTextPartLengthUnreadable);
     const std::pair<const char*, std::string> values[] = {
@@ -421,7 +420,14 @@ std::string LoadMessageText(const LoadOutcome& outcome,
     for (const auto& [mark, value] : values)
         if (const size_t at = detail.find(mark); at != std::string::npos)
             detail.replace(at, 2, value);
-    return text + "\n\n" + detail;
+    return detail;
+}
+
+std::string LoadMessageText(const LoadOutcome& outcome,
+                            const std::function<std::string(int)>& languageText) {
+    const std::string text = languageText(outcome.messageText);
+    const std::string detail = LoadFailureDetail(outcome, languageText);
+    return detail.empty() ? text : text + "\n\n" + detail;
 }
 
 ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {

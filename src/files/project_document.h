@@ -209,8 +209,13 @@ struct LoadOutcome {
     bool addToRecent = false;
 };
 
-// The text of the load's error box: the message text, and for a length that could not be
-// read the row and column as a second paragraph.
+// For a length that could not be read in the document's unit: the text naming its row and
+// column. Empty for any other outcome.
+std::string LoadFailureDetail(const LoadOutcome& outcome,
+                              const std::function<std::string(int)>& languageText);
+
+// The text of the load's error box: the message text, and the failure detail (if any) as a
+// second paragraph.
 std::string LoadMessageText(const LoadOutcome& outcome,
                             const std::function<std::string(int)>& languageText);
 

@@ -79,6 +79,13 @@ FileWriteStatus WriteFileAtomically(const fs::path& target, std::string_view byt
     struct stat old {};
     const bool exists = ::stat(file.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return FileWriteStatus::Failed;
+    if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
+        // A device or a pipe (/dev/null, /dev/stdout) cannot be replaced, only written into.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return errno == EACCES ? FileWriteStatus::ReadOnly : FileWriteStatus::Failed;
+        const bool ok = WriteAllBytes(fd, bytes);
+        return ::close(fd) == 0 && ok ? FileWriteStatus::Written : FileWriteStatus::Failed;
+    }
     if (exists) {
         if (!S_ISREG(old.st_mode)) return FileWriteStatus::Failed;
         // A file nobody may write is read-only to us too, even where the system would let

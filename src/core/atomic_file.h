@@ -17,7 +17,8 @@ enum class FileWriteStatus {
 // Writes `bytes` as the file `target`. A symbolic link is written through: the file it
 // names is replaced and the link stays. An existing file keeps its permissions (and, where
 // the process may, its owner); a new file gets the usual permissions of a new file. On any
-// failure the target is unchanged and no temporary file is left behind.
+// failure the target is unchanged and no temporary file is left behind. A device or pipe
+// (/dev/null, /dev/stdout) is written into directly, as it cannot be replaced.
 FileWriteStatus WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The file a path ends at once symbolic links are followed (the path itself when it is

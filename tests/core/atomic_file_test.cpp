@@ -146,6 +146,9 @@ TEST_F(AtomicFileTest, FailedWritesLeaveTheOldFileAndNoTemporary) {
         EXPECT_EQ(status, FileWriteStatus::Failed);
     }
     EXPECT_EQ(WriteFileAtomically(dir_, "X"), FileWriteStatus::Failed);  // a folder
+    // A device is written into, never replaced by a file.
+    EXPECT_EQ(WriteFileAtomically("/dev/null", "X"), FileWriteStatus::Written);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     fs::create_directories(dir_ / "folder.trp" / "inside");
     EXPECT_EQ(WriteFileAtomically(dir_ / "folder.trp", "X"), FileWriteStatus::Failed);
     EXPECT_EQ(WriteFileAtomically(dir_ / "missing" / "plan.trp", "X"), FileWriteStatus::Failed);

@@ -23,9 +23,7 @@ struct CliRun {
     std::string output;  // standard output and standard error together
 };
 
-CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
-    const std::string command =
-        "LANG=C " + environment + " " + TRIMORA_CLI + " " + arguments + " 2>&1";
+CliRun RunCommand(const std::string& command) {
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -35,6 +33,15 @@ CliRun RunCli(const std::string& arguments, const std::string& environment = {})
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The user's settings file is looked for in a folder no test writes to, unless a test's
+// environment names another one.
+CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
+    const std::string noConfig =
+        (fs::temp_directory_path() / "trimora_cli_test_no_config").string();
+    return RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " " + environment + " " + TRIMORA_CLI +
+                      " " + arguments + " 2>&1");
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -265,6 +272,159 @@ TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << "\n" << run.output;
     }
+}
+
+// The page count of a PDF file as pdfinfo reads it, -1 when it cannot be read.
+int PdfPages(const fs::path& pdf) {
+    const CliRun info = RunCommand("pdfinfo " + pdf.string());
+    const size_t at = info.output.find("Pages:");
+    if (info.exitCode != 0 || at == std::string::npos) return -1;
+    return std::atoi(info.output.c_str() + at + 6);
+}
+
+TEST_F(CliTest, ExampleOptimisesIntoAReadablePdf) {
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "out.pdf";
+    const CliRun run =
+        RunCli("optimise " + example.string() + " --unit 0 --pdf " + pdf.string() +
+               " --per-page 2 --cover --with-report --report " + (dir_ / "r.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+    // The cover, the report on one page, the two layouts on one portrait page.
+    EXPECT_EQ(PdfPages(pdf), 3);
+    const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
+    EXPECT_NE(text.find("board 2800x2070"), std::string::npos) << text;
+    EXPECT_NE(text.find("PI%="), std::string::npos);
+    EXPECT_NE(text.find("SIDE"), std::string::npos);
+}
+
+TEST_F(CliTest, PrintWritesTheLayoutsAProjectHolds) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const fs::path pdf = dir_ / "layouts.pdf";
+    const CliRun run =
+        RunCli("print " + saved.string() + " --unit 0 --pdf " + pdf.string() + " --per-page 4");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PdfPages(pdf), 1);
+
+    // A project without layouts has nothing to print.
+    const CliRun none = RunCli("print " + in.string() + " --pdf " + (dir_ / "x.pdf").string());
+    EXPECT_EQ(none.exitCode, 4) << none.output;
+    EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path pdf = dir_ / "old.pdf";
+    std::ofstream(pdf) << "old";
+    const std::string wrongOptions[] = {" --pdf " + pdf.string() + " --per-page 3", " --per-page 2",
+                                        " --pdf " + pdf.string() + " --dpi 5"};
+    for (const std::string& bad : wrongOptions) {
+        const CliRun run = RunCli("optimise " + in.string() + bad);
+        EXPECT_EQ(run.exitCode, 2) << bad << run.output;
+    }
+    const CliRun print = RunCli("print " + in.string());
+    EXPECT_EQ(print.exitCode, 2) << print.output;  // print needs --pdf
+    // A folder of that name cannot be replaced by a file: text 112, and nothing changes.
+    fs::create_directories(dir_ / "taken.pdf");
+    const CliRun failed =
+        RunCli("optimise " + in.string() + " --pdf " + (dir_ / "taken.pdf").string());
+    EXPECT_EQ(failed.exitCode, 5) << failed.output;
+    EXPECT_NE(failed.output.find("[112]"), std::string::npos) << failed.output;
+    EXPECT_EQ(ReadFile(pdf), "old");
+}
+
+// ---- settings --------------------------------------------------------------------------
+
+class CliSettingsTest : public CliTest {
+protected:
+    // Four 499 mm squares on two 1000 mm sheets: with a 0.4 mm kerf all four fit on one
+    // sheet, with 3 mm only one fits on each.
+    fs::path Squares() {
+        Project p;
+        AddSheet(p, "1000", "1000", "2");
+        AddPart(p, "499", "499", "4", "SQ", "0");
+        return Write(p, "squares.trp");
+    }
+    void WriteSettings(const fs::path& file, const std::string& values) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "[Trimora_1.3]\n" << values;
+    }
+    std::vector<PlacedPart> Layout(const fs::path& result) {
+        Project back;
+        ProjectTexts texts;
+        ProjectDocumentSettings settings;
+        settings.unit = 0;
+        settings.loadSema = false;
+        EXPECT_EQ(LoadProject(back, texts, settings, {result.string(), false}).status,
+                  LoadStatus::Loaded);
+        return back.result.PlacedParts;
+    }
+};
+
+TEST_F(CliSettingsTest, SettingsFileKerfGivesTheLayoutOfTheKerfOption) {
+    const fs::path in = Squares();
+    const fs::path settings = dir_ / "kerf3.ini";
+    WriteSettings(settings, "JedMere=0\nTestera=30\nautoparam=0\n");
+    const CliRun fromFile = RunCli("optimise " + in.string() + " --settings " + settings.string() +
+                                   " --out " + (dir_ / "a.trp").string());
+    const CliRun fromOption =
+        RunCli("optimise " + in.string() + " --defaults --unit 0 --kerf 3 --level 0 --out " +
+               (dir_ / "b.trp").string());
+    EXPECT_EQ(fromFile.exitCode, 1) << fromFile.output;  // two squares find no place
+    EXPECT_EQ(fromOption.exitCode, 1) << fromOption.output;
+    const std::vector<PlacedPart> a = Layout(dir_ / "a.trp");
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a, Layout(dir_ / "b.trp"));
+    EXPECT_EQ(a[0].x2 - a[0].x1, 5020);
+
+    // The user's own settings file is the default; an option still overrides one value.
+    const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
+    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=30\nautoparam=0\n");
+    const CliRun user =
+        RunCli("optimise " + in.string() + " --out " + (dir_ / "c.trp").string(), config);
+    EXPECT_EQ(user.exitCode, 1) << user.output;
+    EXPECT_EQ(Layout(dir_ / "c.trp"), a);
+    const CliRun overridden = RunCli(
+        "optimise " + in.string() + " --kerf 0.4 --out " + (dir_ / "d.trp").string(), config);
+    EXPECT_EQ(overridden.exitCode, 0) << overridden.output;
+    EXPECT_EQ(Layout(dir_ / "d.trp").size(), 4u);
+}
+
+TEST_F(CliSettingsTest, DefaultsIgnoreTheSettingsFile) {
+    const fs::path in = Squares();
+    const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
+    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=30\n");
+    const CliRun run = RunCli(
+        "optimise " + in.string() + " --defaults --out " + (dir_ / "e.trp").string(), config);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<PlacedPart> layout = Layout(dir_ / "e.trp");
+    ASSERT_EQ(layout.size(), 4u);
+    EXPECT_EQ(layout[0].x2 - layout[0].x1, 4994);  // the default kerf of 0.4 mm
+}
+
+TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {
+    const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
+    const std::string file = (dir_ / "VELMAR" / "Trimora.ini").string();
+    CliRun help = RunCli("--help", config);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("settings: " + file + " (not found, program defaults)"),
+              std::string::npos)
+        << help.output;
+    WriteSettings(file, "Testera=30\n");
+    help = RunCli("optimise --help", config);
+    EXPECT_NE(help.output.find("settings: " + file + "\n"), std::string::npos) << help.output;
+    help = RunCli("--help --defaults", config);
+    EXPECT_NE(help.output.find("settings: program defaults (--defaults)"), std::string::npos);
+    help = RunCli("--settings " + (dir_ / "other.ini").string() + " --help", config);
+    EXPECT_NE(help.output.find("other.ini (not found"), std::string::npos) << help.output;
+
+    // A named file that cannot be read is a usage error, not a silent fall-back.
+    const CliRun missing =
+        RunCli("optimise " + Squares().string() + " --settings " + (dir_ / "none.ini").string());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.output.find("none.ini could not be read"), std::string::npos);
 }
 
 TEST_F(CliTest, OutputsRespectReadOnlyFilesLinksAndTheUsersOwnFiles) {

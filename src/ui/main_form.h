@@ -162,6 +162,8 @@ private:
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+    // An error text followed by a paragraph that says more (which cell, why not written).
+    void MessageWithDetail(int number, const QString& detail, std::optional<QPoint> position);
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
     QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});

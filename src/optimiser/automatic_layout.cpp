@@ -48,6 +48,9 @@ int ProgressPosition(int candidate, int candidateCount) {
 }
 
 CandidateRecord ChooseBestCandidate(const CandidateRecord& best, const CandidateRecord& candidate) {
+    if (candidate.cuttable != best.cuttable) return candidate.cuttable ? candidate : best;
+    if (candidate.placedCount != best.placedCount)
+        return candidate.placedCount > best.placedCount ? candidate : best;
     if (candidate.sheetsUsed > best.sheetsUsed) return best;
     CandidateRecord next = best;
     if (candidate.lastSheetYield == next.lastSheetYield || candidate.cutMeasure < next.cutMeasure)
@@ -68,7 +71,7 @@ AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
     }
     if (count < 3) threads = 1;
 
-    automatic::BestKeeper keeper;
+    automatic::BestKeeper keeper(problem);
     automatic::RunCandidates(problem, count, random, progress, threads, keeper);
     return automatic::ExtractLayout(problem, keeper.State(), keeper.Record());
 }

@@ -48,10 +48,19 @@ struct CandidateRecord {
     double lastSheetYield = 0;  // percent
     int index = 0;
     int64_t cutMeasure = 0;
+    int64_t placedCount = 0;  // pieces placed
+    bool cuttable = true;     // every sheet can be cut by through cuts
 };
 // Applies the choice rules to one more candidate and returns the new best. The first best
 // is candidate 0's sheets and yield with index 0 and cut measure 0; candidate 0 is then
 // passed through this function like every other.
+//
+// A shop must be able to cut the result and expects every piece it can get: a candidate
+// whose sheets can all be cut replaces one that has a sheet the saw cannot cut (and is never
+// replaced by one), and between those alike a candidate that places more pieces replaces one
+// that places fewer (and fewer never replaces more). Only between candidates equal in both
+// do the sheets used, the last-sheet yield and the cut measure decide, so when every
+// candidate is cuttable and places every piece the choice is the yield rules' alone.
 CandidateRecord ChooseBestCandidate(const CandidateRecord& best, const CandidateRecord& candidate);
 
 struct AutomaticLayout {

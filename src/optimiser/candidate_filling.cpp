@@ -1,5 +1,7 @@
 #include "optimiser/candidate_filling.h"
 
+#include "optimiser/guillotine.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -182,9 +184,21 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
     return layout;
 }
 
+bool BestKeeper::Cuttable(const CandidateState& state) const {
+    const AutomaticLayout layout = ExtractLayout(problem_, state, CandidateRecord{});
+    return AllSheetsGuillotineCuttable(problem_.sheets, layout.PlacedParts, layout.Offcuts);
+}
+
 std::unique_ptr<CandidateState> BestKeeper::Offer(int c, std::unique_ptr<CandidateState> state) {
-    const CandidateRecord record = state->Record(c);
-    if (c == 0) best_ = {record.sheetsUsed, record.lastSheetYield, 0, 0};
+    CandidateRecord record = state->Record(c);
+    if (c == 0) {
+        record.cuttable = Cuttable(*state);
+        best_ = record;
+        best_.index = 0;
+        best_.cutMeasure = 0;
+    } else if (!best_.cuttable || ChooseBestCandidate(best_, record).index == c) {
+        record.cuttable = Cuttable(*state);
+    }
     const CandidateRecord next = ChooseBestCandidate(best_, record);
     best_ = next;
     if (next.index == c) std::swap(state, state_);

@@ -44,7 +44,7 @@ struct CandidateState {
     uint64_t startDraw = 0;  // draws before this candidate that it was computed with
 
     CandidateRecord Record(int index) const {
-        return {sheetsUsed, lastSheetYield, index, cutMeasure};
+        return {sheetsUsed, lastSheetYield, index, cutMeasure, placedCount, true};
     }
 };
 
@@ -101,12 +101,19 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
 // Keeps the best candidate so far and applies the choice rules as candidates arrive in order.
 class BestKeeper {
 public:
-    // Returns the state to reuse: the loser of the comparison.
+    explicit BestKeeper(const Problem& problem) : problem_(problem) {}
+
+    // Returns the state to reuse: the loser of the comparison. Whether a candidate's sheets
+    // can be cut is found out only when it matters: when the candidate would otherwise win,
+    // or when the best so far cannot be cut.
     std::unique_ptr<CandidateState> Offer(int c, std::unique_ptr<CandidateState> state);
     const CandidateRecord& Record() const { return best_; }
     const CandidateState& State() const { return *state_; }
 
 private:
+    bool Cuttable(const CandidateState& state) const;
+
+    const Problem& problem_;
     CandidateRecord best_;
     std::unique_ptr<CandidateState> state_;
 };

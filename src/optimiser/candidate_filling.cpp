@@ -107,12 +107,14 @@ void CandidateFiller::FillCandidate(int c, LayoutRandom& random, CandidateState&
     out.sheetsUsed = 0;
     out.lastSheetYield = 0;
     out.cutMeasure = 0;
+    out.mergedSheets.clear();
     rowTree_.Reset();
 
     for (const SheetInstance& sheet : problem_.sheets) {
         if (out.placedCount == problem_.pieceCount) break;
         free_.Reset(sheet.length, sheet.width);
         int64_t usedArea = 0;
+        bool merged = false;
         bool placedInPass;
         do {
             // A pass offers every unplaced piece once, in order. The pieces of a row are
@@ -155,8 +157,9 @@ void CandidateFiller::FillCandidate(int c, LayoutRandom& random, CandidateState&
                 }
                 pos = idx + 1;
             }
-            free_.MergeFreeRectangles();
+            merged = free_.MergeFreeRectangles() || merged;
         } while (placedInPass);
+        if (merged) out.mergedSheets.push_back(sheet.number);
         out.cutMeasure += free_.CollectOffcuts(sheet.number, out.offcuts);
         const int64_t hundredth = static_cast<int64_t>(sheet.length) * sheet.width / 100;
         out.lastSheetYield =
@@ -185,8 +188,30 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
 }
 
 bool BestKeeper::Cuttable(const CandidateState& state) const {
-    const AutomaticLayout layout = ExtractLayout(problem_, state, CandidateRecord{});
-    return AllSheetsGuillotineCuttable(problem_.sheets, layout.PlacedParts, layout.Offcuts);
+    if (state.mergedSheets.empty()) return true;
+    std::vector<int32_t> numbers = state.mergedSheets;
+    std::sort(numbers.begin(), numbers.end());
+    auto merged = [&numbers](int32_t sheet) {
+        return std::binary_search(numbers.begin(), numbers.end(), sheet);
+    };
+    sheets_.clear();
+    for (const SheetInstance& sheet : problem_.sheets)
+        if (merged(sheet.number)) sheets_.push_back(sheet);
+    parts_.clear();
+    for (size_t i = 0; i < problem_.rows.size(); ++i) {
+        const RowRun& row = problem_.rows[i];
+        for (int32_t k = 0; k < state.placedInRow[i]; ++k) {
+            const PiecePlace& p = state.places[row.firstPiece + k];
+            if (!merged(p.sheet)) continue;
+            const int32_t l = p.rotated ? row.width : row.length;
+            const int32_t w = p.rotated ? row.length : row.width;
+            parts_.push_back({p.sheet, p.x1, p.y1, p.x1 + l, p.y1 + w, p.rotated, row.row});
+        }
+    }
+    offcuts_.clear();
+    for (const Offcut& o : state.offcuts)
+        if (merged(o.sheet)) offcuts_.push_back(o);
+    return AllSheetsGuillotineCuttable(sheets_, parts_, offcuts_);
 }
 
 std::unique_ptr<CandidateState> BestKeeper::Offer(int c, std::unique_ptr<CandidateState> state) {

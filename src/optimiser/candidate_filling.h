@@ -42,6 +42,9 @@ struct CandidateState {
     double lastSheetYield = 0;
     int64_t cutMeasure = 0;
     uint64_t startDraw = 0;  // draws before this candidate that it was computed with
+    // Numbers of the sheets on which free rectangles were merged. Splitting alone cuts each
+    // rectangle by through cuts, so only these sheets can be ones the saw cannot cut.
+    std::vector<int32_t> mergedSheets;
 
     CandidateRecord Record(int index) const {
         return {sheetsUsed, lastSheetYield, index, cutMeasure, placedCount, true};
@@ -114,6 +117,10 @@ private:
     bool Cuttable(const CandidateState& state) const;
 
     const Problem& problem_;
+    // Reused by Cuttable.
+    mutable std::vector<SheetInstance> sheets_;
+    mutable std::vector<PlacedPart> parts_;
+    mutable std::vector<Offcut> offcuts_;
     CandidateRecord best_;
     std::unique_ptr<CandidateState> state_;
 };

@@ -170,10 +170,10 @@ void FreeRectangles::PlaceAndSplit(const RectangleFit& fit, int preference) {
     }
 }
 
-void FreeRectangles::MergeFreeRectangles() {
-    if (entryCount_ <= 3) return;
+bool FreeRectangles::MergeFreeRectangles() {
+    if (entryCount_ <= 3) return false;
     const size_t n = rects_.size();
-    if (n < 2) return;
+    if (n < 2) return false;
     // Stored rectangles are never empty, so an all-zero entry marks one merged away.
     const FreeRect gone{};
     bool merged = false;
@@ -195,6 +195,7 @@ void FreeRectangles::MergeFreeRectangles() {
         rects_.erase(std::remove(rects_.begin(), rects_.end(), gone), rects_.end());
         keptValid_ = turnValid_ = false;
     }
+    return merged;
 }
 
 int64_t FreeRectangles::CollectOffcuts(int32_t sheetNumber, std::vector<Offcut>& offcuts) const {

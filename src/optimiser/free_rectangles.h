@@ -44,8 +44,9 @@ public:
     // right edge, 1 first along its top edge.
     void PlaceAndSplit(const RectangleFit& fit, int preference);
     // One sweep joining each rectangle with the first later one that lies directly above
-    // it with the same x-extent or directly right of it with the same y-extent.
-    void MergeFreeRectangles();
+    // it with the same x-extent or directly right of it with the same y-extent. Returns
+    // whether any two were joined.
+    bool MergeFreeRectangles();
     // Appends the remaining rectangles as offcuts of the sheet and returns the sum of their
     // widths and heights (their share of the cut measure).
     int64_t CollectOffcuts(int32_t sheetNumber, std::vector<Offcut>& offcuts) const;

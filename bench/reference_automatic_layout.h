@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/run_records.h"
 #include "optimiser/guillotine.h"
-#include "optimiser/run_records.h"
 
 namespace trimora::reference {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/run_records.h"
 #include "optimiser/free_rectangles.h"
-#include "optimiser/run_records.h"
 
 namespace trimora {
 

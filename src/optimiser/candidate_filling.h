@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/run_records.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/free_rectangles.h"
-#include "optimiser/run_records.h"
 
 namespace trimora::automatic {
 

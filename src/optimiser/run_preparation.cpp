@@ -102,15 +102,19 @@ void SortPartTable(Project& project, LengthUnit unit) {
                  [](uint32_t a, uint32_t b) { return a < b; });
 }
 
+std::string PreparationPlace(const Preparation& preparation,
+                             const std::function<std::string(int)>& text) {
+    if (preparation.text != kTextSizeNotPositive || preparation.row <= 0) return {};
+    const int title =
+        preparation.table == InputTable::Sheets ? kTextSheetTableTitle : kTextPartTableTitle;
+    return text(title) + ", " + text(kTextRowLabel) + std::to_string(preparation.row);
+}
+
 std::string PreparationMessage(const Preparation& preparation,
                                const std::function<std::string(int)>& text) {
     std::string message = text(preparation.text);
-    if (preparation.text == kTextSizeNotPositive && preparation.row > 0) {
-        const int title =
-            preparation.table == InputTable::Sheets ? kTextSheetTableTitle : kTextPartTableTitle;
-        message +=
-            "\n" + text(title) + ", " + text(kTextRowLabel) + std::to_string(preparation.row);
-    }
+    const std::string place = PreparationPlace(preparation, text);
+    if (!place.empty()) message += "\n" + place;
     return message;
 }
 

@@ -53,8 +53,11 @@ struct Preparation {
 // it with kTextSizeNotPositive at that cell. The kerf is the Testera setting.
 Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf);
 
-// What the refusal says: its language text, and for a size of 0 or less also the table and
-// the row ("PARTS, Row 3"), since a loaded file can hold such a row anywhere.
+// Where a refusal for a size of 0 or less lies: the table's title and the row ("PARTS, Row
+// 3"), since a loaded file can hold such a row anywhere; empty for other refusals.
+std::string PreparationPlace(const Preparation& preparation,
+                             const std::function<std::string(int)>& text);
+// What the refusal says: its language text and, on the next line, the place when it has one.
 std::string PreparationMessage(const Preparation& preparation,
                                const std::function<std::string(int)>& text);
 

@@ -29,7 +29,10 @@ FinishedRun FinishRunReport(const Project& project, const ReportOptions& options
     // The placed count includes the repeat counts of identical layouts.
     run.allPlaced = run.partsPlaced >= project.input.TotalPieces;
     run.messageText = run.allPlaced ? 0 : kTextNotAllPlaced;
-    if (!run.allPlaced) run.message = UnplacedRowsMessage(project, text);
+    if (!run.allPlaced) {
+        run.unplacedLines = UnplacedRowLines(project, text);
+        run.message = UnplacedRowsMessage(project, text);
+    }
     return run;
 }
 
@@ -62,24 +65,33 @@ std::vector<UnplacedRow> UnplacedRows(const Project& project) {
     return out;
 }
 
-std::string UnplacedRowsMessage(const Project& project, const TextLookup& text, int shown) {
-    std::string message = text(kTextNotAllPlaced);
+std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
+                                          int shown) {
     const std::vector<UnplacedRow> rows = UnplacedRows(project);
-    if (!rows.empty()) message += "\n";
     const size_t listed = std::min(rows.size(), static_cast<size_t>(std::max(shown, 0)));
+    std::vector<std::string> lines;
     for (size_t i = 0; i < listed; ++i) {
         const UnplacedRow& r = rows[i];
-        message += "\n" + text(kTextRowLabel) + std::to_string(r.row);
-        if (!r.initials.empty() && r.initials != " ") message += "  " + r.initials;
-        message += "  " + r.length + " x " + r.width;
+        std::string line = text(kTextRowLabel) + std::to_string(r.row);
+        if (r.initials.find_first_not_of(' ') != std::string::npos) line += "  " + r.initials;
+        line += "  " + r.length + " x " + r.width;
         if (r.fitsNoSheet)
-            message += text(kTextLargerThanEverySheet);
+            line += text(kTextLargerThanEverySheet);
         else
-            message +=
+            line +=
                 text(kTextRowPlaced) + std::to_string(r.placed) + " / " + std::to_string(r.entered);
+        lines.push_back(std::move(line));
     }
     if (rows.size() > listed)
-        message += "\n" + text(kTextMoreRows) + std::to_string(rows.size() - listed);
+        lines.push_back(text(kTextMoreRows) + std::to_string(rows.size() - listed));
+    return lines;
+}
+
+std::string UnplacedRowsMessage(const Project& project, const TextLookup& text, int shown) {
+    std::string message = text(kTextNotAllPlaced);
+    const std::vector<std::string> lines = UnplacedRowLines(project, text, shown);
+    if (!lines.empty()) message += "\n";
+    for (const std::string& line : lines) message += "\n" + line;
     return message;
 }
 

@@ -38,6 +38,7 @@ struct FinishedRun {
     bool allPlaced = false;
     int messageText = 0;
     std::string message;
+    std::vector<std::string> unplacedLines;  // the list alone, one row a line
     // Set when the bill met a text it could not convert (the report stays as far as written).
     std::string conversionError;
 };
@@ -57,9 +58,12 @@ struct UnplacedRow {
 // row order.
 std::vector<UnplacedRow> UnplacedRows(const Project& project);
 
-// Language text 20 and, one line each, the rows that kept pieces: text 26, the row number,
-// the initials, length x width, then text 28 with placed / entered, or text 32 for a part
-// larger than every sheet. After `shown` rows the rest is counted with text 30.
+// One line for each row that kept pieces: text 26, the row number, the initials,
+// length x width, then text 28 with placed / entered, or text 32 for a part larger than
+// every sheet. After `shown` rows one more line counts the rest with text 30.
+std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
+                                          int shown = kUnplacedRowsShown);
+// Language text 20, an empty line and the lines above.
 std::string UnplacedRowsMessage(const Project& project, const TextLookup& text,
                                 int shown = kUnplacedRowsShown);
 

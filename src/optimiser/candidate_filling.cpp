@@ -189,28 +189,36 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
 
 bool BestKeeper::Cuttable(const CandidateState& state) const {
     if (state.mergedSheets.empty()) return true;
+    // The sheets to check, renumbered 1..k in the order of their numbers.
     std::vector<int32_t> numbers = state.mergedSheets;
     std::sort(numbers.begin(), numbers.end());
-    auto merged = [&numbers](int32_t sheet) {
-        return std::binary_search(numbers.begin(), numbers.end(), sheet);
+    auto position = [&numbers](int32_t sheet) -> int32_t {
+        const auto found = std::lower_bound(numbers.begin(), numbers.end(), sheet);
+        if (found == numbers.end() || *found != sheet) return 0;
+        return static_cast<int32_t>(found - numbers.begin()) + 1;
     };
-    sheets_.clear();
+    sheets_.assign(numbers.size(), SheetInstance{});
     for (const SheetInstance& sheet : problem_.sheets)
-        if (merged(sheet.number)) sheets_.push_back(sheet);
+        if (const int32_t k = position(sheet.number); k > 0) {
+            sheets_[static_cast<size_t>(k - 1)] = sheet;
+            sheets_[static_cast<size_t>(k - 1)].number = k;
+        }
     parts_.clear();
     for (size_t i = 0; i < problem_.rows.size(); ++i) {
         const RowRun& row = problem_.rows[i];
         for (int32_t k = 0; k < state.placedInRow[i]; ++k) {
             const PiecePlace& p = state.places[row.firstPiece + k];
-            if (!merged(p.sheet)) continue;
+            const int32_t sheet = position(p.sheet);
+            if (sheet == 0) continue;
             const int32_t l = p.rotated ? row.width : row.length;
             const int32_t w = p.rotated ? row.length : row.width;
-            parts_.push_back({p.sheet, p.x1, p.y1, p.x1 + l, p.y1 + w, p.rotated, row.row});
+            parts_.push_back({sheet, p.x1, p.y1, p.x1 + l, p.y1 + w, p.rotated, row.row});
         }
     }
     offcuts_.clear();
     for (const Offcut& o : state.offcuts)
-        if (merged(o.sheet)) offcuts_.push_back(o);
+        if (const int32_t sheet = position(o.sheet); sheet > 0)
+            offcuts_.push_back({sheet, o.x1, o.y1, o.x2, o.y2});
     return AllSheetsGuillotineCuttable(sheets_, parts_, offcuts_);
 }
 

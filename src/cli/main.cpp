@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "config/ini_file.h"
+#include "core/atomic_file.h"
 
 using namespace trimora;
 using namespace trimora::cli;
@@ -60,6 +61,8 @@ int Exit(ExitCode code) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A write beyond the file-size limit fails and cleans up instead of killing the program.
+    trimora::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const std::optional<int> help = Help(args)) return *help;
     if (args.empty()) return Exit(ExitCode::Usage);

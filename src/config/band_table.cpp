@@ -1,5 +1,7 @@
 #include "config/band_table.h"
 
+#include "core/atomic_file.h"
+
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -164,33 +166,16 @@ std::string SerializeBandTypes(const BandTable& table) {
             out += "\r\n";
         }
     }
+    // The reader drops a byte order mark at the start of the file; a first name that begins
+    // with those bytes gets one in front, so that it reads back whole.
+    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\xEF\xBB\xBF");
     return out;
 }
 
 int SaveBandTypes(const std::filesystem::path& file, const BandTable& table) {
-    const std::string content = SerializeBandTypes(table);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return kTextBandFileNotWritten;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return kTextBandFileNotWritten;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return kTextBandFileNotWritten;
-    }
-    return 0;
+    return WriteFileAtomically(file, SerializeBandTypes(table)) == FileWriteStatus::Written
+               ? 0
+               : kTextBandFileNotWritten;
 }
 
 int ConvertBandLengths(BandTable& table, LengthUnit from, LengthUnit to) {

@@ -63,8 +63,8 @@ BandLoadResult ParseBandTypes(std::string_view content);
 
 // Five CR LF terminated lines per record.
 std::string SerializeBandTypes(const BandTable& table);
-// Writes a temporary file beside the target and then replaces it, so a failed save keeps the
-// old table. Returns 0 or kTextBandFileNotWritten.
+// Replaces the file only once the new table is complete (a uniquely named temporary file
+// beside it), so a failed save keeps the old table. Returns 0 or kTextBandFileNotWritten.
 int SaveBandTypes(const std::filesystem::path& file, const BandTable& table);
 
 // Unit change: columns 1 and 3 of every entry but entry 0 are parsed in the old unit and

@@ -135,4 +135,8 @@ inline constexpr std::array kMessageTextNumbers = {
     265, 266, 269, 272, 273, 274, 275, 276, 277, 279, 280, 281, 282, 283, 288, 289, 290, 293, 294,
     295, 296, 305, 314, 315, 316, 385, 386, 387, 390, 391, 392};
 
+// The same for saving and loading project files: too large, a length that does not read in
+// the file's unit (sheet and part table), a read-only target.
+inline constexpr std::array kFileMessageTextNumbers = {40, 42, 47, 43};
+
 }  // namespace trimora

@@ -16,6 +16,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/length_units.h"
 #include "core/program_folder.h"
 #include "core/tables.h"
@@ -334,6 +338,12 @@ void TMainForm::ApplySettings() {
     pag1->SetBanding(settings_.Kantiranje);
 }
 
+namespace {
+// The smallest size the stored bounds restore, as the window always had.
+constexpr int32_t kMinimumWidth = 795;
+constexpr int32_t kMinimumHeight = 590;
+}  // namespace
+
 void TMainForm::RestorePlacement() {
     resize(minimumSize());
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -342,17 +352,29 @@ void TMainForm::RestorePlacement() {
         if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
         return;
     }
-    if (settings_.frmstate != 2) {
-        const QRect bounds(settings_.frmleft, settings_.frmtop, std::max(settings_.frmwidth, 795),
-                           std::max(settings_.frmheight, 590));
-        // A place on a screen that is no longer there would hide the window.
-        if (QGuiApplication::screenAt(bounds.center()) != nullptr || screen == nullptr) {
-            move(bounds.topLeft());
-            resize(bounds.size());
-        } else {
-            resize(bounds.size());
-            move(screen->availableGeometry().center() - rect().center());
-        }
+    if (settings_.frmstate != 2 && screen != nullptr) {
+        // The stored bounds can be anything a damaged or hand-edited store holds: the window
+        // is fitted to the screen its centre was on, and a place on a screen that is no
+        // longer there is centred on the primary screen.
+        const WindowPlacement stored{settings_.frmtop, settings_.frmleft, settings_.frmwidth,
+                                     settings_.frmheight, settings_.frmstate};
+        const auto centre = [](int32_t start, int32_t extent, int32_t minimum) {
+            const int64_t c = int64_t{start} + std::max(extent, minimum) / 2;
+            return static_cast<int>(std::clamp<int64_t>(c, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max()));
+        };
+        const QScreen* on =
+            QGuiApplication::screenAt(QPoint(centre(stored.left, stored.width, kMinimumWidth),
+                                             centre(stored.top, stored.height, kMinimumHeight)));
+        const QRect area = (on != nullptr ? on : screen)->availableGeometry();
+        const WindowPlacement fitted =
+            FitWindowPlacement(stored, {area.left(), area.top(), area.width(), area.height()},
+                               kMinimumWidth, kMinimumHeight);
+        resize(fitted.width, fitted.height);
+        if (on != nullptr)
+            move(fitted.left, fitted.top);
+        else
+            move(area.center() - rect().center());
     }
     if (settings_.frmstate == 1) setWindowState(Qt::WindowMinimized);
     if (settings_.frmstate == 2) setWindowState(Qt::WindowMaximized);

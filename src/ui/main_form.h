@@ -162,6 +162,8 @@ private:
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+    // An error text followed by a paragraph that says more (which cell, why not written).
+    void MessageWithDetail(int number, const QString& detail, std::optional<QPoint> position);
     // A text the core composed around language text `number`.
     void Message(MessageKind kind, int number, const std::string& composed,
                  std::optional<QPoint> position = std::nullopt);

@@ -450,6 +450,84 @@ TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {
     EXPECT_NE(missing.output.find("none.ini could not be read"), std::string::npos);
 }
 
+TEST_F(CliTest, OutputsRespectReadOnlyFilesLinksAndTheUsersOwnFiles) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const std::string run = "optimise " + in.string() + " --unit 0 --level 0";
+
+    // A read-only target of each output is left as it was, with exit code 5.
+    for (const std::string option : {"--out", "--report", "--bill"}) {
+        SCOPED_TRACE(option);
+        const fs::path locked = dir_ / (option == "--out" ? "locked.trp" : "locked.txt");
+        std::ofstream(locked) << "OLD";
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+        const CliRun result = RunCli(run + " " + option + " " + locked.string() +
+                                     (option == "--report" ? "" : " --report /dev/null"));
+        EXPECT_EQ(result.exitCode, 5) << result.output;
+        EXPECT_NE(result.output.find("[43]"), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFile(locked), "OLD");
+        fs::remove(locked);
+    }
+
+    // Links are written through; a user's file named like a fixed temporary name stays.
+    fs::create_directories(dir_ / "real");
+    std::ofstream(dir_ / "real" / "plan.trp") << "OLD";
+    std::ofstream(dir_ / "real" / "r.txt") << "OLD";
+    fs::create_symlink(dir_ / "real" / "plan.trp", dir_ / "plan.trp");
+    fs::create_symlink(dir_ / "real" / "r.txt", dir_ / "r.txt");
+    std::ofstream(dir_ / "r.txt.tmp") << "mine";
+    const CliRun linked = RunCli(run + " --out " + (dir_ / "plan.trp").string() + " --report " +
+                                 (dir_ / "r.txt").string());
+    ASSERT_EQ(linked.exitCode, 0) << linked.output;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "plan.trp"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "r.txt"));
+    EXPECT_NE(ReadFile(dir_ / "real" / "plan.trp").find("<trmx_root>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_ / "real" / "r.txt").find("SIDE"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir_ / "r.txt.tmp"), "mine");
+}
+
+TEST_F(CliTest, ProjectIsWrittenUnderTheNameGivenOrNotAtAll) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const std::string run = "optimise " + in.string() + " --unit 0 --level 0 --out ";
+    std::ofstream(dir_ / "notes.trp") << "OLD";
+    fs::create_directories(dir_ / "folder");
+    struct Case {
+        std::string out;
+        std::string problem;  // in the usage error
+    };
+    const std::vector<Case> refused = {
+        {(dir_ / "notes.txt").string(), ".trp or .xml"},
+        {(dir_ / "folder").string() + "/", "not a file name"},
+        {(dir_ / "folder").string(), "not a file name"},
+        {(dir_ / "plan").string(), ".trp or .xml"},
+    };
+    for (const Case& c : refused) {
+        const CliRun result = RunCli(run + c.out);
+        EXPECT_EQ(result.exitCode, 2) << c.out;
+        EXPECT_NE(result.output.find(c.problem), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(ReadFile(dir_ / "notes.trp"), "OLD");
+    EXPECT_FALSE(fs::exists(dir_ / "folder" / ".trp"));
+
+    // Either extension in any letter case, kept exactly.
+    for (const std::string name : {"plan.XML", "plan.Trp"}) {
+        const CliRun result = RunCli(run + (dir_ / name).string());
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "plan.xml"));
+    EXPECT_FALSE(fs::exists(dir_ / "plan.trp"));
+}
+
+TEST_F(CliTest, LengthThatCannotBeReadInTheFilesUnitNamesItsCell) {
+    Project p = Kitchen();
+    p.parts.SetCell(10, 3, "0.1x");
+    const fs::path in = Write(p, "odd.trp");  // millimetres
+    const CliRun result = RunCli("optimise " + in.string() + " --unit 2");
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("[288]"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("row 3, column 10"), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace trimora
 

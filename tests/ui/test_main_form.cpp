@@ -2,15 +2,18 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "config/memory_store.h"
@@ -225,7 +228,9 @@ private slots:
         {
             TMainForm form(QString(), std::make_unique<QSettingsStore>(ini));
             QCOMPARE(QString::fromStdString(form.ProgramFolder().string()), folder.Path());
-            QCOMPARE(form.size(), QSize(900, 650));
+            // The stored size, as far as the screen holds it.
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(form.size(), QSize(std::min(900, area.width()), std::min(650, area.height())));
             // The remembered project is the current file name, not loaded.
             QCOMPARE(QString::fromStdString(form.project().fileName), "/p/a.trp");
             QCOMPARE(form.project().SheetRowCount, 0);
@@ -244,6 +249,27 @@ private slots:
         QCOMPARE(written.value("frmheight").toInt(), 700);
         QCOMPARE(written.value("frmstate").toInt(), 0);
         QVERIFY(written.contains("autoparam"));
+    }
+
+    void absurdStoredBoundsAreFittedToTheScreen() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("Trimora.ini");
+        {
+            auto store = std::make_unique<QSettingsStore>(ini);
+            store->WriteString("iLang", "Finished");
+            store->WriteString("Jezik", "English");
+            store->WriteInteger("frmleft", -2147483647 - 1);
+            store->WriteInteger("frmtop", 10);
+            store->WriteInteger("frmwidth", 2147483647);
+            store->WriteInteger("frmheight", 2147483647);
+            store->Sync();
+        }
+        TMainForm form(QString(), std::make_unique<QSettingsStore>(ini));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(form.size(), QSize(std::max(area.width(), 795), std::max(area.height(), 590)));
+        QVERIFY(area.contains(form.pos()));
     }
 
     void closingWritesTheUsersSettingsFile() {

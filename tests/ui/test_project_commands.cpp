@@ -355,6 +355,53 @@ private slots:
         QVERIFY(form.RecentList() == RecentProjects{});
     }
 
+    void lengthThatDoesNotReadInTheFilesUnitIsNamedByRowAndColumn() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString odd = dir.filePath("odd.trp");
+        // Feet and inches; "0.1" would be read as 0.1 m in metres.
+        Write(odd,
+              "<trmx_root><job><measure>5</measure><data>"
+              "<tab_sheets count=\"1\"><sheet><len>9'</len><wid>6'</wid><qty>1</qty></sheet>"
+              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>1'</wid><qty>1</qty>"
+              "<bl1 val=\"X\" th=\"0.1\" sg=\"\"/></part></tab_parts>"
+              "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
+              "</data></job></trmx_root>");
+        TMainForm form(QString(), Store({.unit = 2}));
+        Chooser chooser;
+        chooser.Install(form);
+        AddSheet(form, "2.8", "2.07", "1");
+        chooser.answers << odd;
+        form.Ucitaj1Click();
+        QCOMPARE(messages.ShownNumbers(), QList<int>{288});
+        QCOMPARE(messages.Shown()[0].text,
+                 form.LanguageText(288) + "\n\n" +
+                     form.LanguageText(47).replace("%1", "1").replace("%2", "10"));
+        QCOMPARE(form.project().SheetRowCount, 1);
+        QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("2.8"));
+    }
+
+    void readOnlyFileIsNotReplacedAndSaysWhy() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString plan = dir.filePath("plan.trp");
+        Write(plan, "old");
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        TMainForm form(QString(), Store());
+        Chooser chooser;
+        chooser.Install(form);
+        AddSheet(form, "280", "207", "1");
+        chooser.answers << plan;
+        messages.Answer(MessageAnswer::Yes);  // replace the existing file
+        form.SacuvajKao1Click();
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 29}));
+        QCOMPARE(messages.Shown()[1].text, form.LanguageText(29) + "\n\n" + form.LanguageText(43));
+        QCOMPARE(ReadAll(plan), QByteArray("old"));
+        QVERIFY(form.RecentList() == RecentProjects{});
+    }
+
     void addAppendsRowsAndKeepsTheProjectName() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;

@@ -111,7 +111,8 @@ private:
             } while (passFlag_);
             CollectOffcuts(cand, sheet.number);
             const int64_t hundredth = static_cast<int64_t>(sheet.length) * sheet.width / 100;
-            cand.lastSheetYield = hundredth > 0 ? static_cast<double>(usedArea_) / hundredth : 0;
+            cand.lastSheetYield =
+                hundredth > 0 ? static_cast<double>(usedArea_) / static_cast<double>(hundredth) : 0;
             cand.sheetsUsed += 1;
         }
     }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/band_table.h"
+#include "core/band_records.h"
 #include "core/controls.h"
 #include "core/length_units.h"
 #include "core/project.h"

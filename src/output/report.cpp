@@ -108,8 +108,8 @@ ReportOptions ReportOptionsFrom(const Settings& settings, std::vector<ReportBand
     return options;
 }
 
-Stat::Stat(const Project& project, ReportOptions options, TextLookup text)
-    : project(project), options(std::move(options)), text(std::move(text)) {}
+Stat::Stat(const Project& source, ReportOptions reportOptions, TextLookup lookup)
+    : project(source), options(std::move(reportOptions)), text(std::move(lookup)) {}
 
 void Stat::InitReport() {
     partLines.clear();

@@ -356,6 +356,7 @@ void TMainForm::Pocninovo1Click() {
     if (Message(MessageKind::Confirmation, kTextNewProject, CentredMessagePosition(),
                 MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    if (!MayDiscardProject()) return;
     // A manual run in progress belongs to the project that goes.
     manualPage_->AbandonRun();
     // Only the project data goes; settings and band types stay.
@@ -527,7 +528,25 @@ void TMainForm::WriteSettings() {
     if (auto* file = dynamic_cast<QSettingsStore*>(store_.get())) file->Sync();
 }
 
+bool TMainForm::MayDiscardProject() {
+    if (!session_.Modified()) return true;
+    switch (Message(MessageKind::Confirmation, kTextUnsavedChanges, CentredMessagePosition(),
+                    MessageButtons::SaveDiscardCancel)) {
+        case MessageAnswer::Discard:
+            return true;
+        case MessageAnswer::Save:
+            // A project without a name asks for one; a save that did not happen keeps it.
+            return SaveProjectFile(false, false);
+        default:
+            return false;
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardProject()) {
+        event->ignore();
+        return;
+    }
     WriteSettings();
     event->accept();
 }

@@ -139,6 +139,9 @@ private:
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+    // Before the project goes (closing, new project, opening another): a project changed
+    // since it was loaded or saved asks Save / Discard / Cancel. True when it may go.
+    bool MayDiscardProject();
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
     QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "../../bench/reference_automatic_layout.h"
+#include "reference_automatic_layout.h"
 
 namespace trimora {
 namespace {

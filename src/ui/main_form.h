@@ -144,7 +144,7 @@ private:
     bool MayDiscardProject();
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
-    QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});
+    QAction* NewAction(const char* name, QKeySequence shortcut = {});
     QToolButton* NewToolButton(const char* name, QAction* action, const QIcon& icon);
     bool OpenWithSystem(const QUrl& url);
     // Project files: a load from any source, the three saves, the recent entries.

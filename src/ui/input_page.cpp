@@ -403,8 +403,8 @@ void InputPage::ApplyTexts() {
 }
 
 void InputPage::UpdateTitles() {
-    const QString sheets = text_ ? text_(130) : QString();
-    const QString parts = text_ ? text_(131) : QString();
+    const QString sheets = text_ ? text_(kTextSheetTableTitle) : QString();
+    const QString parts = text_ ? text_(kTextPartTableTitle) : QString();
     Label15->setText(QString::fromStdString(SheetTableCaption(sheets.toStdString(), project_)));
     Label21->setText(QString::fromStdString(PartTableCaption(parts.toStdString(), project_)));
 }

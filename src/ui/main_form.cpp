@@ -149,38 +149,38 @@ QPoint TMainForm::CentredMessagePosition() const {
 
 // ---- construction -------------------------------------------------------------------------
 
-QAction* TMainForm::NewAction(const char* name, const char* caption, QKeySequence shortcut) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
+QAction* TMainForm::NewAction(const char* name, QKeySequence shortcut) {
+    auto* action = new QAction(BuiltInCaption(kFormMain, name), this);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     return action;
 }
 
 void TMainForm::CreateActions() {
-    Pocninovo1 = NewAction("Pocninovo1", "Nov projekat", QKeySequence(Qt::CTRL | Qt::Key_N));
-    Ucitaj1 = NewAction("Ucitaj1", "Ucitaj projekat", QKeySequence(Qt::CTRL | Qt::Key_O));
-    Dodaj1 = NewAction("Dodaj1", "Dodaj projekat");
-    Sacuvaj1 = NewAction("Sacuvaj1", "Sacuvaj projekat", QKeySequence(Qt::CTRL | Qt::Key_S));
-    SacuvajKao1 = NewAction("SacuvajKao1", "Sacuvaj projekat kao..");
-    toXML = NewAction("toXML", "XML file");
-    toDXF = NewAction("toDXF", "DXF file");
-    fromExcel = NewAction("fromExcel", "Excel file");
-    fromXML = NewAction("fromXML", "XML file");
-    Detalji1 = NewAction("Detalji1", "Detalji o projektu");
-    Print1 = NewAction("Print1", "Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
-    PrinterSetup1 = NewAction("PrinterSetup1", "Printer Setup");
-    SaveAsPdf1 = NewAction("SaveAsPdf1", "Save as PDF...");
-    Printlabels1 = NewAction("Printlabels1", "Print labels");
+    Pocninovo1 = NewAction("Pocninovo1", QKeySequence(Qt::CTRL | Qt::Key_N));
+    Ucitaj1 = NewAction("Ucitaj1", QKeySequence(Qt::CTRL | Qt::Key_O));
+    Dodaj1 = NewAction("Dodaj1");
+    Sacuvaj1 = NewAction("Sacuvaj1", QKeySequence(Qt::CTRL | Qt::Key_S));
+    SacuvajKao1 = NewAction("SacuvajKao1");
+    toXML = NewAction("toXML");
+    toDXF = NewAction("toDXF");
+    fromExcel = NewAction("fromExcel");
+    fromXML = NewAction("fromXML");
+    Detalji1 = NewAction("Detalji1");
+    Print1 = NewAction("Print1", QKeySequence(Qt::CTRL | Qt::Key_P));
+    PrinterSetup1 = NewAction("PrinterSetup1");
+    SaveAsPdf1 = NewAction("SaveAsPdf1");
+    Printlabels1 = NewAction("Printlabels1");
     for (int i = 0; i < 5; ++i) {
-        recent[i] = NewAction(qPrintable(QStringLiteral("recent%1").arg(i)), "");
+        recent[i] = NewAction(qPrintable(QStringLiteral("recent%1").arg(i)));
         recent[i]->setVisible(false);
     }
-    Exit1 = NewAction("Exit1", "Exit");
-    Settings1 = NewAction("Settings1", "Settings");
-    Kantiranje1 = NewAction("Kantiranje1", "Kantiranje");
-    Ref1 = NewAction("Ref1", "Trimora reference", QKeySequence(Qt::Key_F1));
-    Homepage1 = NewAction("Homepage1", "Trimora homepage");
-    About1 = NewAction("About1", "About");
+    Exit1 = NewAction("Exit1");
+    Settings1 = NewAction("Settings1");
+    Kantiranje1 = NewAction("Kantiranje1");
+    Ref1 = NewAction("Ref1", QKeySequence(Qt::Key_F1));
+    Homepage1 = NewAction("Homepage1");
+    About1 = NewAction("About1");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
     for (QAction* a : {fromExcel, Printlabels1}) a->setEnabled(false);
@@ -201,7 +201,7 @@ void TMainForm::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
-    File1 = bar->addMenu("File");
+    File1 = bar->addMenu(BuiltInCaption(kFormMain, "File1"));
     File1->setObjectName("File1");
     File1->addAction(Pocninovo1);
     File1->addAction(Ucitaj1);
@@ -209,11 +209,11 @@ void TMainForm::CreateMenus() {
     File1->addAction(Sacuvaj1);
     File1->addAction(SacuvajKao1);
     File1->addSeparator();
-    Export1 = File1->addMenu("Export to");
+    Export1 = File1->addMenu(BuiltInCaption(kFormMain, "Export1"));
     Export1->setObjectName("Export1");
     Export1->addAction(toXML);
     Export1->addAction(toDXF);
-    Import1 = File1->addMenu("Import from");
+    Import1 = File1->addMenu(BuiltInCaption(kFormMain, "Import1"));
     Import1->setObjectName("Import1");
     Import1->addAction(fromExcel);
     Import1->addAction(fromXML);
@@ -231,12 +231,12 @@ void TMainForm::CreateMenus() {
     n6->setVisible(false);
     for (QAction* a : recent) File1->addAction(a);
 
-    Options1 = bar->addMenu("Options");
+    Options1 = bar->addMenu(BuiltInCaption(kFormMain, "Options1"));
     Options1->setObjectName("Options1");
     Options1->addAction(Settings1);
     Options1->addAction(Kantiranje1);
 
-    Help1 = bar->addMenu("Help");
+    Help1 = bar->addMenu(BuiltInCaption(kFormMain, "Help1"));
     Help1->setObjectName("Help1");
     Help1->addAction(Ref1);
     Help1->addAction(Homepage1);
@@ -293,11 +293,11 @@ void TMainForm::CreatePages() {
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
     Arhiva = NewPage("Arhiva", PageControl1);
-    PageControl1->addTab(pag1, "Unos i statistike");
-    PageControl1->addTab(pag2, "Manuelni alg.");
-    PageControl1->addTab(pag3, "Pregled i stampanje");
-    PageControl1->addTab(pag4, "Izvestaji");
-    PageControl1->addTab(Arhiva, "Arhiva");
+    PageControl1->addTab(pag1, BuiltInCaption(kFormMain, "pag1"));
+    PageControl1->addTab(pag2, BuiltInCaption(kFormMain, "pag2"));
+    PageControl1->addTab(pag3, BuiltInCaption(kFormMain, "pag3"));
+    PageControl1->addTab(pag4, BuiltInCaption(kFormMain, "pag4"));
+    PageControl1->addTab(Arhiva, BuiltInCaption(kFormMain, "Arhiva"));
 
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
@@ -405,6 +405,7 @@ void TMainForm::Pocninovo1Click() {
     if (Message(MessageKind::Confirmation, kTextNewProject, CentredMessagePosition(),
                 MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    if (!MayDiscardProject()) return;
     // A manual run in progress belongs to the project that goes.
     manualPage_->AbandonRun();
     // Only the project data goes; settings and band types stay.
@@ -583,7 +584,25 @@ void TMainForm::WriteSettings() {
     if (auto* file = dynamic_cast<QSettingsStore*>(store_.get())) file->Sync();
 }
 
+bool TMainForm::MayDiscardProject() {
+    if (!session_.Modified()) return true;
+    switch (Message(MessageKind::Confirmation, kTextUnsavedChanges, CentredMessagePosition(),
+                    MessageButtons::SaveDiscardCancel)) {
+        case MessageAnswer::Discard:
+            return true;
+        case MessageAnswer::Save:
+            // A project without a name asks for one; a save that did not happen keeps it.
+            return SaveProjectFile(false, false);
+        default:
+            return false;
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardProject()) {
+        event->ignore();
+        return;
+    }
     WriteSettings();
     event->accept();
 }

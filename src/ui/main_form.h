@@ -164,12 +164,15 @@ private:
                           MessageButtons buttons = MessageButtons::Ok);
     // An error text followed by a paragraph that says more (which cell, why not written).
     void MessageWithDetail(int number, const QString& detail, std::optional<QPoint> position);
+    // Before the project goes (closing, new project, opening another): a project changed
+    // since it was loaded or saved asks Save / Discard / Cancel. True when it may go.
+    bool MayDiscardProject();
     // A text the core composed around language text `number`.
     void Message(MessageKind kind, int number, const std::string& composed,
                  std::optional<QPoint> position = std::nullopt);
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
-    QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});
+    QAction* NewAction(const char* name, QKeySequence shortcut = {});
     QToolButton* NewToolButton(const char* name, QAction* action, const QIcon& icon);
     bool OpenWithSystem(const QUrl& url);
     // Project files: a load from any source, the three saves, the recent entries.

@@ -24,20 +24,10 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::EnglishStore;
+using test::TabVisible;
 
 namespace {
-
-std::unique_ptr<MemoryStore> EnglishStore() {
-    auto store = std::make_unique<MemoryStore>();
-    store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
-    return store;
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
-}
 
 void AddRows(TMainForm& form) {
     auto type = [&](const char* name, const char* text) {
@@ -164,6 +154,7 @@ private slots:
         const int bandTypes = form.Bands().Count();
 
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Pocninovo1Click();
         QCOMPARE(form.project().SheetRowCount, 0);
         QCOMPARE(form.project().PartRowCount, 0);

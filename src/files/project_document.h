@@ -60,7 +60,7 @@ struct ProjectDocumentSettings {
     float price3 = 0.0f;      // CENA3
     // LoadSema: when true older projects load no layouts and no load reopens the results view
     bool loadSema = true;
-    bool loadReport = true;   // LoadReport: when true older projects load no report or bill
+    bool loadReport = true;  // LoadReport: when true older projects load no report or bill
     // Written into `date_time`; when empty the local clock is used.
     std::string dateTime;
 };
@@ -149,10 +149,10 @@ ProjectFileFormat DetectProjectFileFormat(const std::filesystem::path& path);
 
 enum class LoadStatus {
     Loaded,
-    Cancelled,           // blank name: nothing changed
-    OpenFailed,          // the file cannot be opened: language text 31
-    ReadFailed,          // the document is damaged: language text 288
-    UnknownType,         // an extension no reader takes
+    Cancelled,    // blank name: nothing changed
+    OpenFailed,   // the file cannot be opened: language text 31
+    ReadFailed,   // the document is damaged: language text 288
+    UnknownType,  // an extension no reader takes
 };
 
 struct LoadOptions {

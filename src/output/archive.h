@@ -1,0 +1,118 @@
+// The project archive: the project files of one folder as a price list (name, area of the
+// stock sheets, price per area unit, amount) with a grand total, and its printout. The archive
+// reads the files itself, for reading only, and never loads them into the project.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/canvas.h"
+#include "core/length_units.h"
+#include "output/report.h"
+
+namespace trimora {
+
+// Language texts of the archive.
+inline constexpr int kTextArchiveCannotOpen = 22;   // a listed file cannot be opened
+inline constexpr int kTextArchiveUnreadable = 160;  // a listed file holds no readable values
+inline constexpr int kTextArchiveTitle = 16;        // title of the printed document
+inline constexpr int kTextArchiveFolder = 23;       // first printed line: ... folder ...
+inline constexpr int kTextArchiveDate = 24;         // ... date
+inline constexpr int kTextArchiveHeading = 25;      // the printed column headings
+
+// The grid holds 9999 rows; a folder with more matching files lists the first ones.
+inline constexpr size_t kMaxArchiveRows = 9999;
+
+enum class ArchiveKind {
+    ProjectDocument,  // .trp holding the project document
+    TextProject,      // the older line-based .trp
+    Bodrix,           // .bdx
+};
+
+struct ArchiveEntry {
+    ArchiveKind kind = ArchiveKind::ProjectDocument;
+    AreaTenths area = 0;  // sum of length x width x quantity over the sheet rows
+    double price = 0;     // the stored sheet price per area unit
+};
+
+struct ArchiveRead {
+    int error = 0;  // 0, kTextArchiveCannotOpen or kTextArchiveUnreadable
+    ArchiveEntry entry;
+};
+
+// The area and price of one file, by its kind (extension in any letter case, and for .trp
+// the first byte). A file that cannot be opened, is not one of the three kinds or holds a
+// value that is not a number (or an area beyond 64 bits) gives an error.
+ArchiveRead ReadArchiveEntry(const std::filesystem::path& path);
+
+// Whether a file name is listed under the filter: it matches "*" + filter + "*.bdx" or
+// "*" + filter + "*.trp", letter case ignored; "*" and "?" in the filter are wildcards.
+bool ArchiveNameMatches(std::string_view name, std::string_view filter);
+
+// The regular files of the folder that match the filter, sorted by name (letter case ignored),
+// at most kMaxArchiveRows.
+std::vector<std::string> ArchiveFileNames(const std::filesystem::path& folder,
+                                          std::string_view filter);
+
+struct ArchiveRow {
+    std::string name;   // column 0
+    std::string area;   // column 1: the area with its suffix, or the text of the error
+    std::string price;  // column 2
+    std::string total;  // column 3
+    bool read = true;   // false: the file could not be read; the row has no price or total
+    friend bool operator==(const ArchiveRow&, const ArchiveRow&) = default;
+};
+
+struct ArchiveList {
+    std::vector<ArchiveRow> rows;  // empty when no file matched
+    std::string grandTotal;        // Label17
+};
+
+// The four cells of one file's row in the current area style.
+ArchiveRow ArchiveRowOf(const std::string& name, const ArchiveRead& read, AreaStyle style,
+                        const TextLookup& text);
+
+// ListArchive: every matching file of the folder, in list order. A file that cannot be read
+// gets its row marked and the listing goes on; the grand total counts the rows read.
+ArchiveList ListArchive(const std::filesystem::path& folder, std::string_view filter,
+                        AreaStyle style, const TextLookup& text);
+
+// StringGrid3SetEditText: the new total of a row whose price became `priceText` (empty reads
+// as 0), from the number at the start of its area cell. Unset when either is not a number.
+std::optional<std::string> ArchivePriceEdited(std::string_view areaText,
+                                              std::string_view priceText);
+
+// The grand total of the total cells, grouped in thousands: "###,###,###.00". Cells that are
+// not numbers are not counted.
+std::string ArchiveGrandTotal(const std::vector<std::string>& totals);
+
+// Number texts of the archive, with "." as decimal separator: `decimals` decimals, at least
+// `integerDigits` integer digits ("0.00": 1, "00.00": 2, "###.00": 0), halves rounded away
+// from zero; with `grouped` the integer part is grouped in thousands by ",".
+std::string FormatFixed(double value, int decimals, int integerDigits, bool grouped = false);
+
+struct ArchiveColumns {
+    int widths[4] = {0, 0, 0, 0};
+    int headingX[3] = {0, 0, 0};  // left edges of Label63, Label64, Label65
+};
+
+// ArrangeArchiveColumns: with w = grid width - 22, the columns take 0.6, 0.15, 0.1 and 0.15
+// of w; each heading of columns 1..3 goes to its column's left edge plus half its own width.
+ArchiveColumns ArrangeArchiveColumns(int gridWidth, const int headingWidths[3]);
+
+// The lines of the printed list: heading lines and one line per listed row (name padded with
+// hyphens to 50 characters, the other cells with blanks to 10). The grand total is not printed.
+std::vector<std::string> ArchivePrintLines(const std::string& folder, const std::string& date,
+                                           const std::vector<ArchiveRow>& rows,
+                                           const TextLookup& text);
+
+// PrintArchiveList: the lines as one portrait document titled `title`, in a fixed-pitch font,
+// as many pages as needed. False when the document could not be started.
+bool PrintArchiveList(PrintTarget& target, const std::vector<std::string>& lines,
+                      const std::string& title);
+
+}  // namespace trimora

@@ -22,6 +22,9 @@ class QTreeView;
 
 namespace trimora {
 
+// The stored value that remembers the archive's folder between program starts.
+inline constexpr char kArchiveFolderValue[] = "ArchivePath";
+
 class ArchivePage : public QWidget {
     Q_OBJECT
 public:

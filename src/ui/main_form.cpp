@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -21,6 +24,8 @@
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
 #include "ui/about_box.h"
+#include "ui/archive_page.h"
+#include "ui/archive_printer.h"
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/form_messages.h"
@@ -32,16 +37,6 @@
 #include "ui/report_page.h"
 
 namespace trimora {
-
-namespace {
-
-QWidget* NewPage(const char* name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
-
-}  // namespace
 
 QString TMainForm::HomePageAddress() {
     return QStringLiteral("https://trimora.example.com");
@@ -261,13 +256,32 @@ void TMainForm::CreatePages() {
     pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
-    Arhiva = NewPage("Arhiva", PageControl1);
+    Arhiva = archivePage_ = new ArchivePage(text, PageControl1);
     PageControl1->addTab(pag1, "Unos i statistike");
     PageControl1->addTab(pag2, "Manuelni alg.");
     PageControl1->addTab(pag3, "Pregled i stampanje");
     PageControl1->addTab(pag4, "Izvestaji");
     PageControl1->addTab(Arhiva, "Arhiva");
 
+    // Entering the archive page lists its folder anew.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) != Arhiva) return;
+        archivePage_->SetAreaStyle(settings_.AreaStyle);
+        archivePage_->ListArchive();
+    });
+    archivePage_->today = [] {
+        return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    };
+    archivePage_->printList = [this](const std::vector<std::string>& lines, const QString& title) {
+        // The print dialog chooses the printer, or a PDF file when it prints to a file.
+        QPrinter printer(QPrinter::HighResolution);
+        const bool chosen = choosePrinter
+                                ? choosePrinter(printer)
+                                : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        if (!chosen) return;
+        if (!PrintArchiveOnPrinter(printer, lines, title))
+            Message(MessageKind::Error, kTextArchiveNotPrinted);
+    };
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
@@ -302,6 +316,10 @@ void TMainForm::LoadSettingsAndLanguage() {
 }
 
 void TMainForm::ApplySettings() {
+    // The archive lists the folder it listed last; at first the program's Projects folder.
+    const std::string archiveFolder = store_->ReadString(kArchiveFolderValue).value_or("");
+    archivePage_->SetFolder(QString::fromStdString(
+        archiveFolder.empty() ? (programFolder_ / "Projects").string() : archiveFolder));
     pag4->SetFontSize(settings_.StatFontSize);
     pag1->SetLengthUnit(settings_.JedMere);
     pag1->SetBanding(settings_.Kantiranje);
@@ -523,6 +541,7 @@ void TMainForm::WriteSettings() {
     placement.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     SaveSettings(*store_, settings_, languageName_.toStdString(), session_.project().fileName,
                  placement);
+    store_->WriteString(kArchiveFolderValue, archivePage_->Folder().toStdString());
     // Failures to write are ignored: there is nothing the user could do about them now.
     if (auto* file = dynamic_cast<QSettingsStore*>(store_.get())) file->Sync();
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "config/band_table.h"
@@ -22,6 +23,7 @@
 #include "ui/ui_texts.h"
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -29,6 +31,7 @@ class QToolButton;
 
 namespace trimora {
 
+class ArchivePage;
 class DiagramPage;
 class InputPage;
 class ReportPage;
@@ -114,6 +117,8 @@ public:
     RecentProjects RecentList() const;
     // Chooses the file of the open and save dialogs; a real file dialog unless replaced.
     FileChooser fileChooser;
+    // Sets up the printer of a printout; the print dialog unless replaced. False: cancelled.
+    std::function<bool(QPrinter& printer)> choosePrinter;
 
 signals:
     // The report, the bill, the statistics or the layouts changed: the views refresh.
@@ -170,6 +175,7 @@ private:
     DiagramPage* pag3 = nullptr;
     ReportPage* pag4 = nullptr;
     QWidget* Arhiva = nullptr;
+    ArchivePage* archivePage_ = nullptr;
 
     QMenu* File1 = nullptr;
     QMenu* Options1 = nullptr;

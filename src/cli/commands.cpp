@@ -12,7 +12,8 @@ constexpr OptionSpec kOptimiseOptions[] = {
 constexpr char kOptimiseUsage[] =
     "trimora-cli optimise PROJECT [options]\n"
     "\n"
-    "Reads PROJECT (.trp or .xml), computes the cutting layouts and writes the results.\n"
+    "Reads PROJECT (.trp or .xml, or an older .trp or .bdx file), computes the cutting\n"
+    "layouts and writes the results; --out turns an older file into a project document.\n"
     "\n"
     "options:\n"
     "  --out FILE         write the project with its layouts (.trp or .xml)\n"
@@ -23,8 +24,23 @@ constexpr char kOptimiseUsage[] =
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
     "  --target T         manual search: target yield in whole percent (default 92)\n";
 
+constexpr OptionSpec kArchiveOptions[] = {
+    {"--filter"},
+};
+
+constexpr char kArchiveUsage[] =
+    "trimora-cli archive FOLDER [options]\n"
+    "\n"
+    "Lists the project files of FOLDER (.trp and .bdx, sorted by name) with the area of their\n"
+    "stock sheets, the sheet price and the amount, separated by tabs, and the grand total on\n"
+    "the last line. A file that cannot be read names the reason in place of its area.\n"
+    "\n"
+    "options:\n"
+    "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
+    {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
 };
 
 }  // namespace

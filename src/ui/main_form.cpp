@@ -96,6 +96,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     trimora::LoadLanguage(bandsDialog_, kFormBands, programFolder_, language, language_);
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
+    CreateSettingsDialogs();
     wndProgress = new TwndProgress(this);
 }
 
@@ -150,8 +151,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Detalji1, Print1, PrinterSetup1, Printlabels1, Settings1})
-        a->setEnabled(false);
+    for (QAction* a : {toDXF, fromExcel, Print1, PrinterSetup1, Printlabels1}) a->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "cli/cli.h"
-#include "output/archive.h"
+#include "files/archive_files.h"
 
 namespace trimora::cli {
 

@@ -1,10 +1,10 @@
 // The project archive: the project files of one folder as a price list (name, area of the
-// stock sheets, price per area unit, amount) with a grand total, and its printout. The archive
-// reads the files itself, for reading only, and never loads them into the project.
+// stock sheets, price per area unit, amount) with a grand total, and its printout. This part
+// turns what was read from the files into the list's texts and pages; the files themselves
+// are read by files/archive_files.h.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,19 +44,9 @@ struct ArchiveRead {
     ArchiveEntry entry;
 };
 
-// The area and price of one file, by its kind (extension in any letter case, and for .trp
-// the first byte). A file that cannot be opened, is not one of the three kinds or holds a
-// value that is not a number (or an area beyond 64 bits) gives an error.
-ArchiveRead ReadArchiveEntry(const std::filesystem::path& path);
-
 // Whether a file name is listed under the filter: it matches "*" + filter + "*.bdx" or
 // "*" + filter + "*.trp", letter case ignored; "*" and "?" in the filter are wildcards.
 bool ArchiveNameMatches(std::string_view name, std::string_view filter);
-
-// The regular files of the folder that match the filter, sorted by name (letter case ignored),
-// at most kMaxArchiveRows.
-std::vector<std::string> ArchiveFileNames(const std::filesystem::path& folder,
-                                          std::string_view filter);
 
 struct ArchiveRow {
     std::string name;   // column 0
@@ -75,11 +65,6 @@ struct ArchiveList {
 // The four cells of one file's row in the current area style.
 ArchiveRow ArchiveRowOf(const std::string& name, const ArchiveRead& read, AreaStyle style,
                         const TextLookup& text);
-
-// ListArchive: every matching file of the folder, in list order. A file that cannot be read
-// gets its row marked and the listing goes on; the grand total counts the rows read.
-ArchiveList ListArchive(const std::filesystem::path& folder, std::string_view filter,
-                        AreaStyle style, const TextLookup& text);
 
 // StringGrid3SetEditText: the new total of a row whose price became `priceText` (empty reads
 // as 0), from the number at the start of its area cell. Unset when either is not a number.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/length_units.h"
-#include "output/archive.h"
+#include "files/archive_files.h"
 
 class QFileSystemModel;
 class QLabel;

@@ -2,13 +2,16 @@
 // total, the column arrangement and the printed lines.
 #include <QApplication>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "ui/archive_page.h"
 
@@ -132,6 +135,21 @@ private slots:
         QApplication::sendEvent(edit, &control20);
         QCOMPARE(grid->rowCount(), 3);
         QCOMPARE(edit->text(), QString(""));
+
+        // Choosing another folder in the tree lists it.
+        QTemporaryDir other;
+        Write(other.filePath("x.trp"), Document("1", {"1"}));
+        auto* tree = page.findChild<QTreeView*>("DirectoryListBox1");
+        auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+        QSignalSpy changed(&page, &ArchivePage::folderChanged);
+        tree->setCurrentIndex(folders->index(other.path()));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(page.Folder(), other.path());
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(Cell(page, 0, 0), QString("x.trp"));
+        page.SetFolder(dir_.path());
+        page.ListArchive();
+        QCOMPARE(grid->rowCount(), 3);
 
         // A folder without project files leaves the list and the total as they were.
         page.SetFolder(dir_.filePath("empty"));

@@ -174,28 +174,11 @@ std::vector<std::string> ArchivePrintLines(const std::string& folder, const std:
     return lines;
 }
 
-bool PrintArchiveList(PrintTarget& target, const std::vector<std::string>& lines,
-                      const std::string& title) {
-    target.SetOrientation(Orientation::Portrait);
-    if (!target.BeginDoc(title)) return false;
-    target.SetFont(Font{"Courier New", 10, false});
-    target.SetTextColor(kBlack);
-    // Half an inch of margin on every side keeps the text off the printer's unprintable edge.
-    const int left = target.DpiX() / 2;
-    const int top = target.DpiY() / 2;
-    const int bottom = target.PageHeight() - top;
-    const int lineHeight = std::max(1, target.TextHeight("Ag"));
-    int y = top;
-    for (const std::string& line : lines) {
-        if (y + lineHeight > bottom && y > top) {
-            target.NewPage();
-            y = top;
-        }
-        target.TextOut(left, y, line);
-        y += lineHeight;
-    }
-    target.EndDoc();
-    return true;
+RichText ArchiveListPrintout(const std::vector<std::string>& lines) {
+    RichText text;
+    text.reserve(lines.size());
+    for (const std::string& line : lines) text.push_back(RichLine{line, false, 0});
+    return text;
 }
 
 }  // namespace trimora

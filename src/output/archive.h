@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/canvas.h"
 #include "core/length_units.h"
 #include "output/report.h"
 
@@ -19,7 +18,6 @@ namespace trimora {
 // Language texts of the archive.
 inline constexpr int kTextArchiveCannotOpen = 22;   // a listed file cannot be opened
 inline constexpr int kTextArchiveUnreadable = 160;  // a listed file holds no readable values
-inline constexpr int kTextArchiveTitle = 16;        // title of the printed document
 inline constexpr int kTextArchiveFolder = 23;       // first printed line: ... folder ...
 inline constexpr int kTextArchiveDate = 24;         // ... date
 inline constexpr int kTextArchiveHeading = 25;      // the printed column headings
@@ -95,9 +93,8 @@ std::vector<std::string> ArchivePrintLines(const std::string& folder, const std:
                                            const std::vector<ArchiveRow>& rows,
                                            const TextLookup& text);
 
-// PrintArchiveList: the lines as one portrait document titled `title`, in a fixed-pitch font,
-// as many pages as needed. False when the document could not be started.
-bool PrintArchiveList(PrintTarget& target, const std::vector<std::string>& lines,
-                      const std::string& title);
+// The printed list as a text document, one plain line per line, for PrintRichDocument in
+// the list style (Courier New of 13 screen pixels), as the sheet and part lists print.
+RichText ArchiveListPrintout(const std::vector<std::string>& lines);
 
 }  // namespace trimora

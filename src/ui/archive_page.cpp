@@ -266,7 +266,7 @@ void ArchivePage::PrintArchiveList() {
     const std::vector<std::string> lines =
         ArchivePrintLines(QDir::toNativeSeparators(folder_).toStdString(), date.toStdString(),
                           ShownRows(), [this](int n) { return text_(n).toStdString(); });
-    printList(lines, text_(kTextArchiveTitle));
+    printList(ArchiveListPrintout(lines));
 }
 
 bool ArchivePage::eventFilter(QObject* watched, QEvent* event) {

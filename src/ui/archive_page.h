@@ -37,8 +37,8 @@ public:
     QString Folder() const { return folder_; }
     QString Filter() const;
 
-    // Prints the lines of the list as one document titled `title`; set by the main window.
-    std::function<void(const std::vector<std::string>& lines, const QString& title)> printList;
+    // Prints the list as a text document; set by the main window.
+    std::function<void(const RichText& printout)> printList;
     // The date of the printout's first line.
     std::function<QString()> today;
 

@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +23,6 @@
 #include "optimiser/run_preparation.h"
 #include "ui/about_box.h"
 #include "ui/archive_page.h"
-#include "ui/archive_printer.h"
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/form_messages.h"
@@ -274,18 +271,12 @@ void TMainForm::CreatePages() {
         archivePage_->SetAreaStyle(settings_.AreaStyle);
         archivePage_->ListArchive();
     });
-    archivePage_->today = [] {
-        return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    archivePage_->today = [this] {
+        return QString::fromStdString(FormatDateTime(settings_.DateFormat, LocalNow()));
     };
-    archivePage_->printList = [this](const std::vector<std::string>& lines, const QString& title) {
-        // The print dialog chooses the printer, or a PDF file when it prints to a file.
-        QPrinter printer(QPrinter::HighResolution);
-        const bool chosen = choosePrinter
-                                ? choosePrinter(printer)
-                                : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-        if (!chosen) return;
-        if (!PrintArchiveOnPrinter(printer, lines, title))
-            Message(MessageKind::Error, kTextArchiveNotPrinted);
+    // The list prints like the sheet and part lists: the print dialog, then one document.
+    archivePage_->printList = [this](const RichText& printout) {
+        PrintText(printout, ListStyle());
     };
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);

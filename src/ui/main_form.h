@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "config/band_table.h"
@@ -136,8 +135,6 @@ public:
     RecentProjects RecentList() const;
     // Chooses the file of the open and save dialogs; a real file dialog unless replaced.
     FileChooser fileChooser;
-    // Sets up the printer of a printout; the print dialog unless replaced. False: cancelled.
-    std::function<bool(QPrinter& printer)> choosePrinter;
 
 signals:
     // The report, the bill, the statistics or the layouts changed: the views refresh.

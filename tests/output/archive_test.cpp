@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/printing.h"
 #include "support/recording_canvas.h"
 
 namespace trimora {
@@ -74,38 +75,25 @@ TEST(ArchivePrintTest, LinesArePaddedIntoColumns) {
     EXPECT_EQ(lines[5], std::string(55, 'n') + " <160>" + std::string(27, ' '));
 }
 
-TEST(ArchivePrintTest, PrintsOnePortraitDocumentOverAsManyPagesAsNeeded) {
+TEST(ArchivePrintTest, PrintsAsOnePortraitListDocument) {
+    const std::vector<std::string> lines =
+        ArchivePrintLines("/p", "1/2/2026", {{"a.trp", "1 m²", "2.00", "2.00", true}}, Text);
+    const RichText printout = ArchiveListPrintout(lines);
+    ASSERT_EQ(printout.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(printout[i], (RichLine{lines[i], false, 0}));
+
     test::RecordingPrintTarget target;
     target.SetOrientation(Orientation::Landscape);
-    std::vector<std::string> lines;
-    for (int i = 0; i < 500; ++i) lines.push_back("line " + std::to_string(i));
-    ASSERT_TRUE(PrintArchiveList(target, lines, "Trimora printout"));
+    ASSERT_EQ(PrintRichDocument(target, printout, "Trimora printout", ListStyle()), 0);
     EXPECT_EQ(target.GetOrientation(), Orientation::Portrait);
-    const auto begin = target.Of(test::CallKind::BeginDoc);
-    ASSERT_EQ(begin.size(), 1u);
-    EXPECT_EQ(begin[0].text, "Trimora printout");
-    EXPECT_EQ(target.Of(test::CallKind::EndDoc).size(), 1u);
-
+    ASSERT_EQ(target.Of(test::CallKind::BeginDoc).size(), 1u);
+    EXPECT_EQ(target.Of(test::CallKind::BeginDoc)[0].text, "Trimora printout");
     const auto texts = target.Of(test::CallKind::Text);
-    ASSERT_EQ(texts.size(), 500u);
-    // 10 points at 1 pixel per point: 15-pixel lines from 150 to 3508 - 150.
-    const int perPage = (3508 - 150 - 150) / 15;
-    EXPECT_EQ(texts[0].x1, 150);
-    EXPECT_EQ(texts[0].y1, 150);
-    EXPECT_EQ(texts[1].y1, 165);
-    EXPECT_EQ(texts[0].font.face, "Courier New");
-    EXPECT_EQ(texts[perPage - 1].page, 1);
-    EXPECT_EQ(texts[perPage].page, 2);
-    EXPECT_EQ(texts[perPage].y1, 150);
-    EXPECT_EQ(perPage, 213);
-    EXPECT_EQ(target.Of(test::CallKind::NewPage).size(), 2u);
-    EXPECT_EQ(texts.back().page, 3);
-    for (const auto& t : texts) EXPECT_LE(t.y1 + 15, 3508 - 150);
-
-    test::RecordingPrintTarget refusing;
-    refusing.beginDocSucceeds = false;
-    EXPECT_FALSE(PrintArchiveList(refusing, lines, "t"));
-    EXPECT_TRUE(refusing.Of(test::CallKind::Text).empty());
+    ASSERT_EQ(texts.size(), lines.size());
+    EXPECT_EQ(texts[4].text, lines[4]);
+    EXPECT_EQ(texts[4].font.face, "Courier New");
+    EXPECT_LT(texts[0].y1, texts[4].y1);
 }
 
 }  // namespace

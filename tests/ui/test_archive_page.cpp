@@ -175,14 +175,11 @@ private slots:
 
         grid->item(0, 2)->setText("1");
         std::vector<std::string> printed;
-        QString title;
-        page.printList = [&](const std::vector<std::string>& lines, const QString& t) {
-            printed = lines;
-            title = t;
+        page.printList = [&](const RichText& printout) {
+            for (const RichLine& line : printout) printed.push_back(line.text);
         };
         page.today = [] { return QString("12/12/2026"); };
         page.findChild<QPushButton*>("BitBtn18")->click();
-        QCOMPARE(title, QString("<16>"));
         QCOMPARE(int(printed.size()), 7);
         QCOMPARE(QString::fromStdString(printed[0]),
                  "<23>" + QDir::toNativeSeparators(dir_.path()) + "<24>12/12/2026");

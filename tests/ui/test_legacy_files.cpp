@@ -15,6 +15,7 @@
 #include "program_folder_copy.h"
 #include "ui/archive_page.h"
 #include "ui/main_form.h"
+#include "ui/print_dialogs.h"
 #include "ui_test_support.h"
 
 using namespace trimora;
@@ -51,6 +52,26 @@ const QByteArray kOlderProject =
 
 const QByteArray kBodrix =
     "BODRIX\n0.002\nx\ny\ntab_1\n1\n244\n122\n2\nBoard\n-\npart\n1\n60\n40\n3\nAB\n0\ne\ne\n";
+
+// Answers the print dialog with a PDF file in place of a printer.
+struct PdfPrinter : PrintDialogs {
+    explicit PdfPrinter(QString path) : file(std::move(path)) { SetPrintDialogs(this); }
+    ~PdfPrinter() override { SetPrintDialogs(nullptr); }
+    bool ChoosePrinter(QWidget*, QPrinter& printer, QWidget*, const ProposedPages*) override {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return accept;
+    }
+    bool Preview(QWidget*, const std::vector<QImage>&) override { return true; }
+    void PrinterSetup(QWidget*, QPrinter&) override {}
+    bool ChooseOptions(QWidget*, QWidget*) override { return true; }
+    QString PdfFileName(QWidget*, const QString&) override { return {}; }
+
+    QString file;
+    int dialogs = 0;
+    bool accept = true;
+};
 
 bool TabVisible(const TMainForm& form, const char* page) {
     auto* pages = form.findChild<QTabWidget*>("PageControl1");
@@ -138,23 +159,19 @@ private slots:
             QCOMPARE(form.findChild<QLabel*>("Label17")->text(), QString("177.03"));
             QCOMPARE(form.findChild<QLabel*>("Label63")->text(), form.LanguageText(152));
 
-            const QString pdf = dir.filePath("list.pdf");
-            form.choosePrinter = [&](QPrinter& printer) {
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(pdf);
-                return true;
-            };
+            PdfPrinter printer(dir.filePath("list.pdf"));
             form.findChild<QPushButton*>("BitBtn18")->click();
             QVERIFY(messages.Shown().isEmpty());
-            QVERIFY(QFile(pdf).size() > 0);
+            QCOMPARE(printer.dialogs, 1);
+            QVERIFY(QFile(printer.file).size() > 0);
             if (!qEnvironmentVariableIsEmpty("TRIMORA_KEEP_ARCHIVE_PDF"))
-                QFile::copy(pdf, qEnvironmentVariable("TRIMORA_KEEP_ARCHIVE_PDF"));
+                QFile::copy(printer.file, qEnvironmentVariable("TRIMORA_KEEP_ARCHIVE_PDF"));
 
             // A cancelled print dialog prints nothing.
-            QFile::remove(pdf);
-            form.choosePrinter = [](QPrinter&) { return false; };
+            QFile::remove(printer.file);
+            printer.accept = false;
             form.findChild<QPushButton*>("BitBtn18")->click();
-            QVERIFY(!QFile::exists(pdf));
+            QVERIFY(!QFile::exists(printer.file));
             store->Put(kArchiveFolderValue, std::string());
             form.close();
             QCOMPARE(store->ReadString(kArchiveFolderValue), dir.path().toStdString());

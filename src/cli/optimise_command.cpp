@@ -23,6 +23,7 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     bool wrongPdf = false;
     const std::optional<PdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
     if (wrongPdf) return ExitCode::Usage;
+    if (arguments.Has("--dxf-version") && !arguments.Has("--dxf")) return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
@@ -67,6 +68,12 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     // tells that the job is not complete.
     if (pdf) {
         if (const ExitCode written = WritePdf(context, session, *pdf); written != ExitCode::Ok)
+            status = written;
+    }
+    if (const std::string* dxf = arguments.Value("--dxf")) {
+        const std::string* version = arguments.Value("--dxf-version");
+        if (const ExitCode written = WriteDxf(context, session, *dxf, version ? *version : "");
+            written != ExitCode::Ok && status == ExitCode::Ok)
             status = written;
     }
     if (status != ExitCode::Ok) return status;

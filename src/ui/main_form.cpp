@@ -19,12 +19,14 @@
 #include "core/length_units.h"
 #include "core/program_folder.h"
 #include "core/tables.h"
+#include "dxf/dxf_writer.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
 #include "ui/about_box.h"
 #include "ui/archive_page.h"
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
+#include "ui/export_dxf_dialog.h"
 #include "ui/form_messages.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
@@ -94,6 +96,19 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
     CreateSettingsDialogs();
+    exportDxfDialog_ = new TExportDXF(
+        DxfSettingsFile(programFolder_), [this](int n) { return LanguageText(n); }, this);
+    trimora::LoadLanguage(exportDxfDialog_, kFormExportDxf, programFolder_, language, language_);
+    exportDxfDialog_->source = [this] {
+        DxfExportSource source;
+        source.project = &session_.project();
+        source.layouts =
+            DxfLayoutsOf(session_.project(), session_.LastRun().layouts, settings_.PrintDuplicate);
+        source.unit = settings_.JedMere;
+        source.areaStyle = settings_.AreaStyle;
+        source.kerf = settings_.Testera;
+        return source;
+    };
     wndProgress = new TwndProgress(this);
     CreatePrintOptions(language);
 }
@@ -150,7 +165,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Printlabels1}) a->setEnabled(false);
+    for (QAction* a : {fromExcel, Printlabels1}) a->setEnabled(false);
     // Printing waits for a result.
     Print1->setEnabled(false);
     ConnectProjectCommands();
@@ -161,6 +176,7 @@ void TMainForm::CreateActions() {
     connect(Ref1, &QAction::triggered, this, &TMainForm::Ref1Click);
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    connect(toDXF, &QAction::triggered, this, &TMainForm::toDXFClick);
 }
 
 void TMainForm::CreateMenus() {
@@ -524,6 +540,10 @@ void TMainForm::About1Click() {
     aboutBox_->adjustSize();
     aboutBox_->move(frameGeometry().center() - aboutBox_->rect().center());
     aboutBox_->exec();
+}
+
+void TMainForm::toDXFClick() {
+    exportDxfDialog_->exec();
 }
 
 // ---- closing ------------------------------------------------------------------------------

@@ -38,6 +38,7 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TExportDXF;
 class TFSettings;
 class TPrProp;
 class TwndProgress;
@@ -82,6 +83,7 @@ public:
     TBands* BandsDialog() const { return bandsDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
+    TExportDXF* ExportDxfDialog() const { return exportDxfDialog_; }
 
     static QString HomePageAddress();
 
@@ -115,6 +117,7 @@ public:
     void Sacuvaj1Click();
     void SacuvajKao1Click();
     void toXMLClick();
+    void toDXFClick();
     void fromXMLClick();
     void recent0Click() { OpenRecentProject(0); }
     void recent1Click() { OpenRecentProject(1); }
@@ -232,6 +235,7 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TExportDXF* exportDxfDialog_ = nullptr;
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
 

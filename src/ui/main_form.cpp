@@ -125,6 +125,11 @@ MessageAnswer TMainForm::Message(MessageKind kind, int number, std::optional<QPo
                                buttons, this);
 }
 
+void TMainForm::Message(MessageKind kind, int number, const std::string& composed,
+                        std::optional<QPoint> position) {
+    ShowComposedMessage(kind, number, composed, position, this);
+}
+
 QPoint TMainForm::CentredMessagePosition() const {
     return frameGeometry().center() - QPoint(200, 100);
 }
@@ -420,7 +425,9 @@ void TMainForm::Button4Click() {
     pag1->ShowStock(session_.Stock());
     if (!preparation.Ready()) {
         // A refused run leaves the last result, its report and its pages as they were.
-        Message(MessageKind::Error, preparation.text, CentredMessagePosition());
+        Message(MessageKind::Error, preparation.text,
+                PreparationMessage(preparation, [this](int n) { return session_.Text(n); }),
+                CentredMessagePosition());
         if (preparation.row > 0)
             pag1->FocusCell(preparation.table, preparation.column, preparation.row);
         return;
@@ -453,7 +460,8 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
         return;
     }
     if (!outcome.allPlaced) {
-        Message(MessageKind::Plain, outcome.messageText);
+        // Text 20 and the rows that kept pieces.
+        Message(MessageKind::Plain, outcome.messageText, outcome.message);
         return;
     }
     PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);

@@ -163,6 +163,9 @@ private:
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+    // A text the core composed around language text `number`.
+    void Message(MessageKind kind, int number, const std::string& composed,
+                 std::optional<QPoint> position = std::nullopt);
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
     QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});

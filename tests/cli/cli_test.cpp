@@ -190,6 +190,29 @@ TEST_F(CliTest, PartLargerThanEverySheetIsReportedWithTextTwenty) {
     EXPECT_TRUE(fs::exists(dir_ / "r.txt"));
 }
 
+TEST_F(CliTest, RowsThatKeptPiecesAreListedOnStandardError) {
+    Project p = Kitchen();
+    AddPart(p, "3000", "500", "1", "BIG", "1");
+    const fs::path in = Write(p, "big.trp");
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --language English --report " +
+                              (dir_ / "r.txt").string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    // BIG has the largest area, so the sort makes it row 1.
+    EXPECT_NE(run.output.find("[20]\n  Row 1  BIG  3000 x 500: larger than every sheet\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(CliTest, ASizeOfZeroInTheFileIsRefusedWithItsRow) {
+    Project p = Kitchen();
+    p.parts.SetCell(2, 5, "0");  // RAIL, the smallest part, stays row 5
+    const fs::path in = Write(p, "zero.trp");
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --language English");
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("greater than zero. PARTS, Row 5 [33]"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(CliTest, RefusalsAndErrorsExitWithTheirCodes) {
     Project noSheets = Kitchen();
     noSheets.SheetRowCount = 0;

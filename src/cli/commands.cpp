@@ -35,7 +35,8 @@ constexpr OptionSpec kPrintOptions[] = {
 constexpr char kOptimiseUsage[] =
     "trimora-cli optimise PROJECT [options]\n"
     "\n"
-    "Reads PROJECT (.trp or .xml), computes the cutting layouts and writes the results.\n"
+    "Reads PROJECT (.trp or .xml, or an older .trp or .bdx file), computes the cutting\n"
+    "layouts and writes the results; --out turns an older file into a project document.\n"
     "\n"
     "options:\n"
     "  --out FILE         write the project with its layouts (.trp or .xml)\n"
@@ -70,10 +71,25 @@ constexpr char kDxfUsage[] =
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";
 
+constexpr OptionSpec kArchiveOptions[] = {
+    {"--filter"},
+};
+
+constexpr char kArchiveUsage[] =
+    "trimora-cli archive FOLDER [options]\n"
+    "\n"
+    "Lists the project files of FOLDER (.trp and .bdx, sorted by name) with the area of their\n"
+    "stock sheets, the sheet price and the amount, separated by tabs, and the grand total on\n"
+    "the last line. A file that cannot be read names the reason in place of its area.\n"
+    "\n"
+    "options:\n"
+    "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
     {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
+    {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/number_format.h"
 #include "files/document_layouts.h"
 #include "files/document_xml.h"
+#include "files/legacy_project.h"
 
 namespace trimora {
 
@@ -435,6 +436,7 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     s.price2 = settings.CENA2;
     s.price3 = settings.CENA3;
     s.loadSema = settings.LoadSema;
+    s.loadReport = settings.LoadReport;
     return s;
 }
 
@@ -587,14 +589,12 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     }
     probe.close();
 
-    switch (DetectProjectFileFormat(path)) {
+    const ProjectFileFormat format = DetectProjectFileFormat(path);
+    switch (format) {
         case ProjectFileFormat::ProjectDocument:
-            break;
         case ProjectFileFormat::TextProject:
         case ProjectFileFormat::Bodrix:
-            outcome.status = LoadStatus::LegacyNotSupported;
-            outcome.messageText = kTextCannotRead;
-            return outcome;
+            break;
         case ProjectFileFormat::Unknown:
             outcome.status = LoadStatus::UnknownType;
             outcome.messageText = kTextCannotRead;
@@ -619,7 +619,13 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     const int32_t partsBefore = work.PartRowCount;
 
     bool dropped = false;
-    const LengthUnit unit = ReadInto(path, add, work, workTexts, settings, dropped);
+    LengthUnit unit = -1;
+    if (format == ProjectFileFormat::TextProject)
+        unit = ReadTextProject(path, add, work, workTexts, settings, dropped);
+    else if (format == ProjectFileFormat::Bodrix)
+        unit = ReadBodrixFile(path, work, workTexts, dropped);
+    else
+        unit = ReadInto(path, add, work, workTexts, settings, dropped);
     if (unit < 0) {
         outcome.status = LoadStatus::ReadFailed;
         outcome.messageText = kTextCannotRead;

@@ -27,6 +27,7 @@
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
 #include "ui/about_box.h"
+#include "ui/archive_page.h"
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/export_dxf_dialog.h"
@@ -39,16 +40,6 @@
 #include "ui/report_page.h"
 
 namespace trimora {
-
-namespace {
-
-QWidget* NewPage(const char* name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
-
-}  // namespace
 
 QString TMainForm::HomePageAddress() {
     return QStringLiteral("https://trimora.example.com");
@@ -292,13 +283,26 @@ void TMainForm::CreatePages() {
     pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
-    Arhiva = NewPage("Arhiva", PageControl1);
+    Arhiva = archivePage_ = new ArchivePage(text, PageControl1);
     PageControl1->addTab(pag1, BuiltInCaption(kFormMain, "pag1"));
     PageControl1->addTab(pag2, BuiltInCaption(kFormMain, "pag2"));
     PageControl1->addTab(pag3, BuiltInCaption(kFormMain, "pag3"));
     PageControl1->addTab(pag4, BuiltInCaption(kFormMain, "pag4"));
     PageControl1->addTab(Arhiva, BuiltInCaption(kFormMain, "Arhiva"));
 
+    // Entering the archive page lists its folder anew.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) != Arhiva) return;
+        archivePage_->SetAreaStyle(settings_.AreaStyle);
+        archivePage_->ListArchive();
+    });
+    archivePage_->today = [this] {
+        return QString::fromStdString(FormatDateTime(settings_.DateFormat, LocalNow()));
+    };
+    // The list prints like the sheet and part lists: the print dialog, then one document.
+    archivePage_->printList = [this](const RichText& printout) {
+        PrintText(printout, ListStyle());
+    };
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
@@ -333,6 +337,10 @@ void TMainForm::LoadSettingsAndLanguage() {
 }
 
 void TMainForm::ApplySettings() {
+    // The archive lists the folder it listed last; at first the program's Projects folder.
+    const std::string archiveFolder = store_->ReadString(kArchiveFolderValue).value_or("");
+    archivePage_->SetFolder(QString::fromStdString(
+        archiveFolder.empty() ? (programFolder_ / "Projects").string() : archiveFolder));
     pag4->SetFontSize(settings_.StatFontSize);
     pag1->SetLengthUnit(settings_.JedMere);
     pag1->SetBanding(settings_.Kantiranje);
@@ -580,6 +588,7 @@ void TMainForm::WriteSettings() {
     placement.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     SaveSettings(*store_, settings_, languageName_.toStdString(), session_.project().fileName,
                  placement);
+    store_->WriteString(kArchiveFolderValue, archivePage_->Folder().toStdString());
     // Failures to write are ignored: there is nothing the user could do about them now.
     if (auto* file = dynamic_cast<QSettingsStore*>(store_.get())) file->Sync();
 }

@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace trimora {
 
+class ArchivePage;
 class DiagramPage;
 class InputPage;
 class ReportPage;
@@ -208,6 +209,7 @@ private:
     DiagramPage* pag3 = nullptr;
     ReportPage* pag4 = nullptr;
     QWidget* Arhiva = nullptr;
+    ArchivePage* archivePage_ = nullptr;
 
     QMenu* File1 = nullptr;
     QMenu* Options1 = nullptr;

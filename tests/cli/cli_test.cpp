@@ -534,6 +534,72 @@ TEST_F(CliTest, LengthThatCannotBeReadInTheFilesUnitNamesItsCell) {
 namespace trimora {
 namespace {
 
+// An older project in millimetres (first version): one sheet, two part rows, no layouts.
+const char kOlderProject[] =
+    "TRIMORA 1.5\nJEDMERE\n0\nTABLA1\n1\nTABLA2\n2\nCENA1\n12.5\n"
+    "tab_1\n1\n2800\n2070\n1\nOak\n-\n"
+    "tab_2\n1\n600\n400\n2\nA\n0\nx\ny\n2\n1200\n300\n1\nB\n1\nx\ny\n";
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+TEST_F(CliTest, OlderProjectIsOptimisedIntoAProjectDocument) {
+    WriteText(dir_ / "old.trp", kOlderProject);
+    const fs::path out = dir_ / "new.trp";
+    const CliRun run = RunCli("optimise " + (dir_ / "old.trp").string() + " --unit 1 --out " +
+                              out.string() + " --report " + (dir_ / "report.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The result is a project document in the chosen unit, with every piece placed.
+    EXPECT_EQ(ReadFile(out).find("TRIMORA"), std::string::npos);
+    Project back;
+    ProjectTexts texts;
+    ProjectDocumentSettings settings;
+    settings.unit = 1;
+    ASSERT_EQ(LoadProject(back, texts, settings, {out.string(), false}).status, LoadStatus::Loaded);
+    EXPECT_EQ(back.sheets.Cell(1, 1), "280");
+    EXPECT_EQ(back.PartRowCount, 2);
+    EXPECT_EQ(back.result.PlacedParts.size(), 3u);
+
+    // A damaged older file is unreadable, and so is a Bodrix file cut short.
+    WriteText(dir_ / "bad.trp", std::string(kOlderProject) + "[cl_note]");  // value cut off
+    EXPECT_EQ(RunCli("optimise " + (dir_ / "bad.trp").string()).exitCode, 3);
+    WriteText(dir_ / "bad2.trp", "TRIMORA 1.5\nTABLA1\nmany\n");
+    const CliRun bad = RunCli("optimise " + (dir_ / "bad2.trp").string());
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_NE(bad.output.find("288"), std::string::npos) << bad.output;
+    WriteText(dir_ / "cut.bdx", "h\n1\nh\nh\ntab_1\n1\n280\n");
+    EXPECT_EQ(RunCli("optimise " + (dir_ / "cut.bdx").string()).exitCode, 3);
+}
+
+TEST_F(CliTest, ArchiveListsAFolderWithTotals) {
+    Project three;
+    AddSheet(three, "2800", "2070", "1");
+    AddSheet(three, "2800", "2070", "2");
+    AddSheet(three, "2800", "2070", "3");
+    Write(three, "a job.trp");
+    WriteText(dir_ / "b broken.trp", "<broken");
+    WriteText(dir_ / "c old.trp", kOlderProject);
+    WriteText(dir_ / "notes.txt", "x");
+
+    const CliRun run = RunCli("archive " + dir_.string() + " --area-style 2 --language English");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "a job.trp\t34.776 m²\t0.00\t0.00\n"
+              "b broken.trp\tcannot be read\t\t\n"
+              "c old.trp\t5.796 m²\t12.50\t72.45\n"
+              "Total:\t72.45\n");
+
+    const CliRun filtered =
+        RunCli("archive " + dir_.string() + " --filter old --area-style 1 --language English");
+    ASSERT_EQ(filtered.exitCode, 0) << filtered.output;
+    EXPECT_EQ(filtered.output, "c old.trp\t57960 cm²\t12.50\t724500.00\nTotal:\t724,500.00\n");
+
+    EXPECT_EQ(RunCli("archive").exitCode, 2);
+    EXPECT_EQ(RunCli("archive " + (dir_ / "missing").string()).exitCode, 3);
+}
+
 TEST_F(CliTest, LayoutsAreWrittenAsDxfAfterARunAndFromASavedProject) {
     const fs::path in = Write(Kitchen(), "kitchen.trp");
     const fs::path result = dir_ / "result.trp";

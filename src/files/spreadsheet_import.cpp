@@ -170,6 +170,14 @@ ImportReopen ReopenImportLink(const ImportLink& link, bool convertComma,
     return reopen;
 }
 
+std::string MessageWithDetail(std::string_view languageText, std::string_view detail) {
+    std::string text(languageText);
+    if (detail.empty()) return text;
+    if (!text.empty() && text.back() != ' ') text += ' ';
+    text += detail;
+    return text;
+}
+
 std::optional<std::array<std::string, kImportColumns>> SplitRangeList(std::string_view list) {
     std::array<std::string, kImportColumns> ranges;
     std::size_t count = 0;

@@ -129,6 +129,10 @@ WorkbookImport ImportWorkbookRanges(Project& project, const std::filesystem::pat
                                     std::string_view partRanges, bool convertComma, bool append,
                                     const BandTable& bands, const WorkbookLimits& limits = {});
 
+// A message text with the detail that goes with it: directly after a text that ends with a
+// blank, else after one blank.
+std::string MessageWithDetail(std::string_view languageText, std::string_view detail);
+
 // "A2:A40,B2:B40" into its ranges; more than four gives nothing.
 std::optional<std::array<std::string, kImportColumns>> SplitRangeList(std::string_view list);
 

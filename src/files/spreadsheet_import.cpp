@@ -43,8 +43,11 @@ void StoreImportLink(Settings& settings, InputTable table, const ImportLink& lin
 }
 
 std::string ConvertDecimalComma(std::string text, bool convert) {
-    if (convert) std::replace(text.begin(), text.end(), ',', '.');
-    return text;
+    if (!convert || text.find(',') == std::string::npos) return text;
+    std::string converted = text;
+    std::replace(converted.begin(), converted.end(), ',', '.');
+    // Only a number written with a decimal comma changes; a comma in a description stays.
+    return ParseDecimal(converted) ? converted : text;
 }
 
 int PreviewSelection(const Worksheet& sheet, const CellRange& block, bool convertComma,
@@ -159,14 +162,15 @@ ImportReopen ReopenImportLink(const ImportLink& link, bool convertComma,
         reopen.detail = "(" + link.workbook + ")";
         return reopen;
     }
-    const Worksheet* sheet = read.workbook.Find(link.worksheet);
+    reopen.workbook = std::move(read.workbook);
+    const Worksheet* sheet = reopen.workbook.Find(link.worksheet);
     if (sheet == nullptr) {
+        // The workbook stays, so another of its worksheets can be chosen.
         reopen.error = kTextWorksheetMissing;
         reopen.detail = link.worksheet;
         return reopen;
     }
     reopen.error = ReadImportRanges(*sheet, link.ranges, convertComma, reopen.preview);
-    reopen.workbook = std::move(read.workbook);
     return reopen;
 }
 

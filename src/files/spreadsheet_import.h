@@ -59,7 +59,8 @@ struct ImportPreview {
     int32_t rows = 0;
 };
 
-// With XlConvComma every "," of a value becomes ".".
+// With XlConvComma a value that is a number written with a decimal comma ("12,5") gets a
+// full stop instead; other texts ("Side, left") are left as they are.
 std::string ConvertDecimalComma(std::string text, bool convert);
 
 // Preview of a block selected in the worksheet: each of its columns becomes a range
@@ -107,7 +108,7 @@ void AppendImportedRows(Project& project, InputTable table, const ImportPreview&
 struct ImportReopen {
     int error = 0;       // 0, kTextWorkbookNotFound, or a reader / range error
     std::string detail;  // text that follows the language text ("(" path ")" or a name)
-    Workbook workbook;   // the workbook read, for the grid of the half
+    Workbook workbook;   // the workbook read (also when its worksheet or ranges failed)
     ImportPreview preview;
 };
 

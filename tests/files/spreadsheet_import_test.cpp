@@ -72,6 +72,15 @@ TEST(SpreadsheetImportPreview, SelectionFillsRangesAndValues) {
     EXPECT_EQ(kept.grid.Cell(1, 0), "C7:C7");
 }
 
+TEST(SpreadsheetImportPreview, DecimalCommasOnlyInNumbers) {
+    EXPECT_EQ(ConvertDecimalComma("12,5", true), "12.5");
+    EXPECT_EQ(ConvertDecimalComma("12,5", false), "12,5");
+    EXPECT_EQ(ConvertDecimalComma(",5", true), ".5");
+    EXPECT_EQ(ConvertDecimalComma("Side, left", true), "Side, left");
+    EXPECT_EQ(ConvertDecimalComma("1,234,5", true), "1,234,5");
+    EXPECT_EQ(ConvertDecimalComma("720", true), "720");
+}
+
 TEST(SpreadsheetImportPreview, WideOrTallSelectionLeavesThePreview) {
     const Worksheet sheet = Sheet({{1, 1, "1"}});
     ImportPreview preview = PreviewOf({{"1", "2", "3", "a"}});

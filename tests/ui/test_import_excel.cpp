@@ -129,27 +129,26 @@ private slots:
         test::ScriptedMessageService messages;
         Fixtures f;
         f.dialog->FormShow();
-        f.chosen = Fixture("semicolon_utf8.csv");
-        f.dialog->LinkBtn2Click();
-        // Two rows from one workbook and one from another: three rows after the ten.
-        f.Select(InputTable::Parts, 1, 0, 2, 3);
-        f.dialog->PreviewBtn2Click();
-        f.dialog->ImportBtn2Click();
         f.chosen = Fixture("quoted_comma.csv");
         f.dialog->LinkBtn2Click();
-        f.Select(InputTable::Parts, 1, 0, 1, 3);
+        f.Select(InputTable::Parts, 1, 0, 3, 3);
         f.dialog->PreviewBtn2Click();
         f.dialog->ImportBtn2Click();
         QVERIFY(messages.Shown().isEmpty());
         QCOMPARE(f.project.PartRowCount, 13);
-        QCOMPARE(f.project.parts.Cell(1, 12), std::string("12.5"));
-        QCOMPARE(QString::fromStdString(f.project.parts.Cell(4, 13)), QString("Side, left"));
+        QCOMPARE(QString::fromStdString(f.project.parts.Cell(4, 11)), QString("Side, left"));
+        QCOMPARE(f.project.parts.Cell(2, 13), std::string("300.5"));
         for (int row = 11; row <= 13; ++row) {
             QCOMPARE(f.project.parts.Cell(5, row), std::string("0"));
-            for (int column = 6; column <= 17; ++column)
-                QVERIFY(!f.project.parts.Cell(column, row).empty());
+            for (int column = 6; column <= 9; ++column) {
+                QCOMPARE(f.project.parts.Cell(column, row), std::string("none"));
+                QCOMPARE(f.project.parts.Cell(column + 4, row), std::string("0"));
+                QCOMPARE(f.project.parts.Cell(column + 8, row), std::string("-"));
+            }
         }
-        QCOMPARE(f.project.PartQuantityTotal, 10 + 2 + 1 + 2);
+        for (int row = 1; row <= 10; ++row)
+            QCOMPARE(f.project.parts.Cell(5, row), std::string("1"));
+        QCOMPARE(f.project.PartQuantityTotal, 10 + 2 + 1 + 4);
     }
 
     void fiveColumnsAreRefused() {

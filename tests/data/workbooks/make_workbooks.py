@@ -149,4 +149,5 @@ open('tab_cp1250.csv', 'wb').write(
     'Length\tWidth\tQty\tName\n2750\t1830\t3\tHrast čvor\n2800\t2070\t1\tBukva ćošak\n'
     .encode('cp1250'))
 open('quoted_comma.csv', 'wb').write(
-    b'Length,Width,Qty,Name\n720,560,2,"Side, left"\n600,300,1,"Two\nlines ""quoted"""\n')
+    b'Length,Width,Qty,Name\n720,560,2,"Side, left"\n600,300,1,"Two\nlines ""quoted"""\n'
+    b'450,300.5,4,Shelf\n')

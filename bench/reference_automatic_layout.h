@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "optimiser/run_records.h"
+#include "core/run_records.h"
 
 namespace trimora::reference {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/run_records.h"
 #include "optimiser/manual_search.h"
-#include "optimiser/run_records.h"
 
 namespace trimora::reference {
 

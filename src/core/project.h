@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/run_records.h"
 #include "core/text_grid.h"
-#include "optimiser/run_records.h"
 
 namespace trimora {
 
@@ -21,6 +21,28 @@ struct ProjectDetails {
     std::string address1, address2, address3;
     std::string clientPhone;
     std::string clientNote;
+    friend bool operator==(const ProjectDetails&, const ProjectDetails&) = default;
+};
+
+// The eight values of the statistics panel, exactly as displayed.
+struct StatisticsTexts {
+    std::string parts;
+    std::string usedParts;
+    std::string usedSheets;
+    std::string partArea;
+    std::string averageYield;
+    std::string lastSheetYield;
+    std::string cutLength;
+    std::string bandingLength;
+    friend bool operator==(const StatisticsTexts&, const StatisticsTexts&) = default;
+};
+
+// Texts that belong to the current result and are kept outside Project: the statistics
+// panel, the report and the bill. A load replaces or clears them.
+struct ProjectTexts {
+    StatisticsTexts statistics;
+    std::string report;
+    std::string bill;
 };
 
 struct Project {

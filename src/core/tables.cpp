@@ -25,8 +25,8 @@ int32_t& TotalOf(Project& project, InputTable table) {
     return table == InputTable::Sheets ? project.SheetQuantityTotal : project.PartQuantityTotal;
 }
 
-std::string GridName(InputTable table) {
-    return table == InputTable::Sheets ? "StringGrid1" : "StringGrid2";
+Control GridControl(InputTable table) {
+    return table == InputTable::Sheets ? Control::StringGrid1 : Control::StringGrid2;
 }
 
 bool IsFilledRow(const Project& project, InputTable table, int row) {
@@ -41,10 +41,10 @@ TableOutcome Refused(int text, Notice notice) {
     return outcome;
 }
 
-Notice ErrorAtControl(std::string control, int dx, int dy) {
+Notice ErrorAtControl(Control control, int dx, int dy) {
     Notice notice;
     notice.anchor = NoticeAnchor::Control;
-    notice.control = std::move(control);
+    notice.control = control;
     notice.dx = dx;
     notice.dy = dy;
     return notice;
@@ -123,59 +123,31 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
 
 }  // namespace
 
-std::string_view QuickFieldName(QuickField field) {
-    switch (field) {
-        case QuickField::Edit1:
-            return "Edit1";
-        case QuickField::Edit2:
-            return "Edit2";
-        case QuickField::Edit3:
-            return "Edit3";
-        case QuickField::Edit4:
-            return "Edit4";
-        case QuickField::Edit5:
-            return "Edit5";
-        case QuickField::Edit6:
-            return "Edit6";
-        case QuickField::Edit7:
-            return "Edit7";
-        case QuickField::Edit8:
-            return "Edit8";
-        case QuickField::Edit16:
-            return "Edit16";
-        case QuickField::Edit17:
-            return "Edit17";
-    }
-    return {};
-}
-
 bool IsCommitKey(QuickField field, int key) {
     return key == 13 || key == 20 || (field == QuickField::Edit8 && key == 9);
 }
 
-std::string NextQuickEntryFocus(QuickField field, bool banding) {
+Control NextQuickEntryFocus(QuickField field, bool banding) {
     switch (field) {
-        case QuickField::Edit1:
-            return "Edit2";
-        case QuickField::Edit2:
-            return "Edit3";
-        case QuickField::Edit3:
-            return "Edit4";
-        case QuickField::Edit5:
-            return "Edit6";
-        case QuickField::Edit6:
-            return banding ? "Edit16" : "Edit7";
-        case QuickField::Edit16:
-            return "Edit7";
-        case QuickField::Edit7:
-            return banding ? "Edit17" : "Edit8";
-        case QuickField::Edit17:
-            return "Edit8";
-        case QuickField::Edit4:
-        case QuickField::Edit8:
-            return {};
+        case Control::Edit1:
+            return Control::Edit2;
+        case Control::Edit2:
+            return Control::Edit3;
+        case Control::Edit3:
+            return Control::Edit4;
+        case Control::Edit5:
+            return Control::Edit6;
+        case Control::Edit6:
+            return banding ? Control::Edit16 : Control::Edit7;
+        case Control::Edit16:
+            return Control::Edit7;
+        case Control::Edit7:
+            return banding ? Control::Edit17 : Control::Edit8;
+        case Control::Edit17:
+            return Control::Edit8;
+        default:
+            return Control::None;
     }
-    return {};
 }
 
 TableOutcome LeaveLengthField(QuickField field, std::string_view text, LengthUnit unit) {
@@ -183,7 +155,7 @@ TableOutcome LeaveLengthField(QuickField field, std::string_view text, LengthUni
     const bool sheetField = field == QuickField::Edit2 || field == QuickField::Edit3;
     const bool partField = field == QuickField::Edit6 || field == QuickField::Edit7;
     if ((!sheetField && !partField) || text.empty()) return outcome;
-    const std::string name(QuickFieldName(field));
+    const Control name = field;
     NormalizedLength normal = NormalizeLengthText(text, unit);
     if (normal.error == 0) {
         outcome.fields.push_back({name, std::move(normal.text)});
@@ -199,13 +171,13 @@ TableOutcome CommitEdgeCount(QuickField field, std::string_view text) {
     TableOutcome outcome;
     if (field != QuickField::Edit16 && field != QuickField::Edit17) return outcome;
     if (IsEdgeCount(text)) {
-        outcome.focus = field == QuickField::Edit16 ? "Edit7" : "Edit8";
+        outcome.focus = field == QuickField::Edit16 ? Control::Edit7 : Control::Edit8;
         return outcome;
     }
     Notice plain;
     plain.kind = NoticeKind::Plain;
     outcome = Refused(kTextEdgeCount, plain);
-    outcome.fields.push_back({std::string(QuickFieldName(field)), ""});
+    outcome.fields.push_back({field, ""});
     return outcome;
 }
 
@@ -214,7 +186,7 @@ TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit u
     std::string width = entry.width;
     int32_t quantity = 0;
     if (const int error = CheckEntry(length, width, entry.quantity, unit, quantity); error != 0)
-        return Refused(error, ErrorAtControl("Edit4", -80, 120));
+        return Refused(error, ErrorAtControl(Control::Edit4, -80, 120));
 
     const int32_t row = ++project.SheetRowCount;
     project.SheetQuantityTotal = Clamp32(int64_t{project.SheetQuantityTotal} + quantity);
@@ -224,8 +196,8 @@ TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit u
     project.sheets.SetCell(4, row, entry.description);
 
     TableOutcome outcome;
-    outcome.fields.push_back({"Edit4", "1"});
-    outcome.focus = "Edit2";
+    outcome.fields.push_back({Control::Edit4, "1"});
+    outcome.focus = Control::Edit2;
     outcome.hidePreview = true;
     return outcome;
 }
@@ -240,8 +212,8 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
     // A part whose edge cells stayed empty would have no band thickness to subtract, so an
     // edge count left uncommitted is refused here as well.
     if (banding) {
-        for (auto [text, field] :
-             {std::pair{&entry.lengthEdges, "Edit16"}, std::pair{&entry.widthEdges, "Edit17"}}) {
+        for (auto [text, field] : {std::pair{&entry.lengthEdges, Control::Edit16},
+                                   std::pair{&entry.widthEdges, Control::Edit17}}) {
             if (IsEdgeCount(*text)) continue;
             Notice plain;
             plain.kind = NoticeKind::Plain;
@@ -266,8 +238,8 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
                row);
 
     TableOutcome outcome;
-    outcome.fields.push_back({"Edit8", "1"});
-    outcome.focus = "Edit6";
+    outcome.fields.push_back({Control::Edit8, "1"});
+    outcome.focus = Control::Edit6;
     outcome.hidePreview = true;
     return outcome;
 }
@@ -284,7 +256,7 @@ CellSelection SelectCell(Project& project, InputTable table, int column, int row
     CellSelection selection;
     if (!IsFilledRow(project, table, row)) {
         selection.action = CellAction::Refuse;
-        Notice notice = ErrorAtControl(GridName(table), 100, 150);
+        Notice notice = ErrorAtControl(GridControl(table), 100, 150);
         notice.text = kTextRowNotFilled;
         selection.notice = std::move(notice);
         return selection;
@@ -346,9 +318,9 @@ int32_t RowCount(const Project& project, InputTable table) {
     return table == InputTable::Sheets ? project.SheetRowCount : project.PartRowCount;
 }
 
-std::string EmptyTableClickFocus(const Project& project, InputTable table) {
-    if (RowCount(project, table) > 0) return {};
-    return table == InputTable::Sheets ? "Edit2" : "Edit6";
+Control EmptyTableClickFocus(const Project& project, InputTable table) {
+    if (RowCount(project, table) > 0) return Control::None;
+    return table == InputTable::Sheets ? Control::Edit2 : Control::Edit6;
 }
 
 std::optional<Notice> DeleteRowQuestion(const Project& project, InputTable table, int row) {
@@ -372,8 +344,8 @@ bool DeleteTableRow(Project& project, InputTable table, int row) {
 }
 
 Notice ClearTableQuestion(InputTable table) {
-    Notice notice =
-        table == InputTable::Sheets ? ErrorAtControl("BitBtn3", -200, 80) : ErrorAtMouse(-220);
+    Notice notice = table == InputTable::Sheets ? ErrorAtControl(Control::BitBtn3, -200, 80)
+                                                : ErrorAtMouse(-220);
     notice.text = table == InputTable::Sheets ? kTextClearSheets : kTextClearParts;
     notice.kind = NoticeKind::Confirmation;
     notice.buttons = NoticeButtons::YesNoCancel;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/band_table.h"
+#include "core/controls.h"
 #include "core/length_units.h"
 #include "core/project.h"
 
@@ -47,9 +48,8 @@ inline constexpr int kImageGrainButtonSetZero = 10;  // BitBtn16 after setting e
 
 enum class InputTable { Sheets, Parts };  // StringGrid1, StringGrid2
 
-enum class QuickField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit16, Edit17 };
-// The control's objectName.
-std::string_view QuickFieldName(QuickField field);
+// The quick-entry fields are controls like any other: Control::Edit1 .. Control::Edit17.
+using QuickField = Control;
 
 // How and where a message box is shown.
 enum class NoticeKind { Error, Confirmation, Plain };
@@ -65,7 +65,7 @@ struct Notice {
     NoticeKind kind = NoticeKind::Error;
     NoticeButtons buttons = NoticeButtons::Ok;
     NoticeAnchor anchor = NoticeAnchor::Centred;
-    std::string control;  // objectName, for NoticeAnchor::Control
+    Control control = Control::None;  // for NoticeAnchor::Control
     int dx = 0;
     int dy = 0;
 
@@ -73,7 +73,7 @@ struct Notice {
 };
 
 struct FieldText {
-    std::string control;  // objectName
+    Control control = Control::None;
     std::string text;
 
     bool operator==(const FieldText&) const = default;
@@ -84,7 +84,7 @@ struct TableOutcome {
     int error = 0;                  // 0, or the language text number of the message
     std::optional<Notice> notice;   // the message box to show, when there is one
     std::vector<FieldText> fields;  // new texts of quick-entry controls
-    std::string focus;              // objectName that gets the focus; empty: leave it
+    Control focus = Control::None;  // gets the focus; None: leave it
     bool hidePreview = false;       // the input changed, so the result page pag3 is stale
 
     bool Ok() const { return error == 0; }
@@ -94,9 +94,9 @@ struct TableOutcome {
 
 // Enter (13) and character 20 commit every quick-entry field; Edit8 also takes Tab (9).
 bool IsCommitKey(QuickField field, int key);
-// The field that follows a committed one; empty after Edit4 and Edit8, whose commit appends
+// The field that follows a committed one; None after Edit4 and Edit8, whose commit appends
 // a row (the outcome then names the focus).
-std::string NextQuickEntryFocus(QuickField field, bool banding);
+Control NextQuickEntryFocus(QuickField field, bool banding);
 
 // Exit of Edit2, Edit3, Edit6 or Edit7: a non-empty text is canonicalised in the unit. A
 // rejected one clears the field and takes the focus back.
@@ -181,8 +181,8 @@ GrainToggle ToggleAllGrain(Project& project);
 int32_t RowCount(const Project& project, InputTable table);
 
 // A click on a table without rows moves the focus to its first size field (Edit2, Edit6);
-// empty when the table has rows.
-std::string EmptyTableClickFocus(const Project& project, InputTable table);
+// None when the table has rows.
+Control EmptyTableClickFocus(const Project& project, InputTable table);
 
 // Deleterow2 / Deleterow1 on `row`: the question to ask (language text 14), or nothing when
 // the row is not a filled one.

@@ -28,27 +28,6 @@ inline constexpr int32_t kMaxDocumentSheetInstances = 1000000;
 // A project document of full capacity stays far below this; larger files are not opened.
 inline constexpr std::uintmax_t kMaxProjectDocumentBytes = 64u << 20;
 
-// The eight values of the statistics panel, exactly as displayed.
-struct StatisticsTexts {
-    std::string parts;
-    std::string usedParts;
-    std::string usedSheets;
-    std::string partArea;
-    std::string averageYield;
-    std::string lastSheetYield;
-    std::string cutLength;
-    std::string bandingLength;
-    friend bool operator==(const StatisticsTexts&, const StatisticsTexts&) = default;
-};
-
-// Texts that belong to the current result and are kept outside Project: the statistics
-// panel, the report and the bill. A load replaces or clears them.
-struct ProjectTexts {
-    StatisticsTexts statistics;
-    std::string report;
-    std::string bill;
-};
-
 // The settings the document needs, handed in as plain values.
 struct ProjectDocumentSettings {
     LengthUnit unit = 0;  // JedMere: the unit of the table texts

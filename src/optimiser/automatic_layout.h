@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "optimiser/run_records.h"
+#include "core/run_records.h"
 
 namespace trimora {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/length_units.h"
-#include "optimiser/run_records.h"
+#include "core/run_records.h"
 
 namespace trimora {
 

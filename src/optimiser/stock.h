@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/length_units.h"
-#include "optimiser/run_records.h"
+#include "core/run_records.h"
 
 namespace trimora {
 

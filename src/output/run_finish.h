@@ -10,7 +10,6 @@
 #include "config/band_table.h"
 #include "config/settings.h"
 #include "core/project.h"
-#include "files/project_document.h"
 #include "optimiser/run_preparation.h"
 #include "output/layout_list.h"
 #include "output/report.h"

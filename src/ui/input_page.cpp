@@ -21,7 +21,9 @@
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/tables.h"
+#include "optimiser/stock.h"
 #include "output/report.h"
+#include "ui/control_names.h"
 #include "ui/glyphs.h"
 #include "ui/string_grid.h"
 #include "ui/table_models.h"
@@ -38,9 +40,9 @@ QLabel* NewLabel(const char* name, const char* caption, QWidget* parent) {
     return label;
 }
 
-QLineEdit* NewEdit(const char* name, int maxLength, const QString& text, QWidget* parent) {
+QLineEdit* NewEdit(Control control, int maxLength, const QString& text, QWidget* parent) {
     auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
+    edit->setObjectName(ControlObjectName(control));
     edit->setMaxLength(maxLength);
     return edit;
 }
@@ -98,7 +100,8 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     bold.setBold(true);
     Label15->setFont(bold);
     BitBtn1 = NewToolButton("BitBtn1", style()->standardIcon(QStyle::SP_FileIcon), panel);
-    BitBtn3 = NewToolButton("BitBtn3", style()->standardIcon(QStyle::SP_TrashIcon), panel);
+    BitBtn3 = NewToolButton(qPrintable(ControlObjectName(Control::BitBtn3)),
+                            style()->standardIcon(QStyle::SP_TrashIcon), panel);
     // Printing the list arrives with the table printouts.
     BitBtn1->setEnabled(false);
     connect(BitBtn3, &QToolButton::clicked, this, &InputPage::BitBtn3Click);
@@ -112,10 +115,10 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     Label2 = NewLabel("Label2", "DUZINA", panel);
     Label6 = NewLabel("Label6", "VISINA", panel);
     Label3 = NewLabel("Label3", "KOM", panel);
-    Edit1 = NewEdit("Edit1", 20, QString(), panel);
-    Edit2 = NewEdit("Edit2", 20, QString(), panel);
-    Edit3 = NewEdit("Edit3", 20, QString(), panel);
-    Edit4 = NewEdit("Edit4", 4, "1", panel);
+    Edit1 = NewEdit(Control::Edit1, 20, QString(), panel);
+    Edit2 = NewEdit(Control::Edit2, 20, QString(), panel);
+    Edit3 = NewEdit(Control::Edit3, 20, QString(), panel);
+    Edit4 = NewEdit(Control::Edit4, 4, "1", panel);
     // Letters typed into the sheet length are shown in capitals.
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString upper = t.toUpper();
@@ -138,7 +141,7 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     }
 
     StringGrid1 = new StringGridView(panel);
-    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->setObjectName(ControlObjectName(Control::StringGrid1));
     sheetModel_ = new TextGridModel(project_.sheets, project_.SheetRowCount, this);
     sheetModel_->SetTextColumns(1, kSheetColumns - 1);
     StringGrid1->setModel(sheetModel_);
@@ -194,12 +197,12 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     Image13->setObjectName("Image13");
     Image13->setPixmap(TimesPixmap(10));
     Image13->setAlignment(Qt::AlignCenter);
-    Edit5 = NewEdit("Edit5", 6, " ", partEntry_);
-    Edit6 = NewEdit("Edit6", 20, QString(), partEntry_);
-    Edit16 = NewEdit("Edit16", 2, "0", partEntry_);
-    Edit7 = NewEdit("Edit7", 20, QString(), partEntry_);
-    Edit17 = NewEdit("Edit17", 2, "0", partEntry_);
-    Edit8 = NewEdit("Edit8", 4, "1", partEntry_);
+    Edit5 = NewEdit(Control::Edit5, 6, " ", partEntry_);
+    Edit6 = NewEdit(Control::Edit6, 20, QString(), partEntry_);
+    Edit16 = NewEdit(Control::Edit16, 2, "0", partEntry_);
+    Edit7 = NewEdit(Control::Edit7, 20, QString(), partEntry_);
+    Edit17 = NewEdit(Control::Edit17, 2, "0", partEntry_);
+    Edit8 = NewEdit(Control::Edit8, 4, "1", partEntry_);
     ComboBox2 = new QComboBox(partEntry_);
     ComboBox2->setObjectName("ComboBox2");
     const int labelHeight = Label10->sizeHint().height();
@@ -208,7 +211,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
                                std::max(editHeight, ComboBox2->sizeHint().height()));
 
     StringGrid2 = new StringGridView(panel);
-    StringGrid2->setObjectName("StringGrid2");
+    StringGrid2->setObjectName(ControlObjectName(Control::StringGrid2));
     partModel_ = new TextGridModel(project_.parts, project_.PartRowCount, this);
     partModel_->SetTextColumns(1, 4);
     partModel_->SetGrainColumn(kGrainColumn);
@@ -276,13 +279,15 @@ void InputPage::BuildBottomPanel(QWidget* panel) {
     BitBtn15->setObjectName("BitBtn15");
     TableMinus = new QPushButton("ODUZIMANJE TABLI", algorithm);
     TableMinus->setObjectName("TableMinus");
-    // The manual run and the stock bookkeeping are not wired yet: shown but not pressable.
-    // The stock buttons act once per result and wait for a run in any case.
+    // The stock buttons act once per result and wait for a run.
     for (QPushButton* b : {Button4, Button1, BitBtn15, TableMinus}) {
-        b->setEnabled(b == Button4);
+        b->setEnabled(b == Button4 || b == Button1);
         b->setMinimumHeight(30);
     }
     connect(Button4, &QPushButton::clicked, this, &InputPage::automaticRunRequested);
+    connect(Button1, &QPushButton::clicked, this, &InputPage::manualRunRequested);
+    connect(BitBtn15, &QPushButton::clicked, this, &InputPage::goodOffcutsRequested);
+    connect(TableMinus, &QPushButton::clicked, this, &InputPage::usedSheetsRequested);
     QFont big = Button4->font();
     big.setBold(true);
     Button4->setFont(big);
@@ -411,9 +416,9 @@ void InputPage::RefreshTables() {
     UpdateTitles();
 }
 
-void InputPage::SetStockButtonsEnabled(bool enabled) {
-    BitBtn15->setEnabled(enabled);
-    TableMinus->setEnabled(enabled);
+void InputPage::ShowStock(const StockActions& stock) {
+    BitBtn15->setEnabled(stock.transferGoodOffcuts);
+    TableMinus->setEnabled(stock.subtractUsedSheets);
 }
 
 void InputPage::ClearStatistics() {
@@ -578,6 +583,12 @@ bool InputPage::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- outcomes -----------------------------------------------------------------------------
 
+QWidget* InputPage::Widget(Control control) const {
+    // Every control an outcome names is on this page.
+    if (control == Control::None) return nullptr;
+    return findChild<QWidget*>(ControlObjectName(control));
+}
+
 MessageAnswer InputPage::ShowNotice(const Notice& notice) {
     MessageKind kind = MessageKind::Error;
     if (notice.kind == NoticeKind::Confirmation) kind = MessageKind::Confirmation;
@@ -586,8 +597,7 @@ MessageAnswer InputPage::ShowNotice(const Notice& notice) {
     if (notice.anchor == NoticeAnchor::Mouse) {
         position = QCursor::pos() + QPoint(notice.dx, notice.dy);
     } else if (notice.anchor == NoticeAnchor::Control) {
-        if (const auto* control =
-                window()->findChild<QWidget*>(QString::fromStdString(notice.control)))
+        if (const QWidget* control = Widget(notice.control))
             position = FormPosition(control, notice.dx, notice.dy);
     }
     const MessageButtons buttons = notice.buttons == NoticeButtons::YesNoCancel
@@ -599,11 +609,11 @@ MessageAnswer InputPage::ShowNotice(const Notice& notice) {
 void InputPage::CarryOut(const TableOutcome& outcome, bool deferFocus) {
     if (outcome.notice) ShowNotice(*outcome.notice);
     for (const FieldText& field : outcome.fields) {
-        if (auto* edit = findChild<QLineEdit*>(QString::fromStdString(field.control)))
+        if (auto* edit = qobject_cast<QLineEdit*>(Widget(field.control)))
             edit->setText(QString::fromStdString(field.text));
     }
-    if (!outcome.focus.empty()) {
-        if (QWidget* target = findChild<QWidget*>(QString::fromStdString(outcome.focus))) {
+    if (outcome.focus != Control::None) {
+        if (QWidget* target = Widget(outcome.focus)) {
             if (deferFocus) {
                 // The focus is on its way elsewhere; take it once it has arrived.
                 QTimer::singleShot(0, target, [target] { target->setFocus(Qt::OtherFocusReason); });
@@ -625,7 +635,7 @@ std::optional<QuickField> FieldOf(const QLineEdit* edit) {
                                         QuickField::Edit7, QuickField::Edit8, QuickField::Edit16,
                                         QuickField::Edit17};
     for (QuickField f : fields)
-        if (edit->objectName() == QLatin1String(QuickFieldName(f))) return f;
+        if (edit->objectName() == ControlObjectName(f)) return f;
     return std::nullopt;
 }
 
@@ -662,8 +672,7 @@ bool InputPage::EntryKeyPress(QLineEdit* edit, QKeyEvent* event) {
             CarryOut(CommitEdgeCount(*field, edit->text().toStdString()));
             break;
         default:
-            if (QWidget* next = findChild<QWidget*>(
-                    QString::fromStdString(NextQuickEntryFocus(*field, banding_))))
+            if (QWidget* next = Widget(NextQuickEntryFocus(*field, banding_)))
                 next->setFocus(Qt::TabFocusReason);
             break;
     }
@@ -734,8 +743,7 @@ bool InputPage::CanSelectCell(StringGridView* grid, const QModelIndex& index, bo
         case CellAction::Refuse:
             if (selection.notice) ShowNotice(*selection.notice);
             if (byMouse) {
-                const std::string focus = EmptyTableClickFocus(project_, table);
-                if (QWidget* target = findChild<QWidget*>(QString::fromStdString(focus)))
+                if (QWidget* target = Widget(EmptyTableClickFocus(project_, table)))
                     target->setFocus(Qt::MouseFocusReason);
             }
             return false;
@@ -818,8 +826,7 @@ void InputPage::GridRightClick(StringGridView* grid, const QModelIndex& index,
 
 void InputPage::GridEmptyClick(StringGridView* grid) {
     const InputTable table = grid == StringGrid1 ? InputTable::Sheets : InputTable::Parts;
-    const std::string focus = EmptyTableClickFocus(project_, table);
-    if (QWidget* target = findChild<QWidget*>(QString::fromStdString(focus)))
+    if (QWidget* target = Widget(EmptyTableClickFocus(project_, table)))
         target->setFocus(Qt::MouseFocusReason);
 }
 

@@ -19,11 +19,13 @@ namespace trimora {
 struct BandTable;
 struct Notice;
 struct StatisticsPanel;
+struct StockActions;
 struct Project;
 struct TableOutcome;
 class StringGridView;
 class TextGridModel;
 enum class InputTable;
+enum class Control;
 
 class InputPage : public QWidget {
     Q_OBJECT
@@ -53,8 +55,9 @@ public:
     void FocusCell(InputTable table, int column, int row);
     // The first press of the grain toggle after this sets every grain flag to "1".
     void ResetGrainToggle();
-    // Good offcuts to stock and subtracting used sheets act once per result.
-    void SetStockButtonsEnabled(bool enabled);
+    // Good offcuts to stock and subtracting used sheets act once per result: the buttons
+    // show what the session still offers.
+    void ShowStock(const StockActions& stock);
     void HideBandPicker();
 
     void PanMainPartResize();
@@ -62,8 +65,12 @@ public:
 signals:
     // Any change of the input; the result shown on the preview page is stale now.
     void inputChanged();
-    // Button4: the automatic run.
+    // Button4: the automatic run; Button1: the manual run.
     void automaticRunRequested();
+    void manualRunRequested();
+    // BitBtn15: good offcuts to stock; TableMinus: used sheets off the sheet table.
+    void goodOffcutsRequested();
+    void usedSheetsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +100,8 @@ private:
     // focus and hiding the preview page. deferFocus when the focus is moving right now.
     void CarryOut(const TableOutcome& outcome, bool deferFocus = false);
     MessageAnswer ShowNotice(const Notice& notice);
+    // The page's control that an outcome names.
+    QWidget* Widget(Control control) const;
     void GridRightClick(StringGridView* grid, const QModelIndex& index, const QPoint& globalPos);
     void GridEmptyClick(StringGridView* grid);
 

@@ -30,7 +30,6 @@
 #include "ui/progress_window.h"
 #include "ui/qsettings_store.h"
 #include "ui/report_page.h"
-#include "ui/stock_commands.h"
 
 namespace trimora {
 
@@ -50,13 +49,17 @@ QString TMainForm::HomePageAddress() {
 
 TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> store,
                      QWidget* parent)
-    : QMainWindow(parent), store_(std::move(store)) {
+    : QMainWindow(parent),
+      programFolder_(ResolveProgramFolder(
+          std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()))),
+      store_(std::move(store)),
+      session_(
+          settings_, bandTable_, [this](int n) { return LanguageText(n).toStdString(); },
+          programFolder_) {
     setObjectName("TMainForm");
     setMinimumSize(795, 590);
     // Numbers on the Qt side use the full stop whatever the user's locale says.
     QLocale::setDefault(QLocale::c());
-    programFolder_ = ResolveProgramFolder(
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
 
     CreateActions();
     CreateMenus();
@@ -105,6 +108,16 @@ TMainForm::~TMainForm() = default;
 
 QString TMainForm::LanguageText(int number) const {
     return LanguageQText(language_, number);
+}
+
+MessageAnswer TMainForm::Message(MessageKind kind, int number, std::optional<QPoint> position,
+                                 MessageButtons buttons) {
+    return ShowLanguageMessage([this](int n) { return LanguageText(n); }, kind, number, position,
+                               buttons, this);
+}
+
+QPoint TMainForm::CentredMessagePosition() const {
+    return frameGeometry().center() - QPoint(200, 100);
 }
 
 // ---- construction -------------------------------------------------------------------------
@@ -238,14 +251,14 @@ void TMainForm::CreatePages() {
     PageControl1->setObjectName("PageControl1");
     setCentralWidget(PageControl1);
 
-    pag1 = new InputPage(
-        project_, bandTable_, [this](int n) { return LanguageText(n); }, PageControl1);
-    pag2 = manualPage_ = new ManualPage(*this, PageControl1);
+    const TextSource text = [this](int n) { return LanguageText(n); };
+    pag1 = new InputPage(session_.project(), bandTable_, text, PageControl1);
+    pag2 = manualPage_ = new ManualPage(session_, text, PageControl1);
     DiagramPage::Sources sources;
-    sources.layouts = [this]() -> const LayoutList& { return lastRun_.layouts; };
+    sources.layouts = [this]() -> const LayoutList& { return session_.LastRun().layouts; };
     sources.options = [this] { return DiagramOptionsFrom(settings_); };
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
-    pag3 = new DiagramPage(project_, std::move(sources), PageControl1);
+    pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
     Arhiva = NewPage("Arhiva", PageControl1);
@@ -257,15 +270,23 @@ void TMainForm::CreatePages() {
 
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
+    connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
+    connect(pag1, &InputPage::goodOffcutsRequested, this, &TMainForm::BitBtn15Click);
+    connect(pag1, &InputPage::usedSheetsRequested, this, &TMainForm::TableMinusClick);
     connect(this, &TMainForm::resultsChanged, this, &TMainForm::ShowResults);
     connect(pag3, &DiagramPage::offcutsResplit, this, &TMainForm::RebuildResults);
-    connect(pag4, &ReportPage::reportCleared, this, [this] { texts_.report.clear(); });
-    connect(pag4, &ReportPage::billCleared, this, [this] { texts_.bill.clear(); });
-    if (auto* start = pag1->findChild<QPushButton*>("Button1")) {
-        start->setEnabled(true);
-        connect(start, &QPushButton::clicked, manualPage_, &ManualPage::Button1Click);
-    }
-    ConnectStockButtons(*this);
+    connect(pag4, &ReportPage::reportCleared, this, [this] { session_.ClearReport(); });
+    connect(pag4, &ReportPage::billCleared, this, [this] { session_.ClearBill(); });
+    connect(manualPage_, &ManualPage::tablesSorted, this, [this] {
+        pag1->RefreshTables();
+        pag1->ShowStock(session_.Stock());
+    });
+    connect(manualPage_, &ManualPage::runStarted, this, &TMainForm::ShowManualPageOnly);
+    connect(manualPage_, &ManualPage::runFinished, this, [this] {
+        LeaveManualPage(false);
+        FinishRun();
+    });
+    connect(manualPage_, &ManualPage::runAbandoned, this, [this] { LeaveManualPage(true); });
 }
 
 // ---- start-up -----------------------------------------------------------------------------
@@ -275,7 +296,7 @@ void TMainForm::LoadSettingsAndLanguage() {
         LoadSettings(*store_, programFolder_, QLocale::system().name().toStdString());
     settings_ = loaded.settings;
     languageName_ = QString::fromStdString(loaded.language);
-    project_.fileName = loaded.currentFileName;
+    session_.project().fileName = loaded.currentFileName;
     trimora::LoadLanguage(this, kFormMain, programFolder_, loaded.language, language_);
     pag1->ApplyTexts();
 }
@@ -315,7 +336,7 @@ void TMainForm::OpenCommandLineProject(const QString& fileName) {
 }
 
 void TMainForm::SetCaption() {
-    setWindowTitle("Trimora - " + LanguageText(248));
+    setWindowTitle("Trimora - " + LanguageText(kTextUntitledCaption));
 }
 
 void TMainForm::SetPreviewPageVisible(bool visible) {
@@ -326,104 +347,106 @@ void TMainForm::LoadBandTypes() {
     BandLoadResult loaded = trimora::LoadBandTypes(BandTypesFile(programFolder_));
     bandTable_ = std::move(loaded.table);
     pag1->RefreshBandLists();
-    if (loaded.error != 0)
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Error,
-                            loaded.error, std::nullopt, MessageButtons::Ok, this);
+    if (loaded.error != 0) Message(MessageKind::Error, loaded.error);
 }
 
 // ---- commands -----------------------------------------------------------------------------
 
 void TMainForm::Pocninovo1Click() {
-    const QPoint centre = frameGeometry().center();
-    const MessageAnswer answer =
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Confirmation,
-                            244, centre - QPoint(200, 100), MessageButtons::YesNo, this);
-    if (answer != MessageAnswer::Yes) return;
+    if (Message(MessageKind::Confirmation, kTextNewProject, CentredMessagePosition(),
+                MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
     // A manual run in progress belongs to the project that goes.
     manualPage_->AbandonRun();
     // Only the project data goes; settings and band types stay.
-    ClearTable(project_, InputTable::Sheets);
-    ClearTable(project_, InputTable::Parts);
-    project_.result.PlacedParts.clear();
-    project_.result.Offcuts.clear();
+    session_.NewProject();
     SetPreviewPageVisible(false);
-    lastRun_ = FinishedRun{};
-    texts_ = ProjectTexts{};
     emit resultsChanged();
     pag1->ClearStatistics();
     pag1->RefreshTables();
     SetCaption();
-    project_.fileName.clear();
-    ownFileName_.clear();
     Print1->setEnabled(false);
-    pag1->SetStockButtonsEnabled(false);
+    pag1->ShowStock(session_.Stock());
 }
 
 void TMainForm::RebuildResults() {
-    lastRun_ = FinishRunReport(project_, MakeReportOptions(settings_, bandTable_),
-                               [this](int n) { return LanguageText(n).toStdString(); });
-    // A bill that stopped at a text it could not read leaves the statistics as they were.
-    if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
-    texts_.report = PlainText(lastRun_.report);
-    texts_.bill = PlainText(lastRun_.bill);
+    session_.RebuildResults();
     emit resultsChanged();
 }
 
 void TMainForm::ShowResults() {
-    if (lastRun_.panel) pag1->ShowStatistics(*lastRun_.panel);
-    pag4->SetReport(lastRun_.report);
-    pag4->SetBill(lastRun_.bill);
+    const FinishedRun& run = session_.LastRun();
+    if (run.panel) pag1->ShowStatistics(*run.panel);
+    pag4->SetReport(run.report);
+    pag4->SetBill(run.bill);
     pag3->Refresh();
 }
 
 void TMainForm::Button4Click() {
-    auto text = [this](int n) { return LanguageText(n); };
-    const Preparation preparation =
-        PrepareOptimiserInput(project_, settings_.JedMere, settings_.Testera);
+    const Preparation preparation = session_.PrepareRun();
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
     pag1->RefreshTables();
+    pag1->ShowStock(session_.Stock());
     if (!preparation.Ready()) {
         // A refused run leaves the last result, its report and its pages as they were.
-        ShowLanguageMessage(text, MessageKind::Error, preparation.text,
-                            frameGeometry().center() - QPoint(200, 100), MessageButtons::Ok, this);
+        Message(MessageKind::Error, preparation.text, CentredMessagePosition());
         if (preparation.row > 0)
             pag1->FocusCell(preparation.table, preparation.column, preparation.row);
         return;
     }
     const int candidates = CandidateCountForAutoparam(settings_.autoparam);
-    wndProgress->Start(LanguageText(17), this);
-    RunAutomaticLayout(project_.input, project_.result, candidates, DefaultLayoutRandom(),
-                       [this, candidates](int candidate) {
-                           wndProgress->SetPosition(ProgressPosition(candidate, candidates));
-                       });
+    wndProgress->Start(LanguageText(kTextRunProgress), this);
+    session_.LayOutAutomatically([this, candidates](int candidate) {
+        wndProgress->SetPosition(ProgressPosition(candidate, candidates));
+    });
     wndProgress->Finish();
     pag3->Rewind();
     FinishRun();
 }
 
 void TMainForm::FinishRun() {
-    RebuildResults();
-    if (!lastRun_.conversionError.empty()) {
+    const RunOutcome outcome = session_.FinishRun();
+    emit resultsChanged();
+    ShowRunOutcome(outcome);
+}
+
+void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
+    if (!outcome.conversionError.empty()) {
         // The report stops at the text it could not read, and so does the run: its result
         // is not offered for printing or stock as if it were complete.
         MessageRequest request;
         request.kind = MessageKind::Error;
-        request.text = QString::fromStdString(lastRun_.conversionError);
+        request.text = QString::fromStdString(outcome.conversionError);
         request.parent = this;
         Messages().Show(request);
         return;
     }
-    if (!lastRun_.allPlaced) {
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Plain,
-                            lastRun_.messageText, std::nullopt, MessageButtons::Ok, this);
+    if (!outcome.allPlaced) {
+        Message(MessageKind::Plain, outcome.messageText);
         return;
     }
     PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);
     PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
     SetPreviewPageVisible(true);
-    pag1->SetStockButtonsEnabled(true);
+    pag1->ShowStock(session_.Stock());
     Print1->setEnabled(true);
+}
+
+void TMainForm::BitBtn15Click() {
+    const StockOutcome outcome = session_.TransferGoodOffcuts();
+    pag1->ShowStock(session_.Stock());
+    // The result itself is unchanged, so the diagrams stay; only the table and its title move.
+    if (outcome.changed) pag1->RefreshTables();
+}
+
+void TMainForm::TableMinusClick() {
+    const StockOutcome outcome = session_.SubtractUsedSheets();
+    // Refused: nothing was changed; the user corrects the quantity and presses again.
+    if (outcome.messageText != 0)
+        Message(MessageKind::Error, outcome.messageText, CentredMessagePosition());
+    pag1->ShowStock(session_.Stock());
+    if (outcome.changed) pag1->RefreshTables();
 }
 
 void TMainForm::ShowManualPageOnly() {
@@ -440,16 +463,11 @@ void TMainForm::LeaveManualPage(bool abandoned) {
     if (!abandoned) return;
     // Sheets accepted before the run was given up are no result: nothing of them is left to
     // print, save or carry into stock.
-    project_.result.PlacedParts.clear();
-    project_.result.Offcuts.clear();
+    session_.GiveUpManualRun();
     SetPreviewPageVisible(false);
     Print1->setEnabled(false);
-    pag1->SetStockButtonsEnabled(false);
+    pag1->ShowStock(session_.Stock());
     pag1->ClearStatistics();
-    lastRun_ = FinishedRun{};
-    texts_.report.clear();
-    texts_.bill.clear();
-    texts_.statistics = StatisticsTexts{};
     emit resultsChanged();
 }
 
@@ -466,8 +484,7 @@ void TMainForm::Kantiranje1Click() {
 
 bool TMainForm::OpenWithSystem(const QUrl& url) {
     if (QDesktopServices::openUrl(url)) return true;
-    ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Error, 205,
-                        std::nullopt, MessageButtons::Ok, this);
+    Message(MessageKind::Error, kTextCannotOpenHelp);
     return false;
 }
 
@@ -478,8 +495,7 @@ void TMainForm::Ref1Click() {
     const QString path = QString::fromStdString(file.string());
     // A missing file is a failure to open, whatever the desktop's handler would say.
     if (!QFileInfo::exists(path)) {
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Error, 205,
-                            std::nullopt, MessageButtons::Ok, this);
+        Message(MessageKind::Error, kTextCannotOpenHelp);
         return;
     }
     OpenWithSystem(QUrl::fromLocalFile(path));
@@ -505,7 +521,8 @@ void TMainForm::WriteSettings() {
     placement.width = width();
     placement.height = height();
     placement.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    SaveSettings(*store_, settings_, languageName_.toStdString(), project_.fileName, placement);
+    SaveSettings(*store_, settings_, languageName_.toStdString(), session_.project().fileName,
+                 placement);
     // Failures to write are ignored: there is nothing the user could do about them now.
     if (auto* file = dynamic_cast<QSettingsStore*>(store_.get())) file->Sync();
 }

@@ -1,5 +1,6 @@
 // The main window: page control, menu, tool bar and the commands that route to the rest of
-// the program. It owns the project and everything that lives as long as the program.
+// the program. It owns what lives as long as the program (settings, language, band table)
+// and the project session; the project itself and its results live in the session.
 #pragma once
 
 #include <QMainWindow>
@@ -12,10 +13,13 @@
 #include "config/settings.h"
 #include "core/project.h"
 #include "files/project_document.h"
+#include "files/project_session.h"
 #include "files/recent_projects.h"
 #include "output/diagram.h"
 #include "output/run_finish.h"
+#include "ui/form_messages.h"
 #include "ui/project_commands.h"
+#include "ui/ui_texts.h"
 
 class QAction;
 class QMenu;
@@ -42,7 +46,8 @@ public:
                        std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    Project& project() { return project_; }
+    ProjectSession& Session() { return session_; }
+    Project& project() { return session_.project(); }
     const Settings& settings() const { return settings_; }
     const QString& LanguageName() const { return languageName_; }
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }
@@ -68,15 +73,18 @@ public:
 
     static QString HomePageAddress();
 
-    // The step after every run (automatic or manual) and after a load that reopens the
-    // results: builds the layout list, report, bill and statistics, then either tells the
-    // user that not every piece was placed or opens the result pages.
+    // The step after every run (automatic or manual): the session builds the layout list,
+    // report, bill and statistics; the window then either tells the user that not every
+    // piece was placed or opens the result pages.
     void FinishRun();
     // The report, the bill, the statistics and the layout list built anew from the current
     // result, without opening or closing pages (after a re-split of two offcuts).
     void RebuildResults();
     // The automatic run (Button4 of the input page).
     void Button4Click();
+    // The stock buttons of the input page: good offcuts to stock, used sheets off the table.
+    void BitBtn15Click();
+    void TableMinusClick();
     // A manual run shows its page instead of the input page and the preview page until it
     // finishes or is abandoned. Leaving an abandoned run empties the result and its views.
     void ShowManualPageOnly();
@@ -85,9 +93,9 @@ public:
     ManualPage* Manual() const { return manualPage_; }
 
     // The last run's layout list, rich report and bill, statistics panel.
-    const FinishedRun& LastRun() const { return lastRun_; }
+    const FinishedRun& LastRun() const { return session_.LastRun(); }
     // The result texts as the project document stores them.
-    ProjectTexts& Texts() { return texts_; }
+    ProjectTexts& Texts() { return session_.Texts(); }
 
     // ---- project files and recent projects (project_commands.cpp, recent_menu.cpp) ----
     void Ucitaj1Click();
@@ -125,6 +133,14 @@ private:
     void OpenCommandLineProject(const QString& fileName);
     void WriteSettings();
     void ShowResults();
+    // Shows what a finished run or a reopened result came to.
+    void ShowRunOutcome(const RunOutcome& outcome);
+    // The window's one way to show a language text.
+    MessageAnswer Message(MessageKind kind, int number,
+                          std::optional<QPoint> position = std::nullopt,
+                          MessageButtons buttons = MessageButtons::Ok);
+    // The usual place of a centred message: window centre moved up and left.
+    QPoint CentredMessagePosition() const;
     QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});
     QToolButton* NewToolButton(const char* name, QAction* action, const QIcon& icon);
     bool OpenWithSystem(const QUrl& url);
@@ -135,22 +151,17 @@ private:
     void AddToRecent(const std::string& fileName);
     void SetRecentList(const RecentProjects& list);
     void ShowDocumentStatistics();
-    ProjectDocumentSettings DocumentSettings() const;
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
 
-    Project project_;
     std::filesystem::path programFolder_;
     std::unique_ptr<KeyValueStore> store_;
     Settings settings_;
     LanguageTable language_;
     QString languageName_;
     BandTable bandTable_;
-    FinishedRun lastRun_;
-    ProjectTexts texts_;
-    // The file this session loaded or saved the project as. The name remembered from the
-    // last session only guides the dialogs: a plain save never writes over it unasked.
-    std::string ownFileName_;
+    // After the settings and the band table, which it reads.
+    ProjectSession session_;
 
     QTabWidget* PageControl1 = nullptr;
     InputPage* pag1 = nullptr;

@@ -23,10 +23,10 @@
 #include "core/canvas.h"
 #include "core/length_units.h"
 #include "core/project.h"
+#include "files/project_session.h"
 #include "optimiser/run_preparation.h"
 #include "ui/form_messages.h"
 #include "ui/input_page.h"
-#include "ui/main_form.h"
 #include "ui/qt_canvas.h"
 
 namespace trimora {
@@ -99,7 +99,8 @@ protected:
 
 }  // namespace
 
-ManualPage::ManualPage(TMainForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+ManualPage::ManualPage(ProjectSession& session, TextSource text, QWidget* parent)
+    : QWidget(parent), session_(session), text_(std::move(text)) {
     setObjectName("pag2");
     BuildControls();
     ResetControls();
@@ -209,7 +210,15 @@ void ManualPage::BuildControls() {
 }
 
 QString ManualPage::Text(int number) const {
-    return form_.LanguageText(number);
+    return text_(number);
+}
+
+QPoint ManualPage::CentredMessagePosition() const {
+    return window()->frameGeometry().center() - QPoint(200, 100);
+}
+
+MessageAnswer ManualPage::Message(MessageKind kind, int number, std::optional<QPoint> position) {
+    return ShowLanguageMessage(text_, kind, number, position, MessageButtons::Ok, window());
 }
 
 QString ManualPage::StatusText(int panel) const {
@@ -236,23 +245,15 @@ void ManualPage::ResetControls() {
 
 void ManualPage::Button1Click() {
     if (searching_) return;
-    Project& project = form_.project();
-    const Settings& settings = form_.settings();
-    const Preparation prepared = PrepareOptimiserInput(project, settings.JedMere, settings.Testera);
+    const Preparation prepared = session_.PrepareRun();
     // The tables are sorted even when the run is then refused.
-    form_.Input()->RefreshTables();
-    const TextSource text = [this](int n) { return Text(n); };
-    const QPoint centre = form_.frameGeometry().center() - QPoint(200, 100);
+    emit tablesSorted();
     if (!prepared.Ready()) {
-        ShowLanguageMessage(text, MessageKind::Error, prepared.text, centre, MessageButtons::Ok,
-                            &form_);
+        Message(MessageKind::Error, prepared.text, CentredMessagePosition());
         return;
     }
-    // The previous result is gone: its stock bookkeeping no longer applies.
-    form_.Input()->SetStockButtonsEnabled(false);
-    if (const int refused = run_.Begin(project); refused != 0) {
-        ShowLanguageMessage(text, MessageKind::Plain, refused, std::nullopt, MessageButtons::Ok,
-                            &form_);
+    if (const int refused = run_.Begin(session_.project()); refused != 0) {
+        Message(MessageKind::Plain, refused);
         return;
     }
     Edit12->setText(kDefaultAlpha);
@@ -260,13 +261,13 @@ void ManualPage::Button1Click() {
     HideEndNotice();
     ResetControls();
     ShowSheet();
-    form_.ShowManualPageOnly();
+    emit runStarted();
     BitBtn5->setFocus();
 }
 
 void ManualPage::ShowSheet() {
     const ManualSheet& sheet = run_.Sheet();
-    const int unit = form_.settings().JedMere;
+    const int unit = session_.settings().JedMere;
     Label37->setText(QString::number(sheet.number));
     Label38->setText(QString::fromStdString(FormatLength(sheet.length, unit)));
     Label4->setText(QString::fromStdString(FormatLength(sheet.width, unit)));
@@ -278,10 +279,9 @@ void ManualPage::BitBtn5Click() {
     if (searching_ || !run_.Active()) return;
     const int refused =
         run_.StartSearch(Edit12->text().trimmed().toStdString(),
-                         Edit15->text().trimmed().toStdString(), form_.settings().manparam);
+                         Edit15->text().trimmed().toStdString(), session_.settings().manparam);
     if (refused != 0) {
-        ShowLanguageMessage([this](int n) { return Text(n); }, MessageKind::Error, refused,
-                            std::nullopt, MessageButtons::Ok, &form_);
+        Message(MessageKind::Error, refused);
         return;
     }
     HideEndNotice();
@@ -338,7 +338,7 @@ void ManualPage::EndSearch() {
     Panel3->raise();
     timerTicks_ = 0;
     Timer1->start();
-    if (!soundOff_ && EndSoundWanted(form_.settings().Zvuk, elapsed)) PlayEndSound();
+    if (!soundOff_ && EndSoundWanted(session_.settings().Zvuk, elapsed)) PlayEndSound();
 }
 
 void ManualPage::BitBtn6Click() {
@@ -362,8 +362,7 @@ void ManualPage::AlphaStep(double step) {
     const std::optional<std::string> next =
         StepAlphaText(Edit12->text().trimmed().toStdString(), step);
     if (!next) {
-        ShowLanguageMessage([this](int n) { return Text(n); }, MessageKind::Error, kTextNotANumber,
-                            std::nullopt, MessageButtons::Ok, &form_);
+        Message(MessageKind::Error, kTextNotANumber);
         return;
     }
     Edit12->setText(QString::fromStdString(*next));
@@ -385,14 +384,14 @@ void ManualPage::Timer1Timer() {
 void ManualPage::SoundFailed() {
     if (soundOff_) return;
     soundOff_ = true;
-    ShowLanguageMessage([this](int n) { return Text(n); }, MessageKind::Information,
-                        kTextSoundFailed, std::nullopt, MessageButtons::Ok, &form_);
+    Message(MessageKind::Information, kTextSoundFailed);
 }
 
 void ManualPage::PlayEndSound() {
     if (soundOff_) return;
-    const Settings& settings = form_.settings();
-    const QString standard = QString::fromStdString((form_.ProgramFolder() / "sound.wav").string());
+    const Settings& settings = session_.settings();
+    const QString standard =
+        QString::fromStdString((session_.ProgramFolder() / "sound.wav").string());
     QString file = QString::fromStdString(settings.SoundPath);
     // A sound file that is gone is replaced quietly by the program's own sound.
     if (file.isEmpty() || !QFileInfo(file).isFile()) file = standard;
@@ -423,7 +422,7 @@ void ManualPage::BitBtn7Click() {
     if (searching_) return;
     HideEndNotice();
     const std::optional<ManualAdvance> advance =
-        run_.Accept(form_.project(), ScrollBar1->value(), form_.settings().ManualDuplicate);
+        run_.Accept(session_.project(), ScrollBar1->value(), session_.settings().ManualDuplicate);
     if (!advance) return;
     switch (*advance) {
         case ManualAdvance::kNextSheet:
@@ -433,8 +432,7 @@ void ManualPage::BitBtn7Click() {
             BitBtn5->setFocus();
             return;
         case ManualAdvance::kLastSheetUsed:
-            ShowLanguageMessage([this](int n) { return Text(n); }, MessageKind::Information,
-                                kTextLastSheetUsed, std::nullopt, MessageButtons::Ok, &form_);
+            Message(MessageKind::Information, kTextLastSheetUsed);
             break;
         case ManualAdvance::kFinished:
             break;
@@ -447,8 +445,7 @@ void ManualPage::FinishManualRun() {
     Timer1->stop();
     HideEndNotice();
     ResetControls();
-    form_.LeaveManualPage(false);
-    form_.FinishRun();
+    emit runFinished();
 }
 
 void ManualPage::AbandonRun() {
@@ -463,7 +460,7 @@ void ManualPage::PrekiniClick() {
     Timer1->stop();
     HideEndNotice();
     ResetControls();
-    form_.LeaveManualPage(true);
+    emit runAbandoned();
 }
 
 }  // namespace trimora

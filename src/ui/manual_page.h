@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "optimiser/manual_search.h"
+#include "ui/form_messages.h"
 
 class QFrame;
 class QLabel;
@@ -25,13 +26,15 @@ class QSoundEffect;
 
 namespace trimora {
 
-class TMainForm;
 class ManualPreview;
+class ProjectSession;
 
 class ManualPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ManualPage(TMainForm& form, QWidget* parent = nullptr);
+    // The page works on the session's project; it tells the window through its signals
+    // when the run starts, ends or is given up.
+    ManualPage(ProjectSession& session, TextSource text, QWidget* parent = nullptr);
     ~ManualPage() override;
 
     // Handlers with the controls' names. Button1 is the manual start on the input page.
@@ -55,6 +58,16 @@ public:
     void PlayEndSound();
     bool SoundSwitchedOff() const { return soundOff_; }
 
+signals:
+    // The start of a run sorted the tables (and gave up the last result's stock commands),
+    // whether the run then started or not.
+    void tablesSorted();
+    // The page takes the window over for a run, and gives it back when the run finished
+    // (the result waits for its report) or was abandoned.
+    void runStarted();
+    void runFinished();
+    void runAbandoned();
+
 private:
     void BuildControls();
     void ShowSheet();
@@ -69,7 +82,13 @@ private:
     QString Text(int number) const;
     void SetStatus(int panel, const QString& text);
 
-    TMainForm& form_;
+    // The usual place of a centred message on the window.
+    QPoint CentredMessagePosition() const;
+    MessageAnswer Message(MessageKind kind, int number,
+                          std::optional<QPoint> position = std::nullopt);
+
+    ProjectSession& session_;
+    TextSource text_;
     ManualRun run_;
     bool searching_ = false;
     // Bumped by every search start and by Prekini, so a generation queued for an abandoned

@@ -54,21 +54,11 @@ void TMainForm::ConnectProjectCommands() {
     connect(recent[4], &QAction::triggered, this, &TMainForm::recent4Click);
 }
 
-ProjectDocumentSettings TMainForm::DocumentSettings() const {
-    return DocumentSettingsOf(settings_);
-}
-
 QString TMainForm::ChooseFile(bool save, bool asXml) {
     FileDialogRequest request;
     request.save = save;
-    request.title = LanguageText(save ? 168 : 167);
-    // The dialogs start beside the current file. The name remembered from the last session
-    // may be a folder (the Projects folder at a first start): then they start in it.
-    std::filesystem::path folder = ProjectDialogFolder(project_, programFolder_);
-    std::error_code error;
-    if (!project_.fileName.empty() && std::filesystem::is_directory(project_.fileName, error))
-        folder = project_.fileName;
-    request.folder = QDir::cleanPath(QString::fromStdString(folder.string()));
+    request.title = LanguageText(save ? kTextSaveDialogTitle : kTextOpenDialogTitle);
+    request.folder = QDir::cleanPath(QString::fromStdString(session_.DialogFolder().string()));
     if (save) {
         request.filter = asXml ? kXmlSaveFilter : kProjectSaveFilter;
         request.defaultSuffix = asXml ? "xml" : "trp";
@@ -115,88 +105,67 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     // A manual run in progress works on the tables a load replaces: it is given up first.
     manualPage_->AbandonRun();
 
-    LoadOptions options;
-    options.path = path.toStdString();
-    options.add = add;
-    options.source = source;
-    const LoadOutcome outcome = LoadProject(project_, texts_, DocumentSettings(), options);
-    if (outcome.messageText != 0) {
+    const SessionLoadOutcome outcome = session_.Load(path.toStdString(), add, source);
+    if (outcome.file.messageText != 0) {
         // A damaged document is reported where the user is looking: at the mouse.
         std::optional<QPoint> position;
-        if (outcome.messageText == 288) position = QCursor::pos();
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Error,
-                            outcome.messageText, position, MessageButtons::Ok, this);
+        if (outcome.file.messageText == kTextDamagedDocument) position = QCursor::pos();
+        Message(MessageKind::Error, outcome.file.messageText, position);
     }
-    if (outcome.status != LoadStatus::Loaded) return false;
+    if (outcome.file.status != LoadStatus::Loaded) return false;
     // Appending rows keeps the project's own name and caption.
-    if (project_.fileName == options.path) {
-        ownFileName_ = project_.fileName;
-        setWindowTitle(LoadedFileCaption(path));
-    }
+    if (outcome.ownFileNameChanged) setWindowTitle(LoadedFileCaption(path));
     // The tables are new: the last run's views belong to another project now.
-    lastRun_ = FinishedRun{};
     SetPreviewPageVisible(false);
-    pag1->SetStockButtonsEnabled(false);
+    pag1->ShowStock(session_.Stock());
     pag1->RefreshTables();
     emit resultsChanged();
-    if (outcome.showResults) FinishRun();
+    if (outcome.reopened) ShowRunOutcome(*outcome.reopened);
     ShowDocumentStatistics();
-    if (outcome.addToRecent) AddToRecent(project_.fileName);
+    if (outcome.file.addToRecent) AddToRecent(session_.project().fileName);
     return true;
 }
 
 void TMainForm::ShowDocumentStatistics() {
     // The captions name the current units: the lengths were re-expressed.
     pag1->ShowStatistics(
-        StatisticsPanelOf(texts_.statistics, settings_.JedMere, settings_.AreaStyle,
+        StatisticsPanelOf(session_.Texts().statistics, settings_.JedMere, settings_.AreaStyle,
                           [this](int n) { return LanguageText(n).toStdString(); }));
 }
 
 bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
-    const auto message = [this](int number) {
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Error, number,
-                            std::nullopt, MessageButtons::Ok, this);
-    };
-    if (project_.SheetRowCount <= 0 && project_.PartRowCount <= 0) {
-        message(29);
+    const SavePlan plan = session_.PlanSave(saveAs, asXml);
+    if (plan.messageText != 0) {
+        Message(MessageKind::Error, plan.messageText);
         return false;
     }
-    // The name remembered from the last session is not this project's file: ask for one.
-    const bool named = !project_.fileName.empty() && project_.fileName == ownFileName_;
-    const bool dialog = SaveNeedsDialog(project_, saveAs || !named, asXml);
-
-    SaveOptions options;
-    options.saveAs = saveAs || !named;
-    options.asXml = asXml;
-    options.templatePath = ProjectTemplatePath(programFolder_);
-    if (dialog) {
+    std::string chosenPath;
+    if (plan.needsDialog) {
         const QString chosen = ChooseFile(true, asXml);
         if (chosen.trimmed().isEmpty()) return false;
-        options.chosenPath = chosen.toStdString();
+        chosenPath = chosen.toStdString();
         // Ask about the file that will really be written.
-        const QString target = QString::fromStdString(SaveTargetName(options.chosenPath, asXml));
+        const QString target = QString::fromStdString(SaveTargetName(chosenPath, asXml));
         if (QFileInfo::exists(target)) {
             MessageRequest request;
             request.kind = MessageKind::Confirmation;
-            request.textNumber = 27;
-            request.text = target + " " + LanguageText(27);
+            request.textNumber = kTextFileExists;
+            request.text = target + " " + LanguageText(kTextFileExists);
             request.buttons = MessageButtons::YesNo;
             request.parent = this;
             if (Messages().Show(request) != MessageAnswer::Yes) return false;
         }
     }
 
-    const SaveOutcome outcome = SaveProject(project_, DocumentSettings(), texts_, options);
+    const SaveOutcome outcome = session_.Save(saveAs, asXml, chosenPath);
     if (outcome.messageText != 0) {
-        message(outcome.messageText);
+        Message(MessageKind::Error, outcome.messageText);
         return false;
     }
     if (outcome.cancelled) return false;
-    if (!asXml) {
-        ownFileName_ = project_.fileName;
-        if (dialog) setWindowTitle(SavedFileCaption(QString::fromStdString(outcome.writtenPath)));
-    }
-    if (outcome.addToRecent) AddToRecent(project_.fileName);
+    if (!asXml && plan.needsDialog)
+        setWindowTitle(SavedFileCaption(QString::fromStdString(outcome.writtenPath)));
+    if (outcome.addToRecent) AddToRecent(session_.project().fileName);
     return true;
 }
 

@@ -44,8 +44,7 @@ void TMainForm::OpenRecentProject(int index) {
     const RecentProjects list = RecentList();
     // A file that is gone stays listed: it may be on a drive that is not there right now.
     if (const int missing = CheckRecentEntry(list, index); missing != 0) {
-        ShowLanguageMessage([this](int n) { return LanguageText(n); }, MessageKind::Information,
-                            missing, std::nullopt, MessageButtons::Ok, this);
+        Message(MessageKind::Information, missing);
         return;
     }
     if (LoadProjectFile(false, LoadSource::RecentEntry, QString::fromStdString(list[index])))

@@ -20,11 +20,11 @@ BandTable ThreeBands() {
     return bands;
 }
 
-Notice At(NoticeAnchor anchor, int text, std::string control = "", int dx = 0, int dy = 0) {
+Notice At(NoticeAnchor anchor, int text, Control control = Control::None, int dx = 0, int dy = 0) {
     Notice notice;
     notice.text = text;
     notice.anchor = anchor;
-    notice.control = std::move(control);
+    notice.control = control;
     notice.dx = dx;
     notice.dy = dy;
     return notice;
@@ -61,8 +61,8 @@ TEST(AppendSheet, WritesTheRowAndMovesOn) {
     EXPECT_EQ(project.sheets.Cell(2, 1), "2070");  // canonical in mm
     EXPECT_EQ(project.sheets.Cell(3, 1), "3");
     EXPECT_EQ(project.sheets.Cell(4, 1), "MDF 18");
-    EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{"Edit4", "1"}}));
-    EXPECT_EQ(outcome.focus, "Edit2");
+    EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{Control::Edit4, "1"}}));
+    EXPECT_EQ(outcome.focus, Control::Edit2);
     EXPECT_TRUE(outcome.hidePreview);
 
     ASSERT_TRUE(AppendSheet(project, {"1000", "500", "2", ""}, kMm).Ok());
@@ -102,7 +102,7 @@ TEST(AppendSheet, RefusesWithoutChangingAnything) {
             AppendSheet(project, {c.length, c.width, c.quantity, "x"}, kMm);
         EXPECT_EQ(outcome.error, c.error);
         ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(*outcome.notice, At(NoticeAnchor::Control, c.error, "Edit4", -80, 120));
+        EXPECT_EQ(*outcome.notice, At(NoticeAnchor::Control, c.error, Control::Edit4, -80, 120));
         EXPECT_TRUE(outcome.fields.empty());
         EXPECT_FALSE(outcome.hidePreview);
         EXPECT_EQ(project.SheetRowCount, 1);
@@ -122,8 +122,8 @@ TEST(AppendPart, WritesTheRowWithGrainAndNoBand) {
                                                "-", "0",   "0",     "0", "0",  "",  "",  "",  ""};
     for (int column = 0; column < kPartColumns; ++column)
         EXPECT_EQ(project.parts.Cell(column, 1), expected[column]) << "column " << column;
-    EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{"Edit8", "1"}}));
-    EXPECT_EQ(outcome.focus, "Edit6");
+    EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{Control::Edit8, "1"}}));
+    EXPECT_EQ(outcome.focus, Control::Edit6);
     EXPECT_TRUE(outcome.hidePreview);
 }
 
@@ -136,7 +136,7 @@ TEST(AppendPart, RefusesAtTheMouseWithoutChangingAnything) {
             project, {"X", c.length, c.width, c.quantity, "0", "0", 0}, ThreeBands(), true, kMm);
         EXPECT_EQ(outcome.error, c.error);
         ASSERT_TRUE(outcome.notice);
-        EXPECT_EQ(*outcome.notice, At(NoticeAnchor::Mouse, c.error, "", -200, 0));
+        EXPECT_EQ(*outcome.notice, At(NoticeAnchor::Mouse, c.error, Control::None, -200, 0));
         EXPECT_EQ(project.PartRowCount, 1);
         EXPECT_EQ(project.PartQuantityTotal, 4);
         EXPECT_EQ(project.parts.Cell(1, 2), "");
@@ -183,8 +183,8 @@ TEST(AppendPart, WithoutBandingEveryEdgeGetsEntryZero) {
 
 TEST(AppendPart, UncommittedEdgeCountIsRefused) {
     for (auto [lengthEdges, widthEdges, field] :
-         {std::tuple{"3", "0", "Edit16"}, std::tuple{"", "0", "Edit16"},
-          std::tuple{"1", "x", "Edit17"}}) {
+         {std::tuple{"3", "0", Control::Edit16}, std::tuple{"", "0", Control::Edit16},
+          std::tuple{"1", "x", Control::Edit17}}) {
         Project project;
         const TableOutcome outcome = AppendPart(
             project, {"", "600", "400", "1", lengthEdges, widthEdges, 1}, ThreeBands(), true, kMm);
@@ -224,13 +224,13 @@ TEST(QuickEntry, LengthFieldsAreCanonicalisedWhenLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string name(QuickFieldName(c.field));
+        const Control name = c.field;
         const TableOutcome outcome = LeaveLengthField(c.field, c.text, c.unit);
         EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{name, c.canonical}}));
         if (c.error == 0) {
             EXPECT_TRUE(outcome.Ok());
             EXPECT_FALSE(outcome.notice);
-            EXPECT_EQ(outcome.focus, "");
+            EXPECT_EQ(outcome.focus, Control::None);
             continue;
         }
         EXPECT_EQ(outcome.error, c.error);
@@ -249,9 +249,9 @@ TEST(QuickEntry, EmptyOrOtherFieldsAreLeftAlone) {
 }
 
 TEST(QuickEntry, EdgeCountCommit) {
-    EXPECT_EQ(CommitEdgeCount(QuickField::Edit16, "0").focus, "Edit7");
-    EXPECT_EQ(CommitEdgeCount(QuickField::Edit16, "2").focus, "Edit7");
-    EXPECT_EQ(CommitEdgeCount(QuickField::Edit17, "1").focus, "Edit8");
+    EXPECT_EQ(CommitEdgeCount(QuickField::Edit16, "0").focus, Control::Edit7);
+    EXPECT_EQ(CommitEdgeCount(QuickField::Edit16, "2").focus, Control::Edit7);
+    EXPECT_EQ(CommitEdgeCount(QuickField::Edit17, "1").focus, Control::Edit8);
     for (const char* text : {"3", "", "01", " 1", "-1"}) {
         SCOPED_TRACE(text);
         const TableOutcome outcome = CommitEdgeCount(QuickField::Edit17, text);
@@ -259,8 +259,8 @@ TEST(QuickEntry, EdgeCountCommit) {
         ASSERT_TRUE(outcome.notice);
         EXPECT_EQ(outcome.notice->kind, NoticeKind::Plain);
         EXPECT_EQ(outcome.notice->anchor, NoticeAnchor::Centred);
-        EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{"Edit17", ""}}));
-        EXPECT_EQ(outcome.focus, "");
+        EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{Control::Edit17, ""}}));
+        EXPECT_EQ(outcome.focus, Control::None);
     }
 }
 
@@ -271,14 +271,15 @@ TEST(QuickEntry, CommitKeysAndFocusOrder) {
     EXPECT_TRUE(IsCommitKey(QuickField::Edit8, 9));
     EXPECT_FALSE(IsCommitKey(QuickField::Edit8, 32));
 
-    const std::vector<std::pair<QuickField, std::string>> banded = {
-        {QuickField::Edit1, "Edit2"},  {QuickField::Edit2, "Edit3"},  {QuickField::Edit3, "Edit4"},
-        {QuickField::Edit4, ""},       {QuickField::Edit5, "Edit6"},  {QuickField::Edit6, "Edit16"},
-        {QuickField::Edit16, "Edit7"}, {QuickField::Edit7, "Edit17"}, {QuickField::Edit17, "Edit8"},
-        {QuickField::Edit8, ""}};
+    const std::vector<std::pair<QuickField, Control>> banded = {
+        {QuickField::Edit1, Control::Edit2},  {QuickField::Edit2, Control::Edit3},
+        {QuickField::Edit3, Control::Edit4},  {QuickField::Edit4, Control::None},
+        {QuickField::Edit5, Control::Edit6},  {QuickField::Edit6, Control::Edit16},
+        {QuickField::Edit16, Control::Edit7}, {QuickField::Edit7, Control::Edit17},
+        {QuickField::Edit17, Control::Edit8}, {QuickField::Edit8, Control::None}};
     for (const auto& [field, next] : banded) EXPECT_EQ(NextQuickEntryFocus(field, true), next);
-    EXPECT_EQ(NextQuickEntryFocus(QuickField::Edit6, false), "Edit7");
-    EXPECT_EQ(NextQuickEntryFocus(QuickField::Edit7, false), "Edit8");
+    EXPECT_EQ(NextQuickEntryFocus(QuickField::Edit6, false), Control::Edit7);
+    EXPECT_EQ(NextQuickEntryFocus(QuickField::Edit7, false), Control::Edit8);
 }
 
 // ---- cells ------------------------------------------------------------------------------
@@ -297,7 +298,8 @@ protected:
 TEST_F(FilledTables, SelectingBelowTheFilledRowsIsRefused) {
     for (InputTable table : {InputTable::Sheets, InputTable::Parts}) {
         project.RememberedCellText = "kept";
-        const std::string grid = table == InputTable::Sheets ? "StringGrid1" : "StringGrid2";
+        const Control grid =
+            table == InputTable::Sheets ? Control::StringGrid1 : Control::StringGrid2;
         for (int row : {3, 0}) {
             const CellSelection selection = SelectCell(project, table, 1, row, true);
             EXPECT_EQ(selection.action, CellAction::Refuse);
@@ -474,17 +476,17 @@ TEST(DeleteRow, TheOnlyRowLeavesAnEmptyTable) {
     EXPECT_EQ(project.SheetQuantityTotal, 0);
     EXPECT_EQ(SheetTableCaption("Ploce", project), "Ploce (0)");
     EXPECT_EQ(project.sheets.Cell(1, 1), "");
-    EXPECT_EQ(EmptyTableClickFocus(project, InputTable::Sheets), "Edit2");
-    EXPECT_EQ(EmptyTableClickFocus(project, InputTable::Parts), "Edit6");
+    EXPECT_EQ(EmptyTableClickFocus(project, InputTable::Sheets), Control::Edit2);
+    EXPECT_EQ(EmptyTableClickFocus(project, InputTable::Parts), Control::Edit6);
     AddPart(project, "1", "1", "1");
-    EXPECT_EQ(EmptyTableClickFocus(project, InputTable::Parts), "");
+    EXPECT_EQ(EmptyTableClickFocus(project, InputTable::Parts), Control::None);
 }
 
 TEST_F(FilledTables, ClearingTheTables) {
     EXPECT_EQ(ClearTableQuestion(InputTable::Sheets),
-              Question(At(NoticeAnchor::Control, 289, "BitBtn3", -200, 80)));
+              Question(At(NoticeAnchor::Control, 289, Control::BitBtn3, -200, 80)));
     EXPECT_EQ(ClearTableQuestion(InputTable::Parts),
-              Question(At(NoticeAnchor::Mouse, 290, "", -220, 0)));
+              Question(At(NoticeAnchor::Mouse, 290, Control::None, -220, 0)));
 
     ClearTable(project, InputTable::Sheets);
     EXPECT_EQ(project.SheetRowCount, 0);

@@ -348,7 +348,7 @@ private slots:
         // The next run meets a band whose price is no number while writing the bill.
         for (int r = 1; r <= form.project().PartRowCount; ++r)
             form.project().parts.SetCell(6, r, "PVC");
-        form.findChild<InputPage*>("pag1")->SetStockButtonsEnabled(false);
+        form.findChild<InputPage*>("pag1")->ShowStock(StockActions{});
         ClickButton4(form);
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown().front().kind, MessageKind::Error);

@@ -1,0 +1,115 @@
+// trimora-cli: the subcommands share one option style ("--name VALUE" or a flag "--name"),
+// one set of settings options, one way to report errors and one list of exit codes. A new
+// subcommand is a Command in commands.cpp with its options and a Run function that drives a
+// ProjectSession.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/band_table.h"
+#include "config/language.h"
+#include "config/settings.h"
+#include "files/project_session.h"
+
+namespace trimora::cli {
+
+enum class ExitCode : int {
+    Ok = 0,
+    NotAllPlaced = 1,  // the result was written, but some pieces fit on no sheet
+    Usage = 2,
+    Unreadable = 3,  // the project file could not be read
+    Refused = 4,     // the tables cannot be run (empty table, bad quantity)
+    WriteFailed = 5,
+    BillIncomplete = 6,  // the bill met a value it could not read; written as far as read
+};
+
+// One option of a subcommand.
+struct OptionSpec {
+    std::string_view name;  // with its dashes: "--out"
+    bool takesValue = true;
+};
+
+struct Arguments {
+    std::vector<std::string> positional;
+    // Options given, by name; a flag holds the empty text.
+    std::map<std::string, std::string, std::less<>> options;
+
+    bool Has(std::string_view name) const { return options.find(name) != options.end(); }
+    const std::string* Value(std::string_view name) const;
+};
+
+// Parses the arguments after the subcommand's name. Unknown options and options without
+// their value are refused.
+std::optional<Arguments> ParseArguments(std::span<const std::string> args,
+                                        std::span<const OptionSpec> options);
+
+// Options every subcommand that reads a project takes: they override the program settings.
+inline constexpr OptionSpec kSettingsOptions[] = {
+    {"--unit"}, {"--area-style"}, {"--kerf"}, {"--level"}, {"--language"},
+};
+inline constexpr char kSettingsUsage[] =
+    "  --unit N           length unit 0..5 (mm, cm, m, in, fractional in, ft-in);\n"
+    "                     the tables are re-expressed in it\n"
+    "  --area-style N     area style 0..5 (mm2, cm2, m2, in2, ft2, yd2)\n"
+    "  --kerf LENGTH      saw kerf, a length in the unit\n"
+    "  --level N          optimisation level 0..2 (automatic: 100, 200, 300 candidates;\n"
+    "                     manual: 20000, 30000, 40000 combinations per generation)\n"
+    "  --language NAME    language file of the texts (default: from the system locale)\n";
+
+// What every subcommand works with: the program folder, its settings with the settings
+// options applied, the language texts and the band table.
+class Context {
+public:
+    // Reads the program folder; nullopt when a settings option has a wrong value.
+    static std::optional<Context> Create(const Arguments& arguments, const char* argv0);
+
+    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const Settings& settings() const { return settings_; }
+    const LanguageTable& Texts() const { return texts_; }
+    const BandTable& Bands() const { return bands_; }
+    TextLookup Lookup() const;
+
+    // A message in the chosen language on the standard error stream, with its number for
+    // scripts that match on it.
+    void Report(int number, const std::string& detail = {}) const;
+    // A message that is no language text.
+    void Fail(const std::string& text) const;
+
+    // A session over this context's settings; it must not outlive the context.
+    ProjectSession NewSession() const;
+    // Loads a project file into the session; on failure reports it and returns the code.
+    std::optional<ExitCode> LoadProject(ProjectSession& session, const std::string& path) const;
+
+private:
+    std::filesystem::path programFolder_;
+    Settings settings_;
+    LanguageTable texts_;
+    BandTable bands_;
+};
+
+// Writes a text file through a temporary file beside it.
+bool WriteTextFile(const std::filesystem::path& path, const std::string& content);
+
+// A whole number between low and high, written with at most three digits.
+std::optional<int> ParseSmallInt(const std::string& text, int low, int high);
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;  // the synopsis and the subcommand's own options
+    std::span<const OptionSpec> options;
+    // The subcommand's own options; the settings options are parsed for every subcommand.
+    ExitCode (*run)(const Context& context, const Arguments& arguments);
+};
+
+// Every subcommand, in the order of the usage text.
+std::span<const Command> Commands();
+
+ExitCode RunOptimise(const Context& context, const Arguments& arguments);
+
+}  // namespace trimora::cli

@@ -1,0 +1,150 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "cli/cli.h"
+#include "config/memory_store.h"
+#include "core/length_units.h"
+#include "core/program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace trimora::cli {
+
+const std::string* Arguments::Value(std::string_view name) const {
+    const auto found = options.find(name);
+    return found == options.end() ? nullptr : &found->second;
+}
+
+std::optional<Arguments> ParseArguments(std::span<const std::string> args,
+                                        std::span<const OptionSpec> options) {
+    Arguments parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.empty() || a[0] != '-') {
+            parsed.positional.push_back(a);
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& o : options)
+            if (o.name == a) spec = &o;
+        if (spec == nullptr) return std::nullopt;
+        if (!spec->takesValue) {
+            parsed.options[a] = std::string();
+            continue;
+        }
+        if (i + 1 >= args.size()) return std::nullopt;
+        parsed.options[a] = args[++i];
+    }
+    return parsed;
+}
+
+std::optional<int> ParseSmallInt(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+namespace {
+
+fs::path ExecutableFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+}  // namespace
+
+std::optional<Context> Context::Create(const Arguments& arguments, const char* argv0) {
+    Context context;
+    std::optional<int> unit, areaStyle, level;
+    if (const std::string* v = arguments.Value("--unit"); v && !(unit = ParseSmallInt(*v, 0, 5)))
+        return std::nullopt;
+    if (const std::string* v = arguments.Value("--area-style");
+        v && !(areaStyle = ParseSmallInt(*v, 0, 5)))
+        return std::nullopt;
+    if (const std::string* v = arguments.Value("--level"); v && !(level = ParseSmallInt(*v, 0, 2)))
+        return std::nullopt;
+
+    context.programFolder_ = ResolveProgramFolder(ExecutableFolder(argv0));
+    const char* locale = std::getenv("LANG");
+    MemoryStore store;
+    context.settings_ = LoadSettings(store, context.programFolder_, locale ? locale : "").settings;
+    Settings& settings = context.settings_;
+    if (unit) settings.JedMere = *unit;
+    if (areaStyle) settings.AreaStyle = *areaStyle;
+    if (level) settings.autoparam = settings.manparam = *level;
+
+    const std::string* chosen = arguments.Value("--language");
+    const std::string language = chosen ? *chosen : LanguageForLocale(locale ? locale : "");
+    if (LoadLanguageFile(context.programFolder_, language, context.texts_).status !=
+        LanguageLoadStatus::Ok)
+        context.Fail("language file " + language + " could not be read");
+
+    if (const std::string* kerfText = arguments.Value("--kerf")) {
+        const Tenths kerf = ParseLength(settings.JedMere, *kerfText);
+        if (kerf < 0 || kerf > 65535) {
+            context.Fail("--kerf " + *kerfText + " is not a length");
+            return std::nullopt;
+        }
+        settings.Testera = static_cast<uint16_t>(kerf);
+    }
+    context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
+    return context;
+}
+
+TextLookup Context::Lookup() const {
+    return [this](int n) { return texts_.LanguageText(n); };
+}
+
+void Context::Report(int number, const std::string& detail) const {
+    std::string line = texts_.LanguageText(number);
+    if (line.empty()) line = "error";
+    if (!detail.empty()) line += " " + detail;
+    std::fprintf(stderr, "trimora-cli: %s [%d]\n", line.c_str(), number);
+}
+
+void Context::Fail(const std::string& text) const {
+    std::fprintf(stderr, "trimora-cli: %s\n", text.c_str());
+}
+
+ProjectSession Context::NewSession() const {
+    return ProjectSession(settings_, bands_, Lookup(), programFolder_);
+}
+
+std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
+                                             const std::string& path) const {
+    const SessionLoadOutcome loaded = session.Load(path, false, LoadSource::CommandLine);
+    if (loaded.file.status == LoadStatus::Loaded) return std::nullopt;
+    Report(loaded.file.messageText != 0 ? loaded.file.messageText : kTextCannotOpenFile, path);
+    return ExitCode::Unreadable;
+}
+
+bool WriteTextFile(const fs::path& path, const std::string& content) {
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << content;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) fs::remove(temporary, ec);
+    return !ec;
+}
+
+}  // namespace trimora::cli

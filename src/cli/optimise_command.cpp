@@ -1,0 +1,75 @@
+// optimise: reads a project file, computes the layouts, writes the result as a project
+// document and the report and bill as text.
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/cli.h"
+
+namespace trimora::cli {
+
+ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
+    ManualLayoutOptions manual;
+    if (const std::string* v = arguments.Value("--alpha")) {
+        const std::optional<float> alpha = ParseManualAlpha(*v);
+        if (!alpha || !(*alpha >= 0)) return ExitCode::Usage;
+        manual.alpha = *alpha;
+    }
+    if (const std::string* v = arguments.Value("--target")) {
+        const std::optional<int32_t> target = ParseTargetYield(*v);
+        if (!target || *target > 100) return ExitCode::Usage;
+        manual.targetYield = *target;
+    }
+    if (arguments.positional.size() != 1) return ExitCode::Usage;
+
+    ProjectSession session = context.NewSession();
+    if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
+
+    const Preparation prepared = session.PrepareRun();
+    if (!prepared.Ready()) {
+        context.Report(prepared.text);
+        return ExitCode::Refused;
+    }
+    if (arguments.Has("--manual")) {
+        if (const int refused = session.LayOutManually(manual); refused != 0) {
+            context.Report(refused);
+            return ExitCode::Refused;
+        }
+    } else {
+        session.LayOutAutomatically();
+    }
+    const RunOutcome run = session.FinishRun();
+    const ProjectTexts& texts = session.Texts();
+
+    ExitCode status = ExitCode::Ok;
+    if (const std::string* out = arguments.Value("--out")) {
+        const bool asXml = std::filesystem::path(*out).extension() == ".xml";
+        const SaveOutcome saved = session.Save(true, asXml, *out);
+        if (saved.messageText != 0 || saved.cancelled) {
+            context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+            status = ExitCode::WriteFailed;
+        }
+    }
+    if (const std::string* bill = arguments.Value("--bill");
+        bill && !WriteTextFile(*bill, texts.bill)) {
+        context.Fail(*bill + " could not be written");
+        status = ExitCode::WriteFailed;
+    }
+    if (const std::string* report = arguments.Value("--report"); !report) {
+        std::fputs(texts.report.c_str(), stdout);
+    } else if (!WriteTextFile(*report, texts.report)) {
+        context.Fail(*report + " could not be written");
+        status = ExitCode::WriteFailed;
+    }
+    if (status != ExitCode::Ok) return status;
+    if (!run.conversionError.empty()) {
+        context.Fail(run.conversionError);
+        return ExitCode::BillIncomplete;
+    }
+    if (!run.allPlaced) {
+        context.Report(run.messageText);
+        return ExitCode::NotAllPlaced;
+    }
+    return ExitCode::Ok;
+}
+
+}  // namespace trimora::cli

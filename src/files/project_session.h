@@ -1,0 +1,164 @@
+// The open project and everything that belongs to it while the program runs: the tables and
+// the result, the last finished run with its report, bill and statistics, the one-shot stock
+// commands, the project's own file name and whether it changed since it was loaded or saved.
+// The desktop program and the command line drive the same session; every operation returns
+// what a window shows or the command line prints, and never asks anything itself.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/band_table.h"
+#include "config/settings.h"
+#include "core/project.h"
+#include "files/project_document.h"
+#include "optimiser/automatic_layout.h"
+#include "optimiser/manual_search.h"
+#include "optimiser/run_preparation.h"
+#include "optimiser/stock.h"
+#include "output/run_finish.h"
+
+namespace trimora {
+
+// Language texts of the project file commands.
+inline constexpr int kTextFileExists = 27;        // after the path: overwrite the file?
+inline constexpr int kTextNothingToSave = 29;     // both tables empty, or the file not written
+inline constexpr int kTextCannotOpenFile = 31;    // the project file cannot be opened
+inline constexpr int kTextDamagedDocument = 288;  // the project document is damaged
+
+// How a finished run (or reopened result) turned out.
+struct RunOutcome {
+    // Every piece lies on a sheet: the result pages open, stock and printing are offered.
+    bool allPlaced = false;
+    int messageText = 0;  // 20 when some pieces fit on no sheet, else 0
+    // The bill met a text it could not convert; the run is not offered as complete.
+    std::string conversionError;
+
+    bool Complete() const { return allPlaced && conversionError.empty(); }
+};
+
+// Good offcuts to stock, or used sheets off the sheet table.
+struct StockOutcome {
+    bool changed = false;  // the sheet table changed: redraw it
+    int messageText = 0;   // refused with this language text; nothing changed
+};
+
+struct SessionLoadOutcome {
+    LoadOutcome file;  // status, error text, recent list
+    // The file's layouts were shown again: the run outcome of rebuilding their report.
+    std::optional<RunOutcome> reopened;
+    // The project now goes by the loaded file's name (not after adding rows to a project).
+    bool ownFileNameChanged = false;
+};
+
+// What a save needs before it can write.
+struct SavePlan {
+    int messageText = 0;       // refused (nothing to save): language text 29
+    bool needsDialog = false;  // ask for a file name first
+};
+
+class ProjectSession {
+public:
+    // The settings and band table stay the caller's (they outlive projects); the session
+    // reads them at every operation, so changes made in the settings dialog apply at once.
+    ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
+                   std::filesystem::path programFolder);
+
+    // ---- state ----------------------------------------------------------------------------
+    Project& project() { return project_; }
+    const Project& project() const { return project_; }
+    const Settings& settings() const { return *settings_; }
+    const BandTable& Bands() const { return *bands_; }
+    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    std::string Text(int number) const { return text_ ? text_(number) : std::string(); }
+
+    // The layout list, rich report and bill and statistics panel of the last finished run.
+    const FinishedRun& LastRun() const { return lastRun_; }
+    // The result texts as the project document stores them.
+    const ProjectTexts& Texts() const { return texts_; }
+    ProjectTexts& Texts() { return texts_; }
+    // Which of the two stock commands the current result still offers.
+    const StockActions& Stock() const { return stock_; }
+    // The file this session loaded or saved the project as; empty for a new project. The
+    // name remembered from an earlier program start (project().fileName) only guides the
+    // dialogs: a plain save never writes over it unasked.
+    const std::string& OwnFileName() const { return ownFileName_; }
+    // The project differs from what was last loaded or saved (or, for a new project, from
+    // an empty one) in anything its file keeps: tables, details, layouts, statistics.
+    bool Modified() const;
+
+    // ---- operations -----------------------------------------------------------------------
+    // Empties the tables, the result and its texts and forgets the file name. Settings and
+    // band types stay.
+    void NewProject();
+
+    // The start of either run: checks and sorts the tables and rebuilds the optimiser input.
+    // A refused run changes nothing but the row order. A ready one gives up the previous
+    // result's stock commands.
+    Preparation PrepareRun();
+    // The automatic layout over the prepared input, with the candidate count of the settings.
+    void LayOutAutomatically(const CandidateProgress& progress = {});
+    // The manual search without a window, best combination of every sheet. Returns 0 or the
+    // language text of a refusal.
+    int LayOutManually(const ManualLayoutOptions& options);
+    // After either run: builds the layout list, report, bill and statistics and offers the
+    // stock commands when every piece was placed.
+    RunOutcome FinishRun();
+    // The result records were edited in place (two offcuts re-divided): report, bill and
+    // statistics are built anew; pages and stock commands stay.
+    void RebuildResults();
+    // A manual run was abandoned: sheets accepted before are no result.
+    void GiveUpManualRun();
+
+    StockOutcome TransferGoodOffcuts();  // BitBtn15
+    StockOutcome SubtractUsedSheets();   // TableMinus
+
+    // The report page's clear buttons; the file never keeps these texts.
+    void ClearReport() { texts_.report.clear(); }
+    void ClearBill() { texts_.bill.clear(); }
+
+    // Loads (or, with add, appends) a project file. A failed load changes nothing.
+    SessionLoadOutcome Load(const std::string& path, bool add, LoadSource source);
+
+    // Save (saveAs false), save as (true) and XML export (asXml): first the plan, then, with
+    // the chosen path when the plan asked for a dialog, the save itself. The caller asks
+    // before overwriting SaveTargetName(chosenPath, asXml).
+    SavePlan PlanSave(bool saveAs, bool asXml) const;
+    SaveOutcome Save(bool saveAs, bool asXml, const std::string& chosenPath = {});
+
+    // Where the open and save dialogs start.
+    std::filesystem::path DialogFolder() const;
+
+private:
+    // What a project file keeps of the project, to tell whether it changed.
+    struct Snapshot {
+        std::vector<std::string> sheetCells, partCells;
+        ProjectDetails details;
+        std::vector<PlacedPart> placed;
+        std::vector<Offcut> offcuts;
+        StatisticsTexts statistics;
+        friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    };
+    Snapshot TakeSnapshot() const;
+    void MarkSaved() { saved_ = TakeSnapshot(); }
+    void ForgetResult();
+    ProjectDocumentSettings DocumentSettings() const;
+
+    const Settings* settings_;
+    const BandTable* bands_;
+    TextLookup text_;
+    std::filesystem::path programFolder_;
+
+    Project project_;
+    FinishedRun lastRun_;
+    ProjectTexts texts_;
+    StockActions stock_;
+    std::string ownFileName_;
+    Snapshot saved_;
+};
+
+}  // namespace trimora

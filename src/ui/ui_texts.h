@@ -1,0 +1,14 @@
+// Language text numbers the windows use themselves (the core names its own beside the
+// operations that return them).
+#pragma once
+
+namespace trimora {
+
+inline constexpr int kTextRunProgress = 17;       // caption of the progress window
+inline constexpr int kTextOpenDialogTitle = 167;  // title of the open dialogs
+inline constexpr int kTextSaveDialogTitle = 168;  // title of the save dialogs
+inline constexpr int kTextCannotOpenHelp = 205;   // the help file or the web page did not open
+inline constexpr int kTextNewProject = 244;       // confirmation before a new project
+inline constexpr int kTextUntitledCaption = 248;  // window caption of a project without a file
+
+}  // namespace trimora

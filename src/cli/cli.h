@@ -111,5 +111,6 @@ struct Command {
 std::span<const Command> Commands();
 
 ExitCode RunOptimise(const Context& context, const Arguments& arguments);
+ExitCode RunImport(const Context& context, const Arguments& arguments);
 
 }  // namespace trimora::cli

@@ -23,8 +23,31 @@ constexpr char kOptimiseUsage[] =
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
     "  --target T         manual search: target yield in whole percent (default 92)\n";
 
+constexpr OptionSpec kImportOptions[] = {
+    {"--sheets"},
+    {"--parts"},
+    {"--worksheet"},
+    {"--out"},
+};
+
+constexpr char kImportUsage[] =
+    "trimora-cli import WORKBOOK --sheets RANGES --parts RANGES [--worksheet NAME] --out PROJECT\n"
+    "\n"
+    "Fills a new project from a spreadsheet workbook (.xlsx, .ods or .csv) and writes it\n"
+    "(.trp or .xml), ready for optimise. RANGES are up to four comma-separated cell ranges,\n"
+    "one per table column (sheets: length, width, quantity, description; parts: length,\n"
+    "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. Lengths are plain\n"
+    "numbers in the unit; decimal commas are read as points.\n"
+    "\n"
+    "options:\n"
+    "  --sheets RANGES    ranges of the sheet table\n"
+    "  --parts RANGES     ranges of the part table\n"
+    "  --worksheet NAME   the worksheet to read (default: the first)\n"
+    "  --out FILE         the project to write\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
+    {"import", kImportUsage, kImportOptions, &RunImport},
 };
 
 }  // namespace

@@ -72,6 +72,11 @@ public:
     void ImportBtn1Click() { ImportClick(sheets_); }
     void ImportBtn2Click() { ImportClick(parts_); }
 
+    // Replaces the file chooser of the link buttons (tests script it).
+    void SetWorkbookChooser(std::function<QString()> chooser) {
+        host_.chooseWorkbook = std::move(chooser);
+    }
+
     // The worksheet grid of a half (the user's selection there is what Preview reads).
     QTableView* WorksheetGrid(InputTable table) const;
     const ImportPreview& Preview(InputTable table) const;

@@ -24,6 +24,7 @@
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/form_messages.h"
+#include "ui/import_excel_dialog.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
 #include "ui/manual_page.h"
@@ -101,6 +102,18 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     trimora::LoadLanguage(bandsDialog_, kFormBands, programFolder_, language, language_);
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
+    ImportExcelHost importHost;
+    importHost.project = &session_.project();
+    importHost.settings = &settings_;
+    importHost.bands = &bandTable_;
+    importHost.store = store_.get();
+    importHost.text = [this](int n) { return LanguageText(n); };
+    importHost.tablesChanged = [this](InputTable) {
+        pag1->RefreshTables();
+        SetPreviewPageVisible(false);
+    };
+    importDialog_ = new TImportExcel(std::move(importHost), this);
+    trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
     wndProgress = new TwndProgress(this);
 }
 
@@ -155,13 +168,14 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Detalji1, Print1, PrinterSetup1, Printlabels1, Settings1})
+    for (QAction* a : {toDXF, Detalji1, Print1, PrinterSetup1, Printlabels1, Settings1})
         a->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
     connect(Kantiranje1, &QAction::triggered, this, &TMainForm::Kantiranje1Click);
+    connect(fromExcel, &QAction::triggered, this, &TMainForm::fromExcelClick);
     connect(Ref1, &QAction::triggered, this, &TMainForm::Ref1Click);
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
@@ -480,6 +494,10 @@ void TMainForm::Kantiranje1Click() {
     bandsDialog_->FillGrid();
     bandsDialog_->exec();
     LoadBandTypes();
+}
+
+void TMainForm::fromExcelClick() {
+    importDialog_->exec();
 }
 
 bool TMainForm::OpenWithSystem(const QUrl& url) {

@@ -35,6 +35,7 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TImportExcel;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -57,6 +58,8 @@ public:
     void Pocninovo1Click();
     void Exit1Click();
     void Kantiranje1Click();
+    // Import from / Excel file (and SpeedButton1): the spreadsheet import dialog.
+    void fromExcelClick();
     void Ref1Click();
     void Homepage1Click();
     void About1Click();
@@ -68,6 +71,7 @@ public:
     void SetPreviewPageVisible(bool visible);
 
     TBands* BandsDialog() const { return bandsDialog_; }
+    TImportExcel* ImportDialog() const { return importDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
 
@@ -202,6 +206,7 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TImportExcel* importDialog_ = nullptr;
 };
 
 }  // namespace trimora

@@ -1,5 +1,7 @@
 // The spreadsheet import dialog: linking a workbook, selecting a block in its worksheet,
 // previewing and importing it into the tables, and the remembered links.
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -7,10 +9,13 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "config/memory_store.h"
+#include "program_folder_copy.h"
 #include "ui/import_excel_dialog.h"
+#include "ui/main_form.h"
 #include "ui_test_support.h"
 
 using namespace trimora;
@@ -253,6 +258,47 @@ private slots:
         QCOMPARE(preview->rowCount(), 0);
         QVERIFY(f.Button("LinkBtn2")->isEnabled());
         QVERIFY(!f.Button("ImportBtn2")->isEnabled());
+    }
+
+    void menuCommandFillsTheMainWindowsPartTable() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        auto store = std::make_unique<MemoryStore>();
+        store->Put("iLang", std::string("Finished"));
+        store->Put("Jezik", std::string("English"));
+        store->Put("JedMere", int32_t{0});
+        store->Put("XlAutoPref", int32_t{2});
+        MemoryStore* settingsStore = store.get();
+        TMainForm form(QString(), std::move(store));
+        form.show();
+        auto* action = form.findChild<QAction*>("fromExcel");
+        QVERIFY(action->isEnabled());
+        bool driven = false;
+        QTimer::singleShot(0, &form, [&] {
+            auto* dialog = qobject_cast<TImportExcel*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            driven = true;
+            QCOMPARE(dialog->windowTitle(), form.LanguageText(219));
+            QCOMPARE(dialog->findChild<QPushButton*>("LinkBtn2")->text(), form.LanguageText(215));
+            QCOMPARE(dialog->findChild<QLabel*>("Label8")->text(), form.LanguageText(106));
+            dialog->SetWorkbookChooser([] { return Fixture("cutlist.xlsx"); });
+            dialog->LinkBtn2Click();
+            QTableView* grid = dialog->WorksheetGrid(InputTable::Parts);
+            grid->selectionModel()->select(
+                QItemSelection(grid->model()->index(1, 0), grid->model()->index(2, 3)),
+                QItemSelectionModel::ClearAndSelect);
+            dialog->PreviewBtn2Click();
+            dialog->ImportBtn2Click();
+            dialog->findChild<QPushButton*>("BitBtn8")->click();
+        });
+        action->trigger();
+        QVERIFY(driven);
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(form.project().PartRowCount, 2);
+        QCOMPARE(form.project().parts.Cell(4, 2), std::string("Top shelf"));
+        auto* parts = form.findChild<QTableView*>("StringGrid2");
+        QCOMPARE(parts->model()->index(1, 4).data().toString(), QString("Top shelf"));
+        QCOMPARE(settingsStore->ReadString("elemcol1").value_or(""), std::string("A2:A3"));
     }
 
     void damagedWorkbookIsNotLinked() {

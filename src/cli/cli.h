@@ -51,7 +51,8 @@ std::optional<Arguments> ParseArguments(std::span<const std::string> args,
 
 // Options every subcommand that reads a project takes: they override the program settings.
 inline constexpr OptionSpec kSettingsOptions[] = {
-    {"--unit"}, {"--area-style"}, {"--kerf"}, {"--level"}, {"--language"},
+    {"--unit"},     {"--area-style"},      {"--kerf"}, {"--level"}, {"--language"},
+    {"--settings"}, {"--defaults", false},
 };
 inline constexpr char kSettingsUsage[] =
     "  --unit N           length unit 0..5 (mm, cm, m, in, fractional in, ft-in);\n"
@@ -60,13 +61,23 @@ inline constexpr char kSettingsUsage[] =
     "  --kerf LENGTH      saw kerf, a length in the unit\n"
     "  --level N          optimisation level 0..2 (automatic: 100, 200, 300 candidates;\n"
     "                     manual: 20000, 30000, 40000 combinations per generation)\n"
-    "  --language NAME    language file of the texts (default: from the system locale)\n";
+    "  --language NAME    language file of the texts (default: the desktop program's\n"
+    "                     language, else from the system locale)\n"
+    "  --settings FILE    read the settings from FILE instead of the desktop program's\n"
+    "                     settings file\n"
+    "  --defaults         use the program's default settings, reading no settings file\n"
+    "\n"
+    "Settings (kerf, unit, area style, prices, levels, language, company texts) come from the\n"
+    "desktop program's settings file unless --settings or --defaults says otherwise; the\n"
+    "options above override single values. The file is only read, never written.\n";
 
 // What every subcommand works with: the program folder, its settings with the settings
 // options applied, the language texts and the band table.
 class Context {
 public:
-    // Reads the program folder; nullopt when a settings option has a wrong value.
+    // Reads the program folder and the settings (the desktop program's file, the one
+    // --settings names, or none with --defaults); nullopt when a settings option has a wrong
+    // value or the file --settings names cannot be read.
     static std::optional<Context> Create(const Arguments& arguments, const char* argv0);
 
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }

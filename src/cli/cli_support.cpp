@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "cli/cli.h"
-#include "config/memory_store.h"
+#include "config/ini_file.h"
 #include "core/length_units.h"
 #include "core/program_folder.h"
 
@@ -73,17 +73,29 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
     if (const std::string* v = arguments.Value("--level"); v && !(level = ParseSmallInt(*v, 0, 2)))
         return std::nullopt;
 
+    // The desktop program's settings file, another one, or none; only ever read here.
+    const std::string* named = arguments.Value("--settings");
+    const SettingsSource source = OpenSettingsSource(
+        named ? std::optional<fs::path>(*named) : std::nullopt, arguments.Has("--defaults"),
+        [](const char* name) { return static_cast<const char*>(std::getenv(name)); });
+    if (source.choice == SettingsChoice::NamedFile && source.status != IniReadStatus::Ok) {
+        context.Fail("settings file " + source.file.string() + " could not be read");
+        return std::nullopt;
+    }
+    if (source.status == IniReadStatus::Unreadable) context.Fail(DescribeSettingsSource(source));
+
     context.programFolder_ = ResolveProgramFolder(ExecutableFolder(argv0));
     const char* locale = std::getenv("LANG");
-    MemoryStore store;
-    context.settings_ = LoadSettings(store, context.programFolder_, locale ? locale : "").settings;
+    IniFileStore store = source.store;
+    const LoadedSettings loaded = LoadSettings(store, context.programFolder_, locale ? locale : "");
+    context.settings_ = loaded.settings;
     Settings& settings = context.settings_;
     if (unit) settings.JedMere = *unit;
     if (areaStyle) settings.AreaStyle = *areaStyle;
     if (level) settings.autoparam = settings.manparam = *level;
 
     const std::string* chosen = arguments.Value("--language");
-    const std::string language = chosen ? *chosen : LanguageForLocale(locale ? locale : "");
+    const std::string language = chosen ? *chosen : loaded.language;
     if (LoadLanguageFile(context.programFolder_, language, context.texts_).status !=
         LanguageLoadStatus::Ok)
         context.Fail("language file " + language + " could not be read");

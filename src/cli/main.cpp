@@ -1,11 +1,16 @@
 // trimora-cli: the program's jobs without a window. main only picks the subcommand, parses
 // its options and hands over; the subcommands drive a ProjectSession.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "config/ini_file.h"
 
+using namespace trimora;
 using namespace trimora::cli;
 
 namespace {
@@ -26,6 +31,26 @@ void PrintUsage(FILE* stream) {
     std::fputs(kExitCodes, stream);
 }
 
+// --help anywhere on the line shows the usage and which settings file a run would read, as
+// --settings and --defaults on the same line choose it.
+std::optional<int> Help(const std::vector<std::string>& args) {
+    bool help = false;
+    bool defaults = false;
+    std::optional<std::filesystem::path> named;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") help = true;
+        if (args[i] == "--defaults") defaults = true;
+        if (args[i] == "--settings" && i + 1 < args.size()) named = args[++i];
+    }
+    if (!help) return std::nullopt;
+    PrintUsage(stdout);
+    const SettingsSource source = OpenSettingsSource(named, defaults, [](const char* name) {
+        return static_cast<const char*>(std::getenv(name));
+    });
+    std::printf("\n%s\n", DescribeSettingsSource(source).c_str());
+    return static_cast<int>(ExitCode::Ok);
+}
+
 int Exit(ExitCode code) {
     if (code == ExitCode::Usage) PrintUsage(stderr);
     return static_cast<int>(code);
@@ -35,10 +60,7 @@ int Exit(ExitCode code) {
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        PrintUsage(stdout);
-        return static_cast<int>(ExitCode::Ok);
-    }
+    if (const std::optional<int> help = Help(args)) return *help;
     if (args.empty()) return Exit(ExitCode::Usage);
     const Command* command = nullptr;
     for (const Command& c : Commands())

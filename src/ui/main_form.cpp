@@ -102,6 +102,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     trimora::LoadLanguage(bandsDialog_, kFormBands, programFolder_, language, language_);
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
+    CreateSettingsDialogs();
     ImportExcelHost importHost;
     importHost.project = &session_.project();
     importHost.settings = &settings_;
@@ -168,8 +169,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, Detalji1, Print1, PrinterSetup1, Printlabels1, Settings1})
-        a->setEnabled(false);
+    for (QAction* a : {toDXF, Print1, PrinterSetup1, Printlabels1}) a->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);

@@ -35,6 +35,8 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TFSettings;
+class TPrProp;
 class TImportExcel;
 class TwndProgress;
 
@@ -63,6 +65,13 @@ public:
     void Ref1Click();
     void Homepage1Click();
     void About1Click();
+    // Options > Settings (ToolButton10) and File > project details (ToolButton13).
+    void Settings1Click();
+    void Detalji1Click();
+    // Loads the named language into the main window and every dialog; it becomes current.
+    void ChangeLanguage(const QString& name);
+    TFSettings* SettingsDialog() const { return settingsDialog_; }
+    TPrProp* DetailsDialog() const { return detailsDialog_; }
 
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
@@ -157,6 +166,9 @@ private:
     void ShowDocumentStatistics();
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
+    void CreateSettingsDialogs();
+    // After a change of unit, area style or font: the report, if there is one, anew.
+    void RebuildReportIfAny();
 
     std::filesystem::path programFolder_;
     std::unique_ptr<KeyValueStore> store_;
@@ -206,6 +218,8 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TFSettings* settingsDialog_ = nullptr;
+    TPrProp* detailsDialog_ = nullptr;
     TImportExcel* importDialog_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/project.h"
 #include "files/project_document.h"
@@ -22,9 +23,13 @@ struct CliRun {
     std::string output;  // standard output and standard error together
 };
 
+// The user's settings file is looked for in a folder no test writes to, unless a test's
+// environment names another one.
 CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
-    const std::string command =
-        "LANG=C " + environment + " " + TRIMORA_CLI + " " + arguments + " 2>&1";
+    const std::string noConfig =
+        (fs::temp_directory_path() / "trimora_cli_test_no_config").string();
+    const std::string command = "LANG=C XDG_CONFIG_HOME=" + noConfig + " " + environment + " " +
+                                TRIMORA_CLI + " " + arguments + " 2>&1";
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -327,6 +332,98 @@ TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << "\n" << run.output;
     }
+}
+
+// ---- settings --------------------------------------------------------------------------
+
+class CliSettingsTest : public CliTest {
+protected:
+    // Four 499 mm squares on two 1000 mm sheets: with a 0.4 mm kerf all four fit on one
+    // sheet, with 3 mm only one fits on each.
+    fs::path Squares() {
+        Project p;
+        AddSheet(p, "1000", "1000", "2");
+        AddPart(p, "499", "499", "4", "SQ", "0");
+        return Write(p, "squares.trp");
+    }
+    void WriteSettings(const fs::path& file, const std::string& values) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "[Trimora_1.3]\n" << values;
+    }
+    std::vector<PlacedPart> Layout(const fs::path& result) {
+        Project back;
+        ProjectTexts texts;
+        ProjectDocumentSettings settings;
+        settings.unit = 0;
+        settings.loadSema = false;
+        EXPECT_EQ(LoadProject(back, texts, settings, {result.string(), false}).status,
+                  LoadStatus::Loaded);
+        return back.result.PlacedParts;
+    }
+};
+
+TEST_F(CliSettingsTest, SettingsFileKerfGivesTheLayoutOfTheKerfOption) {
+    const fs::path in = Squares();
+    const fs::path settings = dir_ / "kerf3.ini";
+    WriteSettings(settings, "JedMere=0\nTestera=30\nautoparam=0\n");
+    const CliRun fromFile = RunCli("optimise " + in.string() + " --settings " + settings.string() +
+                                   " --out " + (dir_ / "a.trp").string());
+    const CliRun fromOption =
+        RunCli("optimise " + in.string() + " --defaults --unit 0 --kerf 3 --level 0 --out " +
+               (dir_ / "b.trp").string());
+    EXPECT_EQ(fromFile.exitCode, 1) << fromFile.output;  // two squares find no place
+    EXPECT_EQ(fromOption.exitCode, 1) << fromOption.output;
+    const std::vector<PlacedPart> a = Layout(dir_ / "a.trp");
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a, Layout(dir_ / "b.trp"));
+    EXPECT_EQ(a[0].x2 - a[0].x1, 5020);
+
+    // The user's own settings file is the default; an option still overrides one value.
+    const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
+    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=30\nautoparam=0\n");
+    const CliRun user =
+        RunCli("optimise " + in.string() + " --out " + (dir_ / "c.trp").string(), config);
+    EXPECT_EQ(user.exitCode, 1) << user.output;
+    EXPECT_EQ(Layout(dir_ / "c.trp"), a);
+    const CliRun overridden = RunCli(
+        "optimise " + in.string() + " --kerf 0.4 --out " + (dir_ / "d.trp").string(), config);
+    EXPECT_EQ(overridden.exitCode, 0) << overridden.output;
+    EXPECT_EQ(Layout(dir_ / "d.trp").size(), 4u);
+}
+
+TEST_F(CliSettingsTest, DefaultsIgnoreTheSettingsFile) {
+    const fs::path in = Squares();
+    const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
+    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=30\n");
+    const CliRun run = RunCli(
+        "optimise " + in.string() + " --defaults --out " + (dir_ / "e.trp").string(), config);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<PlacedPart> layout = Layout(dir_ / "e.trp");
+    ASSERT_EQ(layout.size(), 4u);
+    EXPECT_EQ(layout[0].x2 - layout[0].x1, 4994);  // the default kerf of 0.4 mm
+}
+
+TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {
+    const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
+    const std::string file = (dir_ / "VELMAR" / "Trimora.ini").string();
+    CliRun help = RunCli("--help", config);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("settings: " + file + " (not found, program defaults)"),
+              std::string::npos)
+        << help.output;
+    WriteSettings(file, "Testera=30\n");
+    help = RunCli("optimise --help", config);
+    EXPECT_NE(help.output.find("settings: " + file + "\n"), std::string::npos) << help.output;
+    help = RunCli("--help --defaults", config);
+    EXPECT_NE(help.output.find("settings: program defaults (--defaults)"), std::string::npos);
+    help = RunCli("--settings " + (dir_ / "other.ini").string() + " --help", config);
+    EXPECT_NE(help.output.find("other.ini (not found"), std::string::npos) << help.output;
+
+    // A named file that cannot be read is a usage error, not a silent fall-back.
+    const CliRun missing =
+        RunCli("optimise " + Squares().string() + " --settings " + (dir_ / "none.ini").string());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.output.find("none.ini could not be read"), std::string::npos);
 }
 
 }  // namespace

@@ -86,12 +86,12 @@ private slots:
         QTest::newRow("to dxf") << "toDXF" << none << false;
         QTest::newRow("from excel") << "fromExcel" << none << true;
         QTest::newRow("from xml") << "fromXML" << none << true;
-        QTest::newRow("details") << "Detalji1" << none << false;
+        QTest::newRow("details") << "Detalji1" << none << true;
         QTest::newRow("print") << "Print1" << QKeySequence("Ctrl+P") << false;
         QTest::newRow("printer setup") << "PrinterSetup1" << none << false;
         QTest::newRow("labels") << "Printlabels1" << none << false;
         QTest::newRow("exit") << "Exit1" << none << true;
-        QTest::newRow("settings") << "Settings1" << none << false;
+        QTest::newRow("settings") << "Settings1" << none << true;
         QTest::newRow("bands") << "Kantiranje1" << none << true;
         QTest::newRow("help") << "Ref1" << QKeySequence("F1") << true;
         QTest::newRow("home page") << "Homepage1" << none << true;

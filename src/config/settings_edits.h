@@ -1,0 +1,90 @@
+// What the settings dialog does to the settings and the project, without the window: the
+// length fields with their remembered text, the price fields, and the change of the length
+// unit over the five length settings, both tables and the band file.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/band_table.h"
+#include "config/settings.h"
+#include "core/length_units.h"
+#include "core/project.h"
+
+namespace trimora {
+
+// Language texts of the settings dialog.
+inline constexpr int kTextSettingsCaption = 49;
+inline constexpr int kTextSoundFileMissing = 243;
+inline constexpr int kTextBandCellNotConverted = 295;
+inline constexpr int kTextNotAValidValue = 296;
+// "How many cells kept their text", joined with the count under a unit-change warning.
+inline constexpr int kTextCellsKeptText = 95;
+
+// The five length fields, in the order the dialog fills them.
+enum class SettingsLengthField { testera, minviska, minviska2, defwidth, defheight };
+inline constexpr std::array<SettingsLengthField, 5> kSettingsLengthFields = {
+    SettingsLengthField::testera, SettingsLengthField::minviska, SettingsLengthField::minviska2,
+    SettingsLengthField::defwidth, SettingsLengthField::defheight};
+
+// The control's objectName.
+std::string_view SettingsLengthFieldName(SettingsLengthField field);
+Tenths SettingsLengthValue(const Settings& settings, SettingsLengthField field);
+// The field's text in the unit.
+std::string SettingsLengthText(const Settings& settings, SettingsLengthField field,
+                               LengthUnit unit);
+
+struct LengthFieldOutcome {
+    std::string text;  // what the field shows now
+    int error = 0;     // an error box: the length check's language text; the text is restored
+    int warning = 0;   // a warning box (296): the canonical text cannot be a setting
+    bool changed = false;
+};
+
+// Leaving a length field (or Enter in it): the text is checked in the unit. A rejected text
+// gives the check's error and the text the field had when it was entered; an accepted one is
+// canonicalised and becomes the setting, unless it cannot be read as a length or is beyond
+// what the setting holds (the kerf is at most 6553.5 mm), which warns with 296.
+LengthFieldOutcome LeaveSettingsLengthField(Settings& settings, SettingsLengthField field,
+                                            std::string_view text, std::string_view remembered,
+                                            LengthUnit unit);
+
+// cena1 and cena2 as the dialog fills them: general format, at most 6 significant digits.
+std::string PriceFieldText(float price);
+
+struct PriceOutcome {
+    bool changed = false;
+    int warning = 0;                  // 296 when the text is no number
+    std::optional<std::string> text;  // the field's text put back after a warning
+};
+
+// Every change of a price field: a decimal number (full stop) becomes the price; anything
+// else warns with 296 and puts the current price back (its shortest decimal form). An empty
+// field, or only a sign or a point, is a number still being typed and changes nothing.
+PriceOutcome ChangePriceField(float& price, std::string_view text);
+
+// The texts after a unit change.
+struct UnitChangeOutcome {
+    bool changed = false;                    // false when the unit is the current one or not 0..5
+    std::array<std::string, 5> lengthTexts;  // the five fields, in kSettingsLengthFields order
+    int sheetCellsKept = 0;                  // cells that did not convert and kept their text
+    int partCellsKept = 0;
+    int bandCellsKept = 0;
+    int bandFileError = 0;  // 0 or the band file's write error (kTextBandFileNotWritten)
+};
+
+// Changes the current unit: the five length fields are written anew, the length cells of
+// the sheet table, the part table and the band file are converted from the old unit to the
+// new one, and settings.JedMere becomes the new unit. A band file that is missing or could
+// not be read in full is left alone (rewriting it would lose what was not read).
+UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
+                                   const std::filesystem::path& bandFile, LengthUnit to);
+
+// The warning of one table after a unit change: its language text (293, 294 or 295), then
+// on a line of its own the text kTextCellsKeptText and the number of cells.
+std::string CellsKeptWarning(std::string_view tableText, std::string_view countText, int count);
+
+}  // namespace trimora

@@ -1,0 +1,316 @@
+// The settings dialog and the project details dialog on their own: every control writes its
+// setting, length and price fields check what was typed, a unit change converts everything.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include "config/band_table.h"
+#include "config/language.h"
+#include "core/tables.h"
+#include "program_folder_copy.h"
+#include "ui/details_dialog.h"
+#include "ui/settings_dialog.h"
+#include "ui_test_support.h"
+
+using namespace trimora;
+
+namespace {
+
+std::filesystem::path Folder() {
+    return std::filesystem::path(qgetenv("TRIMORA_HOME").toStdString());
+}
+
+struct Fixture {
+    Settings settings;
+    Project project;
+    LanguageTable texts;
+    TFSettings dialog;
+
+    explicit Fixture(LengthUnit unit = 0)
+        : dialog(settings, project, Folder(), [this](int n) { return Text(n); }) {
+        settings.JedMere = unit;
+        LoadLanguageFile(Folder(), "English", texts);
+        dialog.currentLanguage = [] { return QStringLiteral("English"); };
+        dialog.FormActivate();
+    }
+    QString Text(int n) const { return QString::fromStdString(texts.LanguageText(n)); }
+    template <class T>
+    T* Find(const char* name) {
+        T* child = dialog.findChild<T*>(name);
+        if (child == nullptr) qFatal("no control %s", name);
+        return child;
+    }
+    QRadioButton* UnitButton(int unit) {
+        return Find<QWidget>("RadioGroup2")->findChildren<QRadioButton*>().at(unit);
+    }
+};
+
+void AddRow(TextGrid& grid, int32_t& rows,
+            std::initializer_list<std::pair<int, const char*>> cells) {
+    ++rows;
+    for (const auto& [column, text] : cells) grid.SetCell(column, rows, text);
+}
+
+// Enters the field, types the text and leaves it with Enter.
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    // The remembered text is taken when the field is entered.
+    QCoreApplication::sendEvent(edit, &focusIn);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+}  // namespace
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void fillsEveryControlFromTheSettings() {
+        test::ProgramFolderCopy folder;
+        Fixture f;
+        f.settings.Testera = 32;
+        f.settings.CENA1 = 1234.5678f;
+        f.settings.manparam = 0;
+        f.settings.XlAutoPref = 2;
+        f.settings.DefFont = "Courier";
+        f.settings.StatFontSize = 11;
+        f.settings.LayoutSrafura = 12;
+        f.dialog.FormActivate();
+        QCOMPARE(f.dialog.windowTitle(), f.Text(49));
+        QCOMPARE(f.Find<QLineEdit>("testera")->text(), "3.2");
+        QCOMPARE(f.Find<QLineEdit>("defwidth")->text(), "27");
+        QCOMPARE(f.Find<QLineEdit>("cena1")->text(), "1234.57");
+        QCOMPARE(f.Find<QSlider>("TrackBar1")->value(), 0);
+        QCOMPARE(f.Find<QSlider>("TrackBar2")->value(), 2);
+        QVERIFY(f.UnitButton(0)->isChecked());
+        QVERIFY(f.Find<QWidget>("RadioGroup1")->findChildren<QRadioButton*>().at(2)->isChecked());
+        QCOMPARE(f.Find<QLabel>("lbl_font")->text(), "Courier 11 pt");
+        QCOMPARE(f.Find<QLabel>("Label9")->text(), "12");
+        QCOMPARE(f.Find<QComboBox>("ComboBox1")->currentText(), "English");
+        QVERIFY(f.Find<QComboBox>("ComboBox1")->findText("Srpski") >= 0);
+        // Filling writes nothing back.
+        QCOMPARE(f.settings.CENA1, 1234.5678f);
+    }
+
+    void controlsWriteTheirSettings() {
+        test::ProgramFolderCopy folder;
+        Fixture f;
+        bool banding = false;
+        f.dialog.onBandingChanged = [&](bool on) { banding = on; };
+        f.Find<QSlider>("TrackBar2")->setValue(0);
+        f.Find<QSlider>("TrackBar1")->setValue(1);
+        f.Find<QCheckBox>("kantiranje")->setChecked(true);
+        f.Find<QCheckBox>("chk_print_duplicate")->setChecked(false);
+        f.Find<QCheckBox>("LoadSema")->setChecked(false);
+        f.Find<QWidget>("RadioGroup1")->findChildren<QRadioButton*>().at(0)->click();
+        f.Find<QLineEdit>("CompanyName")->setText("Stolarija");
+        f.Find<QComboBox>("ComboBox2")->setEditText("yyyy-mm-dd");
+        f.Find<QScrollBar>("ScrollBar1")->setValue(5);
+        QCOMPARE(f.settings.autoparam, 0);
+        QCOMPARE(f.settings.manparam, 1);
+        QVERIFY(f.settings.Kantiranje);
+        QVERIFY(banding);
+        QVERIFY(!f.settings.PrintDuplicate);
+        QVERIFY(!f.settings.LoadSema);
+        QCOMPARE(f.settings.XlAutoPref, 0);
+        QCOMPARE(f.settings.CompanyName, std::string("Stolarija"));
+        QCOMPARE(f.settings.DateFormat, std::string("yyyy-mm-dd"));
+        QCOMPARE(f.settings.LayoutSrafura, 5);
+        QCOMPARE(f.Find<QLabel>("Label9")->text(), "5");
+        QVERIFY(!f.Find<QLabel>("Image1")->pixmap().isNull());
+    }
+
+    void lengthFieldRestoresItsTextOnError() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        Fixture f;
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        auto* testera = f.Find<QLineEdit>("testera");
+        TypeInto(testera, "abc");
+        QCOMPARE(messages.ShownNumbers(), QList<int>{272});
+        QCOMPARE(testera->text(), "0.4");
+        QCOMPARE(f.settings.Testera, 4);
+        messages.Clear();
+        TypeInto(testera, "3.14");
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(testera->text(), "3.1");
+        QCOMPARE(f.settings.Testera, 31);
+        TypeInto(testera, "9000");
+        QCOMPARE(messages.ShownNumbers(), QList<int>{296});
+        QCOMPARE(f.settings.Testera, 31);
+    }
+
+    void priceAbcWarnsAndRestores() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        Fixture f;
+        auto* cena1 = f.Find<QLineEdit>("cena1");
+        cena1->setText("12.5");
+        QCOMPARE(f.settings.CENA1, 12.5f);
+        cena1->setText("abc");
+        QCOMPARE(messages.ShownNumbers(), QList<int>{296});
+        QCOMPARE(messages.Shown().front().kind, MessageKind::Warning);
+        QCOMPARE(cena1->text(), "12.5");
+        QCOMPARE(f.settings.CENA1, 12.5f);
+        f.Find<QLineEdit>("cena2")->setText("3");
+        QCOMPARE(f.settings.CENA2, 3.0f);
+    }
+
+    void unitChangeConvertsFieldsTablesAndBands() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        Fixture f;
+        // The band file beside the program is in millimetres like the rest.
+        const BandTable before = LoadBandTypes(BandTypesFile(Folder())).table;
+        QVERIFY(before.Count() >= 2);
+        AddRow(f.project.sheets, f.project.SheetRowCount, {{1, "2750"}, {2, "1830"}, {3, "1"}});
+        AddRow(f.project.sheets, f.project.SheetRowCount, {{1, "x"}, {2, "y"}, {3, "1"}});
+        AddRow(f.project.parts, f.project.PartRowCount,
+               {{1, "600"}, {2, "400"}, {3, "1"}, {10, "0"}, {11, "0"}, {12, "0"}, {13, "0"}});
+        int calls = 0;
+        f.dialog.onUnitChanged = [&](const UnitChangeOutcome& outcome) {
+            ++calls;
+            QCOMPARE(outcome.sheetCellsKept, 2);
+        };
+        f.UnitButton(1)->click();
+        QCOMPARE(calls, 1);
+        QCOMPARE(f.settings.JedMere, 1);
+        QCOMPARE(f.Find<QLineEdit>("testera")->text(), "0.04");
+        QCOMPARE(f.Find<QLineEdit>("minviska")->text(), "0.6");
+        QCOMPARE(f.Find<QLineEdit>("defheight")->text(), "1.9");
+        QCOMPARE(f.project.sheets.Cell(1, 1), std::string("275"));
+        QCOMPARE(f.project.parts.Cell(1, 1), std::string("60"));
+        QCOMPARE(f.project.sheets.Cell(1, 2), std::string("x"));
+        // One warning for the table, naming how many cells kept their text.
+        QCOMPARE(messages.ShownNumbers(), QList<int>{293});
+        QVERIFY(messages.Shown().front().text.startsWith(f.Text(293)));
+        QVERIFY(messages.Shown().front().text.endsWith(f.Text(95) + " 2"));
+        const BandTable after = LoadBandTypes(BandTypesFile(Folder())).table;
+        QCOMPARE(after.records[0], before.records[0]);
+        QCOMPARE(after.records[1].thickness,
+                 FormatLength(ParseLength(0, before.records[1].thickness), 1));
+        // The same unit again changes nothing.
+        f.UnitButton(1)->click();
+        QCOMPARE(calls, 1);
+    }
+
+    void soundFileAndFont() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        Fixture f;
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        auto* sound = f.Find<QLineEdit>("SoundPath");
+        TypeInto(sound, "/no/such/file.wav");
+        QCOMPARE(messages.ShownNumbers(), QList<int>{243});
+        QCOMPARE(sound->text(), QString::fromStdString((Folder() / "sound.wav").string()));
+        QCOMPARE(f.settings.SoundPath, (Folder() / "sound.wav").string());
+
+        f.dialog.soundChooser = [] { return QStringLiteral("/tmp/chosen.wav"); };
+        f.Find<QPushButton>("BitBtn1")->click();
+        QCOMPARE(f.settings.SoundPath, std::string("/tmp/chosen.wav"));
+
+        int fontChanges = 0;
+        f.dialog.onFontChanged = [&] { ++fontChanges; };
+        f.dialog.fontChooser = [](const QFont& initial) -> std::optional<QFont> {
+            if (initial.family() != "Arial" || initial.pointSize() != 8) return std::nullopt;
+            QFont font("Times");
+            font.setPointSize(12);
+            return font;
+        };
+        f.Find<QPushButton>("Button2")->click();
+        QCOMPARE(fontChanges, 1);
+        QCOMPARE(f.settings.StatFontSize, 12);
+        QCOMPARE(f.Find<QLabel>("lbl_font")->text(),
+                 QString::fromStdString(f.settings.DefFont) + " 12 pt");
+        f.dialog.fontChooser = [](const QFont&) { return std::nullopt; };
+        f.Find<QPushButton>("Button2")->click();
+        QCOMPARE(fontChanges, 1);
+    }
+
+    void areaStyleAndLanguage() {
+        test::ProgramFolderCopy folder;
+        Fixture f;
+        int areaChanges = 0;
+        QString chosen;
+        f.dialog.onAreaStyleChanged = [&] { ++areaChanges; };
+        f.dialog.onLanguageChosen = [&](const QString& name) { chosen = name; };
+        auto* area = f.Find<QComboBox>("areastyle_combo");
+        QCOMPARE(area->count(), 6);
+        area->setCurrentIndex(2);
+        emit area->activated(2);
+        QCOMPARE(f.settings.AreaStyle, 2);
+        QCOMPARE(areaChanges, 1);
+        auto* languages = f.Find<QComboBox>("ComboBox1");
+        const int serbian = languages->findText("Srpski");
+        languages->setCurrentIndex(serbian);
+        emit languages->activated(serbian);
+        QCOMPARE(chosen, "Srpski");
+        QCOMPARE(area->currentIndex(), 2);
+    }
+
+    void detailsDialogEnterOnThirdLineGoesToThePhone() {
+        ProjectDetails details;
+        details.address2 = "Main street 1";
+        details.clientNote = "keep";
+        TPrProp dialog(details);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* memo = dialog.findChild<QPlainTextEdit*>("cl_address");
+        QCOMPARE(memo->toPlainText(), "Main street 1");
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "Belgrade");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "Serbia");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->document()->blockCount(), 3);
+        QCOMPARE(memo->toPlainText(), "Main street 1\nBelgrade\nSerbia");
+        QCOMPARE(QApplication::focusWidget(), dialog.findChild<QWidget*>("cl_phone"));
+
+        auto* name = dialog.findChild<QLineEdit*>("cl_name");
+        QCOMPARE(name->maxLength(), 25);
+        QCOMPARE(dialog.findChild<QLineEdit*>("cl_note")->maxLength(), 100);
+        QCOMPARE(dialog.findChild<QLineEdit*>("cover_title")->maxLength(), 60);
+        name->setFocus();
+        QTest::keyClicks(name, QString(30, 'n'));
+        QCOMPARE(name->text().size(), 25);
+        dialog.findChild<QPushButton*>("Button1")->click();
+        QCOMPARE(details.address1, std::string("Main street 1"));
+        QCOMPARE(details.address3, std::string("Serbia"));
+        QCOMPARE(details.clientName, std::string(25, 'n'));
+        QCOMPARE(details.clientNote, std::string("keep"));
+    }
+
+    void detailsDialogClosedDiscards() {
+        ProjectDetails details;
+        details.author = "Ana";
+        TPrProp dialog(details);
+        dialog.show();
+        dialog.findChild<QLineEdit*>("author")->setText("Other");
+        dialog.close();
+        QCOMPARE(details.author, std::string("Ana"));
+        // Shown again, it starts from the details.
+        dialog.show();
+        QCOMPARE(dialog.findChild<QLineEdit*>("author")->text(), "Ana");
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "test_settings_dialog.moc"

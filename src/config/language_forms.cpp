@@ -67,6 +67,7 @@ constexpr FormElement kForm1[] = {
     {110, "StringGrid2", P::HeaderCell, 5, "", ""},
     {113, "", P::PrinterFontName, 0, "", ""},
     {114, "Image5", P::FontName, 0, "", ""},
+    {115, "SaveAsPdf1", P::Caption, 0, "Save as PDF...", ""},
     {120, "Label1", P::Caption, 0, "OPIS", ""},
     {121, "Label2", P::Caption, 0, "DUZINA", ""},
     {122, "Label3", P::Caption, 0, "KOM", ""},

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -116,6 +117,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     importDialog_ = new TImportExcel(std::move(importHost), this);
     trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
     wndProgress = new TwndProgress(this);
+    CreatePrintOptions(language);
 }
 
 TMainForm::~TMainForm() = default;
@@ -156,6 +158,7 @@ void TMainForm::CreateActions() {
     Detalji1 = NewAction("Detalji1", "Detalji o projektu");
     Print1 = NewAction("Print1", "Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
     PrinterSetup1 = NewAction("PrinterSetup1", "Printer Setup");
+    SaveAsPdf1 = NewAction("SaveAsPdf1", "Save as PDF...");
     Printlabels1 = NewAction("Printlabels1", "Print labels");
     for (int i = 0; i < 5; ++i) {
         recent[i] = NewAction(qPrintable(QStringLiteral("recent%1").arg(i)), "");
@@ -169,7 +172,9 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, Print1, PrinterSetup1, Printlabels1}) a->setEnabled(false);
+    for (QAction* a : {toDXF, Printlabels1}) a->setEnabled(false);
+    // Printing waits for a result.
+    Print1->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);
@@ -204,6 +209,7 @@ void TMainForm::CreateMenus() {
     File1->addAction(Detalji1);
     File1->addSeparator();
     File1->addAction(Print1);
+    File1->addAction(SaveAsPdf1);
     File1->addAction(PrinterSetup1);
     File1->addAction(Printlabels1);
     File1->addSeparator();

@@ -85,11 +85,34 @@ constexpr char kArchiveUsage[] =
     "options:\n"
     "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";
 
+constexpr OptionSpec kImportOptions[] = {
+    {"--sheets"},
+    {"--parts"},
+    {"--worksheet"},
+    {"--out"},
+};
+
+constexpr char kImportUsage[] =
+    "trimora-cli import WORKBOOK --sheets RANGES --parts RANGES [--worksheet NAME] --out PROJECT\n"
+    "\n"
+    "Fills a new project from a spreadsheet workbook (.xlsx, .ods or .csv) and writes it\n"
+    "(.trp or .xml), ready for optimise. RANGES are up to four comma-separated cell ranges,\n"
+    "one per table column (sheets: length, width, quantity, description; parts: length,\n"
+    "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. Lengths are plain\n"
+    "numbers in the unit; decimal commas are read as points.\n"
+    "\n"
+    "options:\n"
+    "  --sheets RANGES    ranges of the sheet table\n"
+    "  --parts RANGES     ranges of the part table\n"
+    "  --worksheet NAME   the worksheet to read (default: the first)\n"
+    "  --out FILE         the project to write\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
     {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
     {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
+    {"import", kImportUsage, kImportOptions, &RunImport},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "ui/diagram_page.h"
 #include "ui/export_dxf_dialog.h"
 #include "ui/form_messages.h"
+#include "ui/import_excel_dialog.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
 #include "ui/manual_page.h"
@@ -113,6 +114,18 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
         source.kerf = settings_.Testera;
         return source;
     };
+    ImportExcelHost importHost;
+    importHost.project = &session_.project();
+    importHost.settings = &settings_;
+    importHost.bands = &bandTable_;
+    importHost.store = store_.get();
+    importHost.text = [this](int n) { return LanguageText(n); };
+    importHost.tablesChanged = [this](InputTable) {
+        pag1->RefreshTables();
+        SetPreviewPageVisible(false);
+    };
+    importDialog_ = new TImportExcel(std::move(importHost), this);
+    trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
     wndProgress = new TwndProgress(this);
     CreatePrintOptions(language);
 }
@@ -174,7 +187,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {fromExcel, Printlabels1}) a->setEnabled(false);
+    Printlabels1->setEnabled(false);
     // Printing waits for a result.
     Print1->setEnabled(false);
     ConnectProjectCommands();
@@ -182,6 +195,7 @@ void TMainForm::CreateActions() {
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
     connect(Kantiranje1, &QAction::triggered, this, &TMainForm::Kantiranje1Click);
+    connect(fromExcel, &QAction::triggered, this, &TMainForm::fromExcelClick);
     connect(Ref1, &QAction::triggered, this, &TMainForm::Ref1Click);
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
@@ -541,6 +555,10 @@ void TMainForm::Kantiranje1Click() {
     bandsDialog_->FillGrid();
     bandsDialog_->exec();
     LoadBandTypes();
+}
+
+void TMainForm::fromExcelClick() {
+    importDialog_->exec();
 }
 
 bool TMainForm::OpenWithSystem(const QUrl& url) {

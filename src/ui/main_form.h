@@ -41,6 +41,7 @@ class TBands;
 class TExportDXF;
 class TFSettings;
 class TPrProp;
+class TImportExcel;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -63,6 +64,8 @@ public:
     void Pocninovo1Click();
     void Exit1Click();
     void Kantiranje1Click();
+    // Import from / Excel file (and SpeedButton1): the spreadsheet import dialog.
+    void fromExcelClick();
     void Ref1Click();
     void Homepage1Click();
     void About1Click();
@@ -81,6 +84,7 @@ public:
     void SetPreviewPageVisible(bool visible);
 
     TBands* BandsDialog() const { return bandsDialog_; }
+    TImportExcel* ImportDialog() const { return importDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
     TExportDXF* ExportDxfDialog() const { return exportDxfDialog_; }
@@ -246,6 +250,7 @@ private:
     TExportDXF* exportDxfDialog_ = nullptr;
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
+    TImportExcel* importDialog_ = nullptr;
 
     // The printer keeps its choices from one print command to the next; the options panel
     // is one window shown inside every print dialog.

@@ -143,6 +143,69 @@ TEST_F(CliTest, OptimisesAProjectAndWritesResultReportAndBill) {
     EXPECT_EQ(back.parts.Cell(4, 1), "TOP");
 }
 
+TEST_F(CliTest, ImportsAWorkbookIntoAProjectThatOptimises) {
+    const fs::path book = fs::path(TRIMORA_TEST_DATA_DIR) / "workbooks" / "cutlist.xlsx";
+    const fs::path project = dir_ / "imported.trp";
+    CliRun run = RunCli("import " + book.string() + " --unit 0 --worksheet \"Stock sheets\"" +
+                        " --sheets A2:A3,B2:B3,C2:C3,D2:D3 --out " + project.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // Sheets alone make a project without parts, which the run refuses.
+    EXPECT_EQ(RunCli("optimise " + project.string() + " --unit 0").exitCode, 4);
+
+    const fs::path parts = dir_ / "parts.csv";
+    {
+        std::ofstream out(parts, std::ios::binary);
+        out << "2800;2070;2;Board\n720;560;4;SIDE\n716,5;396;8;DOOR\n";
+    }
+    run = RunCli("import " + parts.string() + " --unit 0 --sheets A1,B1,C1,D1" +
+                 " --parts A2:A3,B2:B3,C2:C3,D2:D3 --out " + project.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ProjectDocumentSettings settings;
+    settings.unit = 0;
+    ASSERT_EQ(LoadProject(back, texts, settings, {project.string(), false}).status,
+              LoadStatus::Loaded);
+    EXPECT_EQ(back.SheetRowCount, 1);
+    EXPECT_EQ(back.PartRowCount, 2);
+    EXPECT_EQ(back.parts.Cell(1, 2), "716.5");
+    EXPECT_EQ(back.parts.Cell(5, 2), "0");
+    run = RunCli("optimise " + project.string() + " --unit 0");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("SIDE"), std::string::npos) << run.output;
+}
+
+TEST_F(CliTest, ImportRefusalsExitWithTheirCodes) {
+    const fs::path data = fs::path(TRIMORA_TEST_DATA_DIR) / "workbooks";
+    const std::string out = " --out " + (dir_ / "x.trp").string();
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* text;  // language text number in the message
+    };
+    const Case cases[] = {
+        {"import " + (data / "truncated.xlsx").string() + " --parts A1:A2" + out, 3, "[169]"},
+        {"import " + (data / "bomb.xlsx").string() + " --parts A1:A2" + out, 3, "[170]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --worksheet Nope --parts A1" + out, 3,
+         "[171]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A4,B2:B4,C2:C4" + out, 4,
+         "[236]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A3,B2:B3,D2:D3" + out, 4,
+         "[237]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A1,B1,C1,D1,E1" + out, 4,
+         "[238]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A3,x" + out, 4, "[173]"},
+        {"import " + (data / "cutlist.xlsx").string() + out, 2, "usage"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A1", 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.text), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(dir_ / "x.trp")) << c.arguments;
+    }
+}
+
 TEST_F(CliTest, ShippedExampleProjectOptimises) {
     const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
     const CliRun run =

@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("save as") << "SacuvajKao1" << none << true;
         QTest::newRow("to xml") << "toXML" << none << true;
         QTest::newRow("to dxf") << "toDXF" << none << true;
-        QTest::newRow("from excel") << "fromExcel" << none << false;
+        QTest::newRow("from excel") << "fromExcel" << none << true;
         QTest::newRow("from xml") << "fromXML" << none << true;
         QTest::newRow("details") << "Detalji1" << none << true;
         QTest::newRow("print") << "Print1" << QKeySequence("Ctrl+P") << false;

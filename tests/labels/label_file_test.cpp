@@ -223,7 +223,17 @@ TEST_F(LabelFileTest, DamagedFilesAreRefusedWhole) {
 }
 
 TEST_F(LabelFileTest, AFailedSaveLeavesTheFileAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    // A folder where the file should be cannot be replaced; no temporary file stays.
+    LabelSettingsFile blocked = Opened();
+    fs::remove(file_);
+    fs::create_directories(file_ / "inside");
+    EXPECT_EQ(blocked.Save(), kTextLabelFileNotWritten);
+    EXPECT_TRUE(fs::is_directory(file_ / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    fs::remove_all(file_);
+    WriteAll(file_, std::string(DefaultLabelSettingsXml()));
+
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     LabelSettingsFile file = Opened();
     file.AddStyle("Lost");
     fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);

@@ -169,6 +169,10 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view byt
     return ok;
 }
 
+int RestoreDefaultLabelSettings(const std::filesystem::path& file) {
+    return ReplaceFileContents(file, DefaultLabelSettingsXml()) ? 0 : kTextLabelFileNotWritten;
+}
+
 // ---- the document ------------------------------------------------------------------------
 
 struct LabelSettingsFile::Impl {

@@ -104,6 +104,10 @@ std::string_view DefaultLabelSettingsXml();
 
 std::filesystem::path LabelSettingsPath(const std::filesystem::path& programFolder);
 
+// Puts the shipped content in place of a missing or damaged file, only when the user asked
+// for it: 0 or kTextLabelFileNotWritten.
+int RestoreDefaultLabelSettings(const std::filesystem::path& file);
+
 // Writes bytes as the file through a uniquely named temporary file in its folder, replacing
 // the file only when everything was written. False, with the file untouched, on failure.
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);

@@ -102,6 +102,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
     CreateSettingsDialogs();
+    CreateLabelDialogs();
     wndProgress = new TwndProgress(this);
 }
 
@@ -156,7 +157,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Print1, PrinterSetup1, Printlabels1}) a->setEnabled(false);
+    for (QAction* a : {toDXF, fromExcel, Print1, PrinterSetup1}) a->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);

@@ -37,6 +37,7 @@ class TAboutBox;
 class TBands;
 class TFSettings;
 class TPrProp;
+class TfrmLabelPrint;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -69,6 +70,9 @@ public:
     void ChangeLanguage(const QString& name);
     TFSettings* SettingsDialog() const { return settingsDialog_; }
     TPrProp* DetailsDialog() const { return detailsDialog_; }
+    // File > Print labels: the label print dialog with its designer and content setup.
+    void Printlabels1Click();
+    TfrmLabelPrint* LabelPrintDialog() const { return labelPrintDialog_; }
 
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
@@ -163,6 +167,7 @@ private:
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
     void CreateSettingsDialogs();
+    void CreateLabelDialogs();
     // After a change of unit, area style or font: the report, if there is one, anew.
     void RebuildReportIfAny();
 
@@ -216,6 +221,7 @@ private:
     TBands* bandsDialog_ = nullptr;
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
+    TfrmLabelPrint* labelPrintDialog_ = nullptr;
 };
 
 }  // namespace trimora

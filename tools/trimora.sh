@@ -9,7 +9,7 @@ build=${TRIMORA_BUILD_DIR:-$here/build}
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils
     libpugixml-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 

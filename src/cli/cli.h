@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/pdf_output.h"
 #include "config/band_table.h"
 #include "config/language.h"
 #include "config/settings.h"
@@ -122,5 +123,12 @@ struct Command {
 std::span<const Command> Commands();
 
 ExitCode RunOptimise(const Context& context, const Arguments& arguments);
+ExitCode RunPrint(const Context& context, const Arguments& arguments);
+
+// The PDF options of optimise and print: unset without --pdf; wrong is set when an option
+// has a wrong value or comes without --pdf.
+std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong);
+// The session's last run as a PDF file.
+ExitCode WritePdf(const Context& context, const ProjectSession& session, const PdfRequest& request);
 
 }  // namespace trimora::cli

@@ -6,8 +6,29 @@ namespace trimora::cli {
 namespace {
 
 constexpr OptionSpec kOptimiseOptions[] = {
-    {"--out"}, {"--report"}, {"--bill"}, {"--manual", false}, {"--alpha"}, {"--target"},
+    {"--out"},
+    {"--report"},
+    {"--bill"},
+    {"--manual", false},
+    {"--alpha"},
+    {"--target"},
+    {"--pdf"},
+    {"--per-page"},
+    {"--dpi"},
+    {"--cover", false},
+    {"--with-report", false},
 };
+
+constexpr OptionSpec kPrintOptions[] = {
+    {"--pdf"}, {"--per-page"}, {"--dpi"}, {"--cover", false}, {"--with-report", false},
+};
+
+#define TRIMORA_PDF_USAGE                                                              \
+    "  --pdf FILE         write the cover, report and diagrams as one PDF file (A4)\n" \
+    "  --per-page N       layouts per page: 1, 2 or 4 (default 1)\n"                   \
+    "  --cover            begin with the cover page of the project details\n"          \
+    "  --with-report      put the report before the diagrams\n"                        \
+    "  --dpi N            resolution of the PDF pages, 72..1200 (default 300)\n"
 
 constexpr char kOptimiseUsage[] =
     "trimora-cli optimise PROJECT [options]\n"
@@ -21,10 +42,21 @@ constexpr char kOptimiseUsage[] =
     "  --manual           lay out sheet by sheet with the manual search, taking the best\n"
     "                     combination of every sheet\n"
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
-    "  --target T         manual search: target yield in whole percent (default 92)\n";
+    "  --target T         manual search: target yield in whole percent (default "
+    "92)\n" TRIMORA_PDF_USAGE;
+
+constexpr char kPrintUsage[] =
+    "trimora-cli print PROJECT --pdf FILE [options]\n"
+    "\n"
+    "Writes the layouts that PROJECT holds as a PDF file, without a new run.\n"
+    "\n"
+    "options:\n" TRIMORA_PDF_USAGE;
+
+#undef TRIMORA_PDF_USAGE
 
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
+    {"print", kPrintUsage, kPrintOptions, &RunPrint},
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         manual.targetYield = *target;
     }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    bool wrongPdf = false;
+    const std::optional<PdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
+    if (wrongPdf) return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
@@ -59,6 +62,12 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     } else if (!WriteTextFile(*report, texts.report)) {
         context.Fail(*report + " could not be written");
         status = ExitCode::WriteFailed;
+    }
+    // The layouts as far as they go, even when some pieces found no sheet: the exit code
+    // tells that the job is not complete.
+    if (pdf) {
+        if (const ExitCode written = WritePdf(context, session, *pdf); written != ExitCode::Ok)
+            status = written;
     }
     if (status != ExitCode::Ok) return status;
     if (!run.conversionError.empty()) {

@@ -106,8 +106,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     Label44 = NewLabel("Label44", "Duz: Vis: P:", 13, panViewCtrl);
     BitBtn8 = new QPushButton(QStringLiteral("Stampaj"), panViewCtrl);
     BitBtn8->setObjectName("BitBtn8");
-    // Printing the diagrams comes with the printing feature.
-    BitBtn8->setEnabled(false);
+    connect(BitBtn8, &QPushButton::clicked, this, &DiagramPage::printRequested);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

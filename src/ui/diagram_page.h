@@ -76,6 +76,8 @@ public:
 signals:
     // Two offcuts were re-divided: the statistics, the report and the bill are stale.
     void offcutsResplit();
+    // BitBtn8: print the diagrams, proposing the layout shown.
+    void printRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -102,8 +102,7 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     BitBtn1 = NewToolButton("BitBtn1", style()->standardIcon(QStyle::SP_FileIcon), panel);
     BitBtn3 = NewToolButton(qPrintable(ControlObjectName(Control::BitBtn3)),
                             style()->standardIcon(QStyle::SP_TrashIcon), panel);
-    // Printing the list arrives with the table printouts.
-    BitBtn1->setEnabled(false);
+    connect(BitBtn1, &QToolButton::clicked, this, &InputPage::sheetListPrintRequested);
     connect(BitBtn3, &QToolButton::clicked, this, &InputPage::BitBtn3Click);
 
     auto* title = new QHBoxLayout;
@@ -173,7 +172,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     BitBtn2 = NewToolButton("BitBtn2", style()->standardIcon(QStyle::SP_FileIcon), panel);
     BitBtn16 = NewToolButton("BitBtn16", GrainIcon(true), panel);
     BitBtn4 = NewToolButton("BitBtn4", style()->standardIcon(QStyle::SP_TrashIcon), panel);
-    BitBtn2->setEnabled(false);
+    connect(BitBtn2, &QToolButton::clicked, this, &InputPage::partListPrintRequested);
     connect(BitBtn4, &QToolButton::clicked, this, &InputPage::BitBtn4Click);
     connect(BitBtn16, &QToolButton::clicked, this, &InputPage::BitBtn16Click);
 

@@ -71,6 +71,9 @@ signals:
     // BitBtn15: good offcuts to stock; TableMinus: used sheets off the sheet table.
     void goodOffcutsRequested();
     void usedSheetsRequested();
+    // BitBtn1, BitBtn2: the sheet list and the part list on paper.
+    void sheetListPrintRequested();
+    void partListPrintRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

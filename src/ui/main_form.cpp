@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -104,6 +105,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     CreateSettingsDialogs();
     CreateLabelDialogs();
     wndProgress = new TwndProgress(this);
+    CreatePrintOptions(language);
 }
 
 TMainForm::~TMainForm() = default;
@@ -144,6 +146,7 @@ void TMainForm::CreateActions() {
     Detalji1 = NewAction("Detalji1", "Detalji o projektu");
     Print1 = NewAction("Print1", "Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
     PrinterSetup1 = NewAction("PrinterSetup1", "Printer Setup");
+    SaveAsPdf1 = NewAction("SaveAsPdf1", "Save as PDF...");
     Printlabels1 = NewAction("Printlabels1", "Print labels");
     for (int i = 0; i < 5; ++i) {
         recent[i] = NewAction(qPrintable(QStringLiteral("recent%1").arg(i)), "");
@@ -157,7 +160,9 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Print1, PrinterSetup1}) a->setEnabled(false);
+    for (QAction* a : {toDXF, fromExcel}) a->setEnabled(false);
+    // Printing waits for a result.
+    Print1->setEnabled(false);
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);
@@ -191,6 +196,7 @@ void TMainForm::CreateMenus() {
     File1->addAction(Detalji1);
     File1->addSeparator();
     File1->addAction(Print1);
+    File1->addAction(SaveAsPdf1);
     File1->addAction(PrinterSetup1);
     File1->addAction(Printlabels1);
     File1->addSeparator();

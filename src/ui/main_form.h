@@ -18,10 +18,12 @@
 #include "output/diagram.h"
 #include "output/run_finish.h"
 #include "ui/form_messages.h"
+#include "ui/print_dialogs.h"
 #include "ui/project_commands.h"
 #include "ui/ui_texts.h"
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -122,6 +124,15 @@ public:
     void recent2Click() { OpenRecentProject(2); }
     void recent3Click() { OpenRecentProject(3); }
     void recent4Click() { OpenRecentProject(4); }
+    // ---- printing (print_commands.cpp) ----
+    void Print1Click();         // the diagrams, proposing the first layout
+    void BitBtn8Click();        // the diagrams, proposing the layout shown
+    void PrinterSetup1Click();  // the printer's page setup
+    void SaveAsPdf1Click();     // the printed documents as one PDF file
+    void BitBtn1Click();        // the sheet list
+    void BitBtn2Click();        // the part list
+    TPrnEx* PrintOptions() const { return prnEx_.get(); }
+
     // Sets the recent items of the File menu from the list.
     void RefreshRecentMenu();
     RecentProjects RecentList() const;
@@ -170,6 +181,10 @@ private:
     void CreateLabelDialogs();
     // After a change of unit, area style or font: the report, if there is one, anew.
     void RebuildReportIfAny();
+    void CreatePrintOptions(const std::string& language);
+    void PrintText(const RichText& text, const RichDocumentStyle& style);
+    // What the diagram printing draws: the layout list built anew from the result.
+    LayoutPrintSources PrintSources(int32_t currentLayout);
 
     std::filesystem::path programFolder_;
     std::unique_ptr<KeyValueStore> store_;
@@ -207,6 +222,7 @@ private:
     QAction* Detalji1 = nullptr;
     QAction* Print1 = nullptr;
     QAction* PrinterSetup1 = nullptr;
+    QAction* SaveAsPdf1 = nullptr;
     QAction* Printlabels1 = nullptr;
     QAction* recent[5] = {};
     QAction* Exit1 = nullptr;
@@ -222,6 +238,12 @@ private:
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
     TfrmLabelPrint* labelPrintDialog_ = nullptr;
+
+    // The printer keeps its choices from one print command to the next; the options panel
+    // is one window shown inside every print dialog.
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<TPrnEx> prnEx_;
+    LayoutList printLayouts_;
 };
 
 }  // namespace trimora

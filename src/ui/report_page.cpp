@@ -33,6 +33,8 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
 
     connect(BitBtn9, &QToolButton::clicked, this, &ReportPage::BitBtn9Click);
     connect(BitBtn19, &QToolButton::clicked, this, &ReportPage::BitBtn19Click);
+    connect(Stampaj, &QToolButton::clicked, this, &ReportPage::StampajClick);
+    connect(StampajCene, &QToolButton::clicked, this, &ReportPage::StampajCeneClick);
     SetFontSize(fontSize_);
 }
 
@@ -52,8 +54,6 @@ QWidget* ReportPage::NewPanel(const char* panelName, const char* titleName, cons
     print->setObjectName(printName);
     print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     print->setAutoRaise(true);
-    // Printing the report and the bill comes with the printing feature.
-    print->setEnabled(false);
     clear = new QToolButton(panel);
     clear->setObjectName(clearName);
     clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
@@ -127,6 +127,14 @@ QString ReportPage::ReportText() const {
 
 QString ReportPage::BillText() const {
     return RichEdit2->toPlainText();
+}
+
+void ReportPage::StampajClick() {
+    emit printRequested(report_);
+}
+
+void ReportPage::StampajCeneClick() {
+    emit printRequested(bill_);
 }
 
 void ReportPage::BitBtn9Click() {

@@ -25,12 +25,19 @@ public:
     QString ReportText() const;
     QString BillText() const;
 
+    const RichText& Report() const { return report_; }
+    const RichText& Bill() const { return bill_; }
+
     // Handlers with the controls' names.
-    void BitBtn9Click();   // clear the report
-    void BitBtn19Click();  // clear the bill
+    void StampajClick();      // print the report
+    void StampajCeneClick();  // print the bill
+    void BitBtn9Click();      // clear the report
+    void BitBtn19Click();     // clear the bill
 
 signals:
     void reportCleared();
+    // The report or the bill as shown is to be printed as a document of its own.
+    void printRequested(const trimora::RichText& text);
     void billCleared();
 
 private:

@@ -23,13 +23,7 @@ struct CliRun {
     std::string output;  // standard output and standard error together
 };
 
-// The user's settings file is looked for in a folder no test writes to, unless a test's
-// environment names another one.
-CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
-    const std::string noConfig =
-        (fs::temp_directory_path() / "trimora_cli_test_no_config").string();
-    const std::string command = "LANG=C XDG_CONFIG_HOME=" + noConfig + " " + environment + " " +
-                                TRIMORA_CLI + " " + arguments + " 2>&1";
+CliRun RunCommand(const std::string& command) {
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -39,6 +33,15 @@ CliRun RunCli(const std::string& arguments, const std::string& environment = {})
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The user's settings file is looked for in a folder no test writes to, unless a test's
+// environment names another one.
+CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
+    const std::string noConfig =
+        (fs::temp_directory_path() / "trimora_cli_test_no_config").string();
+    return RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " " + environment + " " + TRIMORA_CLI +
+                      " " + arguments + " 2>&1");
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -269,6 +272,67 @@ TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << "\n" << run.output;
     }
+}
+
+// The page count of a PDF file as pdfinfo reads it, -1 when it cannot be read.
+int PdfPages(const fs::path& pdf) {
+    const CliRun info = RunCommand("pdfinfo " + pdf.string());
+    const size_t at = info.output.find("Pages:");
+    if (info.exitCode != 0 || at == std::string::npos) return -1;
+    return std::atoi(info.output.c_str() + at + 6);
+}
+
+TEST_F(CliTest, ExampleOptimisesIntoAReadablePdf) {
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "out.pdf";
+    const CliRun run =
+        RunCli("optimise " + example.string() + " --unit 0 --pdf " + pdf.string() +
+               " --per-page 2 --cover --with-report --report " + (dir_ / "r.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+    // The cover, the report on one page, the two layouts on one portrait page.
+    EXPECT_EQ(PdfPages(pdf), 3);
+    const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
+    EXPECT_NE(text.find("board 2800x2070"), std::string::npos) << text;
+    EXPECT_NE(text.find("PI%="), std::string::npos);
+    EXPECT_NE(text.find("SIDE"), std::string::npos);
+}
+
+TEST_F(CliTest, PrintWritesTheLayoutsAProjectHolds) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const fs::path pdf = dir_ / "layouts.pdf";
+    const CliRun run =
+        RunCli("print " + saved.string() + " --unit 0 --pdf " + pdf.string() + " --per-page 4");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PdfPages(pdf), 1);
+
+    // A project without layouts has nothing to print.
+    const CliRun none = RunCli("print " + in.string() + " --pdf " + (dir_ / "x.pdf").string());
+    EXPECT_EQ(none.exitCode, 4) << none.output;
+    EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path pdf = dir_ / "old.pdf";
+    std::ofstream(pdf) << "old";
+    const std::string wrongOptions[] = {" --pdf " + pdf.string() + " --per-page 3", " --per-page 2",
+                                        " --pdf " + pdf.string() + " --dpi 5"};
+    for (const std::string& bad : wrongOptions) {
+        const CliRun run = RunCli("optimise " + in.string() + bad);
+        EXPECT_EQ(run.exitCode, 2) << bad << run.output;
+    }
+    const CliRun print = RunCli("print " + in.string());
+    EXPECT_EQ(print.exitCode, 2) << print.output;  // print needs --pdf
+    // A folder of that name cannot be replaced by a file: text 112, and nothing changes.
+    fs::create_directories(dir_ / "taken.pdf");
+    const CliRun failed =
+        RunCli("optimise " + in.string() + " --pdf " + (dir_ / "taken.pdf").string());
+    EXPECT_EQ(failed.exitCode, 5) << failed.output;
+    EXPECT_NE(failed.output.find("[112]"), std::string::npos) << failed.output;
+    EXPECT_EQ(ReadFile(pdf), "old");
 }
 
 // ---- settings --------------------------------------------------------------------------

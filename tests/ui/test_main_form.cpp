@@ -88,7 +88,8 @@ private slots:
         QTest::newRow("from xml") << "fromXML" << none << true;
         QTest::newRow("details") << "Detalji1" << none << true;
         QTest::newRow("print") << "Print1" << QKeySequence("Ctrl+P") << false;
-        QTest::newRow("printer setup") << "PrinterSetup1" << none << false;
+        QTest::newRow("save as pdf") << "SaveAsPdf1" << none << false;
+        QTest::newRow("printer setup") << "PrinterSetup1" << none << true;
         QTest::newRow("labels") << "Printlabels1" << none << false;
         QTest::newRow("exit") << "Exit1" << none << true;
         QTest::newRow("settings") << "Settings1" << none << true;

@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(bar->value(), 0);
         QCOMPARE(LabelText(form, "Label39"), QString("1"));
         QVERIFY(LabelText(form, "Label7").startsWith(form.LanguageText(70) + " "));
-        QVERIFY(!form.findChild<QWidget*>("BitBtn8")->isEnabled());
+        QVERIFY(form.findChild<QWidget*>("BitBtn8")->isEnabled());
     }
 
     void layoutsScrollAndResultsClear() {

@@ -1,0 +1,88 @@
+// print: the printed documents of a project that already holds layouts, as one PDF file,
+// without a new run. The PDF options are shared with optimise.
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/pdf_output.h"
+
+namespace trimora::cli {
+
+std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) {
+    wrong = false;
+    const std::string* file = arguments.Value("--pdf");
+    if (file == nullptr) {
+        // The page options mean nothing without a file to write.
+        wrong = arguments.Has("--per-page") || arguments.Has("--cover") ||
+                arguments.Has("--with-report") || arguments.Has("--dpi");
+        return std::nullopt;
+    }
+    PdfRequest request;
+    request.file = *file;
+    if (const std::string* v = arguments.Value("--per-page")) {
+        const std::optional<int> n = ParseSmallInt(*v, 1, 4);
+        if (!n || *n == 3) {
+            wrong = true;
+            return std::nullopt;
+        }
+        request.layoutsPerPage = *n;
+    }
+    if (const std::string* v = arguments.Value("--dpi")) {
+        const std::optional<int> dpi = ParseSmallInt(*v, 72, 1200);
+        if (!dpi) {
+            wrong = true;
+            return std::nullopt;
+        }
+        request.dpi = *dpi;
+    }
+    request.cover = arguments.Has("--cover");
+    request.report = arguments.Has("--with-report");
+    if (request.file.empty()) wrong = true;
+    return wrong ? std::nullopt : std::optional(request);
+}
+
+ExitCode WritePdf(const Context& context, const ProjectSession& session,
+                  const PdfRequest& request) {
+    if (!PdfAvailable()) {
+        context.Fail("this build cannot write PDF files");
+        return ExitCode::WriteFailed;
+    }
+    const FinishedRun& run = session.LastRun();
+    if (run.layouts.LayoutCount() == 0) {
+        context.Fail("the project holds no layouts to print");
+        return ExitCode::Refused;
+    }
+    if (const int failed = WriteLayoutsPdf(request, session.project(), run.layouts, run.report,
+                                           session.settings(), context.Lookup())) {
+        context.Report(failed, request.file);
+        return ExitCode::WriteFailed;
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode RunPrint(const Context& context, const Arguments& arguments) {
+    bool wrong = false;
+    const std::optional<PdfRequest> request = PdfRequestOf(arguments, wrong);
+    if (wrong || !request || arguments.positional.size() != 1) return ExitCode::Usage;
+
+    ProjectSession session = context.NewSession();
+    if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
+    if (session.project().result.PlacedParts.empty()) {
+        context.Fail("the project holds no layouts to print");
+        return ExitCode::Refused;
+    }
+    // The stored layouts with their report, as a load that shows them again builds them.
+    const RunOutcome reopened = session.FinishRun();
+    const ExitCode written = WritePdf(context, session, *request);
+    if (written != ExitCode::Ok) return written;
+    if (!reopened.conversionError.empty()) {
+        context.Fail(reopened.conversionError);
+        return ExitCode::BillIncomplete;
+    }
+    if (!reopened.allPlaced) {
+        context.Report(reopened.messageText);
+        return ExitCode::NotAllPlaced;
+    }
+    return ExitCode::Ok;
+}
+
+}  // namespace trimora::cli

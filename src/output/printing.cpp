@@ -1,0 +1,418 @@
+#include "output/printing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "core/number_format.h"
+#include "output/diagram.h"
+
+namespace trimora {
+
+namespace {
+
+enum : int {
+    kDateCaption = 24,
+    kPrintedCaption = 189,
+    kAuthorCaption = 255,
+    kAddressCaption = 259,
+    kPhoneCaption = 260,
+    kNoteCaption = 261,
+    kClientCaption = 264,
+    kCompanyCaption = 266,
+};
+
+constexpr int kPartFontSize = 8;
+constexpr int kOffcutFontSize = 6;
+constexpr int kCaptionFontSize = 7;
+constexpr int kHeaderFontSize = 12;
+constexpr int kHeaderSmallFontSize = 8;
+constexpr int kMostCopies = 999;
+
+std::string T(const TextLookup& text, int number) {
+    return text ? text(number) : std::string();
+}
+
+// Device positions computed in floating point are truncated, and kept in a range that
+// cannot overflow whatever a damaged record holds.
+int Px(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -1e9, 1e9));
+}
+
+size_t Utf8Next(const std::string& s, size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// Text clipped to the room left in its slot, on a white box so that hatch lines never run
+// through it.
+void TextIn(Canvas& canvas, int x, int y, const std::string& text, int right) {
+    const std::string fitted = FitText(canvas, text, right - x);
+    if (fitted.empty()) return;
+    canvas.FillRect(x, y, x + canvas.TextWidth(fitted), y + canvas.TextHeight(fitted), kWhite);
+    canvas.TextOut(x, y, fitted);
+}
+
+std::string FileNameOnly(const std::string& path) {
+    // Both separators: a project may come from a Windows folder.
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int SlotsPerPage(int layoutsPerPage) {
+    return layoutsPerPage == 2 || layoutsPerPage == 4 ? layoutsPerPage : 1;
+}
+
+void DrawHeader(PrintTarget& target, const DiagramPageGeometry& g, const PrintSettings& settings,
+                int pageNumber, const std::string& fileName, const std::string& dateText,
+                const TextLookup& text) {
+    target.SetTextColor(kBlack);
+    target.SetFont(Font{settings.DefFont, kHeaderFontSize, false});
+    TextIn(target, 0, 8 * g.pt,
+           " " + settings.CompanyName + " " + settings.CompanyDetails + std::to_string(pageNumber) +
+               " -" + FileNameOnly(fileName),
+           g.uw);
+    target.SetFont(Font{settings.DefFont, kHeaderSmallFontSize, false});
+    TextIn(target, g.pt, 20 * g.pt, " " + T(text, kPrintedCaption) + " " + dateText, g.uw);
+    TextIn(target, g.pw - 160 * g.pt, g.ph - 20 * g.pt, " Trimora ", g.pw);
+    target.SetPen(Pen{});
+    target.FrameRect(0, 8 * g.pt, g.uw, g.tm / 2);
+}
+
+// One layout in its slot; returns nothing, the caption carries the printed area.
+void DrawLayout(PrintTarget& target, const Project& project, const Layout& layout,
+                const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot, int slotRight,
+                const PrintSettings& settings) {
+    const auto& sheets = project.input.SheetInstances;
+    if (layout.sheet < 1 || static_cast<size_t>(layout.sheet) > sheets.size()) return;
+    const SheetInstance& sheet = sheets[static_cast<size_t>(layout.sheet) - 1];
+    const double k = DiagramScale(g, layoutsPerPage, sheet.length, sheet.width);
+    const LengthUnit unit = settings.lengthUnit;
+    auto X = [&](double x) { return Px(slot.x + x * k); };
+    auto Y = [&](double y) { return Px(slot.y + y * k); };
+    const double eightPoints = g.dpi * 8.0 / 72.0;
+
+    int64_t printedArea = 0;
+    target.SetTextColor(kBlack);
+    if (k > 0) {
+        for (const PlacedPart& p : project.result.PlacedParts) {
+            if (p.sheet != layout.sheet) continue;
+            target.SetFont(Font{settings.DefFont, kPartFontSize, false});
+            const int left = X(p.x1), top = Y(p.y1), right = X(p.x2), bottom = Y(p.y2);
+            const PartLabelTexts labels = PartLabels(project.parts, p, unit);
+            TextIn(target, left + (right - left - target.TextWidth(labels.horizontal)) / 2, top + 1,
+                   labels.horizontal, slotRight);
+            TextIn(target, left + 1, top + (bottom - top) / 2, labels.vertical, slotRight);
+            TextIn(target, Px(right - 2 * eightPoints), Px(bottom - eightPoints), labels.initials,
+                   slotRight);
+            target.SetPen(Pen{});
+            target.FrameRect(left, top, right, bottom);
+            printedArea +=
+                (static_cast<int64_t>(p.x2) - p.x1) * (static_cast<int64_t>(p.y2) - p.y1);
+        }
+        for (const Offcut& o : project.result.Offcuts) {
+            if (o.sheet != layout.sheet) continue;
+            target.SetFont(Font{settings.DefFont, kOffcutFontSize, false});
+            const int left = X(o.x1), top = Y(o.y1), right = X(o.x2), bottom = Y(o.y2);
+            HatchRect(target, left, top, right, bottom, settings.LayoutSrafura);
+            target.SetPen(Pen{});
+            target.FrameRect(left, top, right, bottom);
+            const int64_t smaller =
+                std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
+            if (smaller <= settings.Visak) continue;
+            const ShownSize shown = ShownOffcutSize(o, sheet.length, sheet.width, settings.Testera);
+            TextIn(target, Px(slot.x + (static_cast<double>(o.x1) + o.x2) * k / 2 - 5),
+                   Px(slot.y + o.y1 * k + 4), FormatLength(shown.length, unit), slotRight);
+            TextIn(target, Px(slot.x + o.x1 * k + 5),
+                   Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2),
+                   FormatLength(shown.width, unit), slotRight);
+        }
+    }
+
+    const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
+    const AreaTenths hundredth = sheetArea / 100;
+    const double pi =
+        hundredth > 0 ? static_cast<double>(printedArea) / static_cast<double>(hundredth) : 0.0;
+    const std::string caption =
+        project.sheets.Cell(4, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
+        FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
+        " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
+    target.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
+    TextIn(target, slot.x, slot.y - g.dpi * 14 / 72, caption, slotRight);
+}
+
+}  // namespace
+
+PrintSettings PrintSettingsFrom(const Settings& settings) {
+    PrintSettings p;
+    p.DefFont = settings.DefFont;
+    p.LayoutSrafura = settings.LayoutSrafura;
+    p.Visak = settings.Visak;
+    p.Testera = settings.Testera;
+    p.CompanyName = settings.CompanyName;
+    p.CompanyDetails = settings.CompanyDetails;
+    p.DateFormat = settings.DateFormat;
+    p.lengthUnit = settings.JedMere;
+    p.areaStyle = settings.AreaStyle;
+    p.StatFontSize = settings.StatFontSize;
+    return p;
+}
+
+LayoutSpan LayoutsToPrint(const PrintRange& range, int32_t layoutCount, int32_t currentLayout) {
+    if (layoutCount <= 0) return {};
+    switch (range.kind) {
+        case PrintRangeKind::All:
+            return {0, layoutCount - 1};
+        case PrintRangeKind::Selection: {
+            const int32_t current = std::clamp(currentLayout, 0, layoutCount - 1);
+            return {current, current};
+        }
+        case PrintRangeKind::Pages:
+            break;
+    }
+    const int32_t first = std::max<int32_t>(range.fromPage, 1) - 1;
+    const int32_t last = std::min<int32_t>(range.toPage, layoutCount) - 1;
+    return {first, last};
+}
+
+ProposedPages ProposePages(int32_t layoutCount, int32_t currentLayout) {
+    ProposedPages p;
+    p.maxPage = std::max<int32_t>(layoutCount, 1);
+    p.fromPage = p.toPage = std::clamp<int32_t>(currentLayout + 1, 1, p.maxPage);
+    return p;
+}
+
+DiagramPageGeometry DiagramGeometry(int pageWidth, int pageHeight, int dpi) {
+    DiagramPageGeometry g;
+    g.pw = pageWidth;
+    g.ph = pageHeight;
+    g.uw = static_cast<int>(pageWidth * 0.9);
+    g.uh = static_cast<int>(pageHeight * 0.9);
+    g.tm = static_cast<int>(pageHeight * 0.1);
+    g.lm = static_cast<int>(pageWidth * 0.05);
+    g.pt = dpi / 72;
+    g.dpi = dpi;
+    return g;
+}
+
+std::vector<Slot> DiagramSlots(const DiagramPageGeometry& g, int layoutsPerPage) {
+    const int lower = g.tm + g.uh / 2 + 8 * g.pt;
+    switch (SlotsPerPage(layoutsPerPage)) {
+        case 2:
+            return {{g.lm, g.tm}, {g.lm, lower}};
+        case 4:
+            return {{g.lm, g.tm}, {g.lm + g.uw / 2, g.tm}, {g.lm, lower}, {g.lm + g.uw / 2, lower}};
+        default:
+            return {{g.lm, g.tm}};
+    }
+}
+
+double DiagramScale(const DiagramPageGeometry& g, int layoutsPerPage, Tenths sheetLength,
+                    Tenths sheetWidth) {
+    if (sheetLength <= 0 || sheetWidth <= 0) return 0;
+    const int perPage = SlotsPerPage(layoutsPerPage);
+    const double down = static_cast<double>(g.uh - g.tm - 16 * g.pt);
+    const double across = perPage == 4 ? g.uw / (2.0 * sheetLength) : g.uw / double(sheetLength);
+    const double downScale = perPage == 1 ? down / sheetWidth : down / (2.0 * sheetWidth);
+    return std::max(0.0, std::min(across, downScale));
+}
+
+int PrintDiagramDocument(PrintTarget& target, const Project& project, const LayoutList& layouts,
+                         const DiagramJob& job, const PrintSettings& settings,
+                         const TextLookup& text) {
+    const int perPage = SlotsPerPage(job.layoutsPerPage);
+    target.SetOrientation(perPage == 2 ? Orientation::Portrait : Orientation::Landscape);
+    if (!target.BeginDoc("Trimora")) return kPrinterNotOpenedText;
+    const DiagramPageGeometry g =
+        DiagramGeometry(target.PageWidth(), target.PageHeight(), target.DpiY());
+    const std::vector<Slot> slots = DiagramSlots(g, perPage);
+    const std::string dateText = PrintedDateTime(settings.DateFormat, job.when);
+
+    const int32_t first = std::max<int32_t>(job.span.first, 0);
+    const int32_t last = std::min<int32_t>(job.span.last, layouts.LayoutCount() - 1);
+    int page = 1;
+    bool pageHasHeader = false;
+    for (int copy = 0; copy < std::clamp(job.copies, 1, kMostCopies) && first <= last; ++copy) {
+        if (copy > 0) {
+            target.NewPage();
+            ++page;
+            pageHasHeader = false;
+        }
+        size_t slot = 0;
+        for (int32_t i = first; i <= last; ++i) {
+            // The header stands at fixed places, so one per page is what every diagram of
+            // the page would draw.
+            if (!pageHasHeader) {
+                DrawHeader(target, g, settings, page, job.projectFileName, dateText, text);
+                pageHasHeader = true;
+            }
+            const Slot& s = slots[slot];
+            const int slotRight = perPage == 4 ? s.x + g.uw / 2 : s.x + g.uw;
+            DrawLayout(target, project, layouts.layouts[static_cast<size_t>(i)], g, perPage, s,
+                       slotRight, settings);
+            ++slot;
+            if (i < last && slot == slots.size()) {
+                target.NewPage();
+                ++page;
+                pageHasHeader = false;
+                slot = 0;
+            }
+        }
+    }
+    target.EndDoc();
+    return 0;
+}
+
+int PrintCoverPage(PrintTarget& target, const ProjectDetails& details,
+                   const PrintSettings& settings, const DateTime& when, const TextLookup& text) {
+    target.SetOrientation(Orientation::Portrait);
+    if (!target.BeginDoc("Trimora")) return kPrinterNotOpenedText;
+    const int pw = target.PageWidth();
+    const int ph = target.PageHeight();
+    const int dpi = target.DpiY();
+    const int x0 = pw / 7;
+    const int column2 = x0 + pw / 7;
+    const int labelRight = column2 - dpi / 20;  // a little room before the value
+    const int valueRight = pw - x0;
+    auto lineHeight = [&](int points) { return static_cast<int>(points * dpi / 72.0); };
+    auto step = [](int y, double by) { return static_cast<int>(y + by); };
+    auto row = [&](int y, const std::string& label, const std::string& value) {
+        TextIn(target, x0, y, label, labelRight);
+        TextIn(target, column2, y, value, valueRight);
+    };
+    target.SetTextColor(kBlack);
+
+    int y = ph / 4;
+    target.SetFont(Font{settings.DefFont, 18, true});
+    TextIn(target, x0, y, details.coverTitle, valueRight);
+
+    target.SetFont(Font{settings.DefFont, 12, false});
+    y = step(y, 3.0 * lineHeight(18));
+    const int L = lineHeight(12);
+    row(y, T(text, kClientCaption) + ":", details.clientName + " " + details.clientSurname);
+    y = step(y, 2.0 * L);
+    row(y, T(text, kAddressCaption) + ":", details.address1);
+    y = step(y, 1.3 * L);
+    TextIn(target, column2, y, details.address2, valueRight);
+    y = step(y, 1.3 * L);
+    TextIn(target, column2, y, details.address3, valueRight);
+    y = step(y, 2.0 * L);
+    row(y, T(text, kPhoneCaption) + ":", details.clientPhone);
+    y = step(y, 2.0 * L);
+    row(y, T(text, kNoteCaption) + ":", details.clientNote);
+
+    y = ph * 3 / 4;
+    row(y, T(text, kAuthorCaption) + ":", details.author);
+    y = step(y, 2.0 * L);
+    row(y, T(text, kCompanyCaption) + ":", settings.CompanyName);
+    y = step(y, 2.0 * L);
+    row(y, T(text, kDateCaption), PrintedDateTime(settings.DateFormat, when));
+    target.EndDoc();
+    return 0;
+}
+
+RichDocumentStyle ReportStyle(const PrintSettings& settings) {
+    return {"Courier New", static_cast<double>(std::clamp(settings.StatFontSize, 4, 72))};
+}
+
+RichDocumentStyle ListStyle() {
+    return {"Courier New", 13 * 72.0 / 96.0};
+}
+
+int PrintRichDocument(PrintTarget& target, const RichText& lines, const std::string& title,
+                      const RichDocumentStyle& style) {
+    target.SetOrientation(Orientation::Portrait);
+    if (!target.BeginDoc(title)) return kPrinterNotOpenedText;
+    const int dpi = target.DpiY();
+    const int margin = dpi / 2;
+    const int left = margin;
+    const int right = std::max(target.PageWidth() - margin, left + 1);
+    const int bottom = target.PageHeight() - margin;
+    int y = margin;
+    bool pageHasText = false;
+    target.SetTextColor(kBlack);
+    for (const RichLine& line : lines) {
+        // Size steps are pixels of the screen font (96 per inch).
+        const int points =
+            std::max(1, static_cast<int>(std::lround(style.basePoints + line.sizeStep * 0.75)));
+        target.SetFont(Font{style.face, points, line.bold});
+        std::string rest = line.text;
+        do {
+            std::string piece = FitText(target, rest, right - left);
+            if (piece.empty() && !rest.empty()) piece = rest.substr(0, Utf8Next(rest, 0));
+            const int height = std::max(target.TextHeight(piece.empty() ? " " : piece), 1);
+            if (pageHasText && y + height > bottom) {
+                target.NewPage();
+                y = margin;
+            }
+            if (!piece.empty()) target.TextOut(left, y, piece);
+            pageHasText = true;
+            y += height;
+            rest.erase(0, piece.size());
+        } while (!rest.empty());
+    }
+    target.EndDoc();
+    return 0;
+}
+
+int PrintLayouts(PrintTarget& target, const Project& project, const LayoutList& layouts,
+                 const RichText& report, const PrintLayoutsJob& job, const PrintSettings& settings,
+                 const TextLookup& text) {
+    if (job.cover) {
+        if (const int failed =
+                PrintCoverPage(target, project.details, settings, job.diagrams.when, text))
+            return failed;
+    }
+    if (job.report) {
+        if (const int failed = PrintRichDocument(target, report, T(text, kPrintoutTitleText),
+                                                 ReportStyle(settings)))
+            return failed;
+    }
+    return PrintDiagramDocument(target, project, layouts, job.diagrams, settings, text);
+}
+
+bool OneDocumentTarget::BeginDoc(const std::string& title) {
+    if (aborted_) return false;
+    if (begun_) {
+        inner_.NewPage();
+        return true;
+    }
+    begun_ = inner_.BeginDoc(title);
+    return begun_;
+}
+
+void OneDocumentTarget::Abort() {
+    if (begun_ && !aborted_) inner_.Abort();
+    aborted_ = true;
+}
+
+bool OneDocumentTarget::Finish() {
+    if (!begun_ || aborted_) return false;
+    inner_.EndDoc();
+    return true;
+}
+
+std::string FitText(Canvas& canvas, const std::string& text, int maxWidth) {
+    if (maxWidth <= 0) return {};
+    if (canvas.TextWidth(text) <= maxWidth) return text;
+    // Character boundaries; the widths grow with the length, so search the longest fit.
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size();) {
+        i = Utf8Next(text, i);
+        ends.push_back(i);
+    }
+    size_t lo = 0, hi = ends.size();  // the first lo characters fit; hi do not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (canvas.TextWidth(text.substr(0, ends[mid - 1])) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo == 0 ? std::string() : text.substr(0, ends[lo - 1]);
+}
+
+}  // namespace trimora

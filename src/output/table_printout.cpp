@@ -1,0 +1,118 @@
+#include "output/table_printout.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "output/alignment.h"
+
+namespace trimora {
+
+namespace {
+
+enum : int {
+    kSheetListTitle = 130,
+    kPartListTitle = 131,
+    kUnitCaption = 164,
+};
+
+constexpr int kSizeStep = 3;
+
+std::string T(const TextLookup& text, int number) {
+    return text ? text(number) : std::string();
+}
+
+int CodePoints(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string PadLeft(std::string s, int width) {
+    const int n = CodePoints(s);
+    if (n < width) s.insert(0, static_cast<size_t>(width - n), ' ');
+    return s;
+}
+
+// The two size columns and the quantity column of rows 1..rows.
+struct Columns {
+    std::vector<std::string> length, width, quantity;
+};
+
+Columns AlignedColumns(const TextGrid& grid, int rows) {
+    Columns c;
+    std::vector<std::string> quantities;
+    for (int r = 1; r <= rows; ++r) {
+        c.length.push_back(grid.Cell(1, r));
+        c.width.push_back(grid.Cell(2, r));
+        quantities.push_back(grid.Cell(3, r));
+    }
+    c.length = AlignDecimals(c.length);
+    c.width = AlignDecimals(c.width);
+    int widest = 0;
+    for (const std::string& q : quantities) widest = std::max(widest, CodePoints(q));
+    for (std::string& q : quantities) c.quantity.push_back(PadLeft(std::move(q), widest));
+    return c;
+}
+
+RichText Heading(int title, LengthUnit unit, const std::string& dateText, const TextLookup& text) {
+    RichText lines;
+    lines.push_back({"   " + T(text, title) + "-" + T(text, kUnitCaption) + "(" +
+                         LengthUnitSuffix(unit, false) + ") " + dateText,
+                     true, kSizeStep});
+    lines.push_back({"   " + std::string(83, '-') + " ", true, kSizeStep});
+    return lines;
+}
+
+}  // namespace
+
+RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::string& dateText,
+                           const TextLookup& text) {
+    RichText lines = Heading(kSheetListTitle, unit, dateText, text);
+    const int rows = std::max(project.SheetRowCount, 0);
+    const Columns c = AlignedColumns(project.sheets, rows);
+    const std::string suffix = LengthUnitSuffix(unit, true);
+    for (int r = 1; r <= rows; ++r) {
+        const auto i = static_cast<size_t>(r - 1);
+        const std::string& description = project.sheets.Cell(4, r);
+        lines.push_back({"   " + PadLeft(std::to_string(r), 3) + "." + c.length[i] + " x " +
+                             c.width[i] + " " + suffix + " (x" + c.quantity[i] + ") " +
+                             (description.empty() ? std::string() : " '" + description + "'"),
+                         true, kSizeStep});
+    }
+    return lines;
+}
+
+RichText PartListPrintout(const Project& project, LengthUnit unit, const std::string& dateText,
+                          const TextLookup& text) {
+    RichText lines = Heading(kPartListTitle, unit, dateText, text);
+    const int rows = std::max(project.PartRowCount, 0);
+    const Columns c = AlignedColumns(project.parts, rows);
+    const std::string suffix = LengthUnitSuffix(unit, true);
+    for (int r = 1; r <= rows; ++r) {
+        const auto i = static_cast<size_t>(r - 1);
+        const std::string number = std::to_string(r);
+        const std::string& initials = project.parts.Cell(4, r);
+        std::string line =
+            "   " + std::string(static_cast<size_t>(std::abs(4 - CodePoints(number))), ' ') +
+            number + "." + c.length[i] + " x" + c.width[i] + " " + suffix + " (x" + c.quantity[i] +
+            ") " + PadLeft(initials.empty() ? std::string() : "'" + initials + "'", 9) + " ";
+        for (int k = 1; k <= 4; ++k) {
+            const std::string band = Trimmed(project.parts.Cell(5 + k, r));
+            if (k > 1) line += "|";
+            line += std::string(static_cast<size_t>(std::abs(6 - CodePoints(band))), ' ') + band;
+        }
+        lines.push_back({std::move(line), true, kSizeStep});
+    }
+    return lines;
+}
+
+}  // namespace trimora

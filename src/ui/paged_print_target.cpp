@@ -1,0 +1,137 @@
+#include "ui/paged_print_target.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
+namespace trimora {
+
+namespace {
+
+QPageLayout::Orientation ToQt(Orientation orientation) {
+    return orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+}  // namespace
+
+PagedPrintTarget::PagedPrintTarget(QPagedPaintDevice& device) : device_(device) {}
+
+PagedPrintTarget::~PagedPrintTarget() {
+    canvas_.reset();
+    if (painter_.isActive()) painter_.end();
+}
+
+bool PagedPrintTarget::BeginDoc(const std::string& title) {
+    (void)title;
+    if (unavailable_ || painter_.isActive()) return false;
+    if (pendingOrientation_) {
+        device_.setPageOrientation(ToQt(pending_));
+        pendingOrientation_ = false;
+    }
+    if (!painter_.begin(&device_)) return false;
+    canvas_ = std::make_unique<QtCanvas>(painter_);
+    return true;
+}
+
+void PagedPrintTarget::NewPage() {
+    if (!painter_.isActive()) return;
+    // The device takes a new layout for the page that follows.
+    if (pendingOrientation_) {
+        device_.setPageOrientation(ToQt(pending_));
+        pendingOrientation_ = false;
+    }
+    device_.newPage();
+}
+
+void PagedPrintTarget::EndDoc() {
+    canvas_.reset();
+    if (painter_.isActive()) painter_.end();
+}
+
+void PagedPrintTarget::Abort() {
+    if (painter_.isActive()) AbortDevice();
+    EndDoc();
+}
+
+int PagedPrintTarget::PageWidth() const {
+    return device_.width();
+}
+
+int PagedPrintTarget::PageHeight() const {
+    return device_.height();
+}
+
+int PagedPrintTarget::DpiX() const {
+    return device_.logicalDpiX();
+}
+
+int PagedPrintTarget::DpiY() const {
+    return device_.logicalDpiY();
+}
+
+int PagedPrintTarget::OffsetX() const {
+    const QPageLayout layout = device_.pageLayout();
+    return static_cast<int>(layout.paintRectPixels(device_.logicalDpiX()).left());
+}
+
+int PagedPrintTarget::OffsetY() const {
+    const QPageLayout layout = device_.pageLayout();
+    return static_cast<int>(layout.paintRectPixels(device_.logicalDpiY()).top());
+}
+
+Orientation PagedPrintTarget::GetOrientation() const {
+    if (pendingOrientation_) return pending_;
+    return device_.pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                                        : Orientation::Portrait;
+}
+
+void PagedPrintTarget::SetOrientation(Orientation orientation) {
+    if (painter_.isActive()) {
+        pending_ = orientation;
+        pendingOrientation_ = true;
+    } else {
+        pendingOrientation_ = false;
+        device_.setPageOrientation(ToQt(orientation));
+    }
+}
+
+void PagedPrintTarget::SetFont(const Font& font) {
+    if (canvas_) canvas_->SetFont(font);
+}
+
+void PagedPrintTarget::SetPen(const Pen& pen) {
+    if (canvas_) canvas_->SetPen(pen);
+}
+
+void PagedPrintTarget::SetTextColor(Color color) {
+    if (canvas_) canvas_->SetTextColor(color);
+}
+
+int PagedPrintTarget::TextWidth(const std::string& text) {
+    return canvas_ ? canvas_->TextWidth(text) : 0;
+}
+
+int PagedPrintTarget::TextHeight(const std::string& text) {
+    return canvas_ ? canvas_->TextHeight(text) : 0;
+}
+
+void PagedPrintTarget::TextOut(int x, int y, const std::string& text, int angleTenths) {
+    if (canvas_) canvas_->TextOut(x, y, text, angleTenths);
+}
+
+void PagedPrintTarget::MoveTo(int x, int y) {
+    if (canvas_) canvas_->MoveTo(x, y);
+}
+
+void PagedPrintTarget::LineTo(int x, int y) {
+    if (canvas_) canvas_->LineTo(x, y);
+}
+
+void PagedPrintTarget::FillRect(int x1, int y1, int x2, int y2, Color color) {
+    if (canvas_) canvas_->FillRect(x1, y1, x2, y2, color);
+}
+
+void PagedPrintTarget::FrameRect(int x1, int y1, int x2, int y2) {
+    if (canvas_) canvas_->FrameRect(x1, y1, x2, y2);
+}
+
+}  // namespace trimora

@@ -1,0 +1,64 @@
+// The print target of a paged Qt device: a printer, or a PDF writer. Pages are painted with
+// QtCanvas; an orientation chosen while a document is open applies from its next page on.
+#pragma once
+
+#include <QPainter>
+#include <memory>
+
+#include "core/canvas.h"
+#include "ui/qt_canvas.h"
+
+class QPagedPaintDevice;
+
+namespace trimora {
+
+class PagedPrintTarget : public PrintTarget {
+public:
+    explicit PagedPrintTarget(QPagedPaintDevice& device);
+    ~PagedPrintTarget() override;
+
+    // A target whose device could not be prepared (a file that cannot be created) refuses to
+    // begin a document.
+    void SetUnavailable() { unavailable_ = true; }
+    bool Painting() const { return painter_.isActive(); }
+
+    bool BeginDoc(const std::string& title) override;
+    void NewPage() override;
+    void EndDoc() override;
+    void Abort() override;
+
+    int PageWidth() const override;
+    int PageHeight() const override;
+    int DpiX() const override;
+    int DpiY() const override;
+    int OffsetX() const override;
+    int OffsetY() const override;
+    Orientation GetOrientation() const override;
+    void SetOrientation(Orientation orientation) override;
+
+    void SetFont(const Font& font) override;
+    void SetPen(const Pen& pen) override;
+    void SetTextColor(Color color) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    void TextOut(int x, int y, const std::string& text, int angleTenths = 0) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void FillRect(int x1, int y1, int x2, int y2, Color color) override;
+    void FrameRect(int x1, int y1, int x2, int y2) override;
+
+protected:
+    // Called by Abort while a document is open, before the painter ends (a printer drops
+    // its job here).
+    virtual void AbortDevice() {}
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    std::unique_ptr<QtCanvas> canvas_;
+    bool unavailable_ = false;
+    bool pendingOrientation_ = false;
+    Orientation pending_ = Orientation::Portrait;
+};
+
+}  // namespace trimora

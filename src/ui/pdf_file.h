@@ -1,0 +1,47 @@
+// A PDF file written through QtGui alone, so that the command-line program can write one
+// without any window classes. The file appears under its name only once it is complete; an
+// existing file of that name stays as it was until then.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/canvas.h"
+
+namespace trimora {
+
+class PdfFile {
+public:
+    // A4 pages at the given resolution. The folder must exist; the file is written beside
+    // the target under a temporary name.
+    explicit PdfFile(const std::string& path, int dpi = 300);
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    PrintTarget& Target();
+    // Ends an open document and puts the file in place. False when the file could not be
+    // written completely; the temporary file is then removed and nothing else changes.
+    bool Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Programs without a window system (the command line) need a GUI application object for
+// fonts before painting text; this makes one on the offscreen platform when none exists.
+// Keep the returned object alive while painting.
+class HeadlessGui {
+public:
+    HeadlessGui();
+    ~HeadlessGui();
+    HeadlessGui(const HeadlessGui&) = delete;
+    HeadlessGui& operator=(const HeadlessGui&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace trimora

@@ -101,10 +101,10 @@ std::vector<LabelRef> LabelsToPrint(const LabelSources& sources,
         for (int32_t row = 1; row <= rows; ++row)
             add(LabelClass::Parts, row, PartQuantity(project, row));
     }
-    if (classes[1] && sources.layouts) {
-        for (int32_t k = 0; k < sources.layouts->LayoutCount(); ++k)
+    if (classes[1]) {
+        for (int32_t k = 0; k < sources.layouts.LayoutCount(); ++k)
             add(LabelClass::UsedSheets, k,
-                std::max(0, sources.layouts->layouts[static_cast<std::size_t>(k)].repeatCount));
+                std::max(0, sources.layouts.layouts[static_cast<std::size_t>(k)].repeatCount));
     }
     if (classes[2]) {
         const auto& offcuts = project.result.Offcuts;
@@ -132,9 +132,9 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
             break;
         case LabelClass::UsedSheets: {
             const SheetInstance* sheet = nullptr;
-            if (sources.layouts && label.index >= 0 && label.index < sources.layouts->LayoutCount())
+            if (label.index >= 0 && label.index < sources.layouts.LayoutCount())
                 sheet = InstanceOf(
-                    project, sources.layouts->layouts[static_cast<std::size_t>(label.index)].sheet);
+                    project, sources.layouts.layouts[static_cast<std::size_t>(label.index)].sheet);
             if (sheet) {
                 size =
                     project.sheets.Cell(1, sheet->row) + " x " + project.sheets.Cell(2, sheet->row);
@@ -316,8 +316,9 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
         const LabelClassContent& content = job.content[static_cast<std::size_t>(labels[k].cls)];
         const int left = Trunc(at.x * pxX);
         const int top = Trunc(at.y * pxY);
-        const int right = Trunc((at.x + g.length) * pxX);
-        const int bottom = Trunc((at.y + g.height) * pxY);
+        // A label that ends at the paper's edge keeps its frame on the page.
+        const int right = std::min(Trunc((at.x + g.length) * pxX), target.PageWidth() - 1);
+        const int bottom = std::min(Trunc((at.y + g.height) * pxY), target.PageHeight() - 1);
         if (content.border) {
             target.SetPen(Pen{kBlack, 1, PenStyle::Solid});
             target.FrameRect(left, top, right, bottom);

@@ -25,7 +25,7 @@ inline constexpr int32_t kMaxLabels = 100000;
 // What the labels print from.
 struct LabelSources {
     const Project* project = nullptr;
-    const LayoutList* layouts = nullptr;  // may be null: no used sheet labels
+    LayoutList layouts;  // empty: no used sheet labels
     std::string DefFont = "Arial";
     std::string CompanyName;
     std::string dateText;  // the printing date as the Date line shows it

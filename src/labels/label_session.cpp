@@ -6,7 +6,10 @@ LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText)
     const Settings& settings = session.settings();
     LabelSources sources;
     sources.project = &session.project();
-    sources.layouts = &session.LastRun().layouts;
+    // The layout list built anew from the result, as every printout takes it.
+    const Project& project = session.project();
+    sources.layouts = BuildLayoutList(project.input.SheetInstances, project.result.PlacedParts,
+                                      settings.PrintDuplicate, project.SheetRowCount);
     sources.DefFont = settings.DefFont;
     sources.CompanyName = settings.CompanyName;
     sources.dateText = std::move(dateText);
@@ -19,8 +22,19 @@ LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText)
     return sources;
 }
 
-std::string LabelDatePattern(const std::string& dateFormat) {
-    return dateFormat + " ' - ' hh:mm ";
+std::string LabelDateText(const std::string& dateFormat, const DateTime& when) {
+    if (std::optional<std::string> text = TryFormatDateTime(dateFormat + " ' - ' hh:mm ", when))
+        return *text;
+    return PrintedDateTime(kDefaultDateFormat, when) + " ";
+}
+
+PaperSize LabelPdfPaper(const LabelStyle& style) {
+    constexpr PaperSize kA4{210, 297};
+    constexpr PaperSize kLetter{215.9, 279.4};
+    if (CheckLabelStyle(style, kA4.width, kA4.height) != 0 &&
+        CheckLabelStyle(style, kLetter.width, kLetter.height) == 0)
+        return kLetter;
+    return kA4;
 }
 
 LabelJobOutcome LabelJobFor(const LabelSettingsFile& file, const LabelRequest& request) {

@@ -9,16 +9,22 @@
 #include "files/project_session.h"
 #include "labels/label_file.h"
 #include "labels/label_printing.h"
+#include "output/date_format.h"
 
 namespace trimora {
 
-// The session's tables, details and result, the layout list of its last finished run, its
-// settings and the captions of the band columns. dateText is the printing time as the Date
+// The session's tables, details and result with the layout list built from it, its settings
+// and the captions of the band columns. dateText is the printing time as the Date
 // line shows it.
 LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText);
 
-// The date format's pattern for the Date line: the user's date format, a dash and the time.
-std::string LabelDatePattern(const std::string& dateFormat);
+// The Date line's value: the moment in the user's date format followed by " - " and the time
+// as hh:mm and a blank. A date format that cannot be read gives the usual one.
+std::string LabelDateText(const std::string& dateFormat, const DateTime& when);
+
+// The paper a PDF of the style is written on: A4, or US Letter for a style that fits Letter
+// but not A4 (millimetres).
+PaperSize LabelPdfPaper(const LabelStyle& style);
 
 struct LabelRequest {
     std::optional<std::string> styleName;  // the active style when unset

@@ -42,7 +42,6 @@ void AddPart(Project& project, const char* length, const char* width, const char
 // three offcuts of which two are good.
 struct Fixture {
     Project project;
-    LayoutList layouts;
     LabelSources sources;
 
     Fixture() {
@@ -63,9 +62,8 @@ struct Fixture {
             {1, 2000, 0, 2030, 500},   // too narrow
             {3, 100, 100, 1100, 600},  // inside: 996 x 496
         };
-        layouts.layouts = {{1, 2}, {3, 1}};
+        sources.layouts.layouts = {{1, 2}, {3, 1}};
         sources.project = &project;
-        sources.layouts = &layouts;
         sources.CompanyName = "Shop";
         sources.dateText = "12/12/2026 - 14:35 ";
         sources.Testera = 4;
@@ -126,7 +124,7 @@ TEST(LabelPrinting, PositionsOfAThreeByEightSheetAtThreeHundredDpi) {
               (std::array{0, 0, 826, 437}));
     EXPECT_EQ(frames[0].page, 1);
     EXPECT_EQ((std::array{frames[23].x1, frames[23].y1, frames[23].x2, frames[23].y2}),
-              (std::array{1653, 3059, 2480, 3496}));
+              (std::array{1653, 3059, 2479, 3496}));  // the frame stays on the page
     EXPECT_EQ(frames[23].page, 1);
     EXPECT_EQ((std::array{frames[24].x1, frames[24].y1}), (std::array{0, 0}));
     EXPECT_EQ(frames[24].page, 2);

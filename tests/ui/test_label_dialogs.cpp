@@ -15,11 +15,17 @@
 #include <memory>
 
 #include "config/memory_store.h"
+#include "core/tables.h"
 #include "labels/label_file.h"
 #include "program_folder_copy.h"
+#include "ui/input_page.h"
 #include "ui/label_dialogs.h"
 #include "ui/main_form.h"
+#include "ui/print_dialogs.h"
 #include "ui_test_support.h"
+
+#include <QPrinter>
+#include <QProcess>
 
 using namespace trimora;
 
@@ -49,6 +55,62 @@ void Screenshot(QWidget* window, const char* name) {
     if (folder.isEmpty()) return;
     window->adjustSize();
     window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
+// Answers the print dialogs: the printer prints into a PDF file.
+class ScriptedPrintDialogs : public PrintDialogs {
+public:
+    ScriptedPrintDialogs() { SetPrintDialogs(this); }
+    ~ScriptedPrintDialogs() override { SetPrintDialogs(nullptr); }
+    bool ChoosePrinter(QWidget*, QPrinter& printer, QWidget*, const ProposedPages*) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(outputFile);
+        return true;
+    }
+    bool Preview(QWidget*, const std::vector<QImage>& pages) override {
+        previewed = pages;
+        return true;
+    }
+    void PrinterSetup(QWidget*, QPrinter&) override {}
+    bool ChooseOptions(QWidget*, QWidget*) override { return true; }
+    QString PdfFileName(QWidget*, const QString& proposed) override {
+        proposedPdf = proposed;
+        return pdfName;
+    }
+    QString outputFile, pdfName, proposedPdf;
+    std::vector<QImage> previewed;
+};
+
+QString PdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Two parts on one sheet size, laid out.
+void RunSmallJob(TMainForm& form) {
+    QVERIFY(AppendSheet(form.project(), {"100", "100", "2", "board"}, 1).Ok());
+    QVERIFY(AppendPart(form.project(), {"SIDE", "90", "40", "3", "", "", 0}, form.Bands(), false, 1)
+                .Ok());
+    QVERIFY(AppendPart(form.project(), {"TOP", "60", "50", "1", "", "", 0}, form.Bands(), false, 1)
+                .Ok());
+    form.findChild<InputPage*>("pag1")->RefreshTables();
+    form.findChild<QPushButton*>("Button4")->click();
+}
+
+// Opens File > Print labels, runs the step in the dialog and returns whether it ran.
+bool InLabelDialog(TMainForm& form, const std::function<void(TfrmLabelPrint*)>& step) {
+    bool ran = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* dialog = qobject_cast<TfrmLabelPrint*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        ran = true;
+        step(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    form.findChild<QAction*>("Printlabels1")->trigger();
+    return ran;
 }
 
 }  // namespace
@@ -239,7 +301,44 @@ private slots:
         action->trigger();
         QVERIFY(shown);
     }
+
+    void printsAndSavesTheLabelsOfARun();
 };
+
+void TestLabelDialogs::printsAndSavesTheLabelsOfARun() {
+    test::ProgramFolderCopy folder;
+    test::ScriptedMessageService messages;
+    ScriptedPrintDialogs dialogs;
+    auto store = std::make_unique<MemoryStore>();
+    store->Put("iLang", std::string("Finished"));
+    store->Put("Jezik", std::string("English"));
+    TMainForm form(QString(), std::move(store));
+    RunSmallJob(form);
+    QVERIFY(form.findChild<QAction*>("Print1")->isEnabled());
+
+    dialogs.outputFile = folder.Path("printed.pdf");
+    QVERIFY(InLabelDialog(form, [](TfrmLabelPrint* dialog) {
+        QVERIFY(dialog->findChild<QPushButton*>("btnPrint")->isEnabled());
+        dialog->findChild<QPushButton*>("btnPrint")->click();
+    }));
+    // 4 pieces, 1 used sheet (2 when the sheets differ), the good offcuts: one page.
+    QCOMPARE(dialogs.previewed.size(), std::size_t{1});
+    const QString printed = PdfText(dialogs.outputFile);
+    QVERIFY2(printed.contains("ini-SIDE"), qPrintable(printed));
+    QVERIFY2(printed.contains("board"), qPrintable(printed));
+
+    dialogs.pdfName = folder.Path("saved.pdf");
+    QVERIFY(InLabelDialog(form, [](TfrmLabelPrint* dialog) {
+        dialog->findChild<QCheckBox*>("chkUsedTable")->setChecked(false);
+        dialog->findChild<QCheckBox*>("chkOffcut")->setChecked(false);
+        dialog->findChild<QPushButton*>("btnPdf")->click();
+    }));
+    QVERIFY(dialogs.proposedPdf.endsWith("labels.pdf"));
+    const QString saved = PdfText(dialogs.pdfName);
+    QVERIFY2(saved.contains("ini-TOP"), qPrintable(saved));
+    QVERIFY2(!saved.contains("board"), qPrintable(saved));
+    QVERIFY(messages.Shown().isEmpty());
+}
 
 QTEST_MAIN(TestLabelDialogs)
 #include "test_label_dialogs.moc"

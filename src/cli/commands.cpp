@@ -60,6 +60,24 @@ constexpr char kPrintUsage[] =
 
 #undef TRIMORA_PDF_USAGE
 
+constexpr OptionSpec kLabelsOptions[] = {
+    {"--pdf"}, {"--style"}, {"--parts", false}, {"--sheets", false}, {"--offcuts", false},
+};
+
+constexpr char kLabelsUsage[] =
+    "trimora-cli labels PROJECT --pdf FILE [options]\n"
+    "\n"
+    "Writes the labels of PROJECT as a PDF file, laid out by a label style of the label\n"
+    "settings file Config/trmxlabels.xml (only read). Without a class option the classes\n"
+    "switched on in that file are printed.\n"
+    "\n"
+    "options:\n"
+    "  --pdf FILE         the PDF file to write (A4, or US Letter for a Letter style)\n"
+    "  --style NAME       the label style of that name (default: the one chosen last)\n"
+    "  --parts            a label for every piece of every part\n"
+    "  --sheets           a label for every used sheet (needs a project with layouts)\n"
+    "  --offcuts          a label for every good offcut (needs a project with layouts)\n";
+
 constexpr OptionSpec kDxfOptions[] = {{"--dxf-version"}};
 
 constexpr char kDxfUsage[] =
@@ -110,6 +128,7 @@ constexpr char kImportUsage[] =
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
+    {"labels", kLabelsUsage, kLabelsOptions, &RunLabels},
     {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
     {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
     {"import", kImportUsage, kImportOptions, &RunImport},

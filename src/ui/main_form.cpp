@@ -126,6 +126,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     };
     importDialog_ = new TImportExcel(std::move(importHost), this);
     trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
+    CreateLabelDialogs();
     wndProgress = new TwndProgress(this);
     CreatePrintOptions(language);
 }
@@ -186,8 +187,6 @@ void TMainForm::CreateActions() {
     Homepage1 = NewAction("Homepage1");
     About1 = NewAction("About1");
 
-    // Commands whose features are not in the program yet are shown but cannot be chosen.
-    Printlabels1->setEnabled(false);
     // Printing waits for a result.
     Print1->setEnabled(false);
     ConnectProjectCommands();

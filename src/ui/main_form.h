@@ -42,6 +42,7 @@ class TExportDXF;
 class TFSettings;
 class TPrProp;
 class TImportExcel;
+class TfrmLabelPrint;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -76,6 +77,9 @@ public:
     void ChangeLanguage(const QString& name);
     TFSettings* SettingsDialog() const { return settingsDialog_; }
     TPrProp* DetailsDialog() const { return detailsDialog_; }
+    // File > Print labels: the label print dialog with its designer and content setup.
+    void Printlabels1Click();
+    TfrmLabelPrint* LabelPrintDialog() const { return labelPrintDialog_; }
 
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
@@ -190,6 +194,7 @@ private:
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
     void CreateSettingsDialogs();
+    void CreateLabelDialogs();
     // After a change of unit, area style or font: the report, if there is one, anew.
     void RebuildReportIfAny();
     void CreatePrintOptions(const std::string& language);
@@ -251,6 +256,7 @@ private:
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
     TImportExcel* importDialog_ = nullptr;
+    TfrmLabelPrint* labelPrintDialog_ = nullptr;
 
     // The printer keeps its choices from one print command to the next; the options panel
     // is one window shown inside every print dialog.

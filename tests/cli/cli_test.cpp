@@ -421,6 +421,79 @@ TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {
     EXPECT_EQ(ReadFile(pdf), "old");
 }
 
+// ---- labels ------------------------------------------------------------------------------
+
+TEST_F(CliTest, LabelsOfTheShippedExample) {
+    // The example holds no layouts: its part labels still print, 29 pieces on 3 x 8 labels.
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "labels.pdf";
+    const CliRun run = RunCli("labels " + example.string() + " --pdf " + pdf.string() + " --parts");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
+    EXPECT_NE(text.find("ini-SIDE"), std::string::npos) << text;
+    EXPECT_NE(text.find("SHELF"), std::string::npos) << text;
+
+    // Used sheets need layouts: nothing to print, and no file.
+    const CliRun none =
+        RunCli("labels " + example.string() + " --pdf " + (dir_ / "x.pdf").string() + " --sheets");
+    EXPECT_EQ(none.exitCode, 4) << none.output;
+    EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+TEST_F(CliTest, LabelsOfUsedSheetsAndOffcutsOnAStyleByName) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const fs::path pdf = dir_ / "sheets.pdf";
+    const CliRun run = RunCli("labels " + saved.string() + " --unit 0 --pdf " + pdf.string() +
+                              " --sheets --style \"A4 2x7 - 99.1 x 38.1 mm\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
+    EXPECT_NE(text.find("2800 x 2070"), std::string::npos) << text;
+    EXPECT_NE(text.find("board"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SIDE"), std::string::npos) << text;
+
+    // A Letter style is written on Letter paper.
+    const fs::path letter = dir_ / "letter.pdf";
+    ASSERT_EQ(RunCli("labels " + saved.string() + " --pdf " + letter.string() +
+                     " --offcuts --style \"Letter 3x10 - 2 5/8 x 1 inch\"")
+                  .exitCode,
+              0);
+    EXPECT_NE(RunCommand("pdfinfo " + letter.string()).output.find("letter"), std::string::npos);
+
+    const CliRun unknown =
+        RunCli("labels " + saved.string() + " --pdf " + pdf.string() + " --style Nothing");
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.output;
+    EXPECT_EQ(RunCli("labels " + saved.string()).exitCode, 2);  // --pdf is required
+}
+
+TEST_F(CliTest, LabelStyleThatDoesNotFitIsRefusedAndADamagedFileIsLeftAlone) {
+    const fs::path home = dir_ / "home";
+    fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR), home, fs::copy_options::recursive);
+    const fs::path labels = home / "Config" / "trmxlabels.xml";
+    std::string xml = ReadFile(labels);
+    xml.replace(xml.find("<LayoutRows>8</LayoutRows>"), 26, "<LayoutRows>9</LayoutRows>");
+    std::ofstream(labels, std::ios::binary | std::ios::trunc) << xml;
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "labels.pdf";
+    const std::string environment = "TRIMORA_HOME=" + home.string();
+    const CliRun refused =
+        RunCli("labels " + example.string() + " --pdf " + pdf.string(), environment);
+    EXPECT_EQ(refused.exitCode, 4) << refused.output;
+    EXPECT_NE(refused.output.find("[140]"), std::string::npos) << refused.output;
+    EXPECT_FALSE(fs::exists(pdf));
+
+    std::ofstream(labels, std::ios::binary | std::ios::trunc) << "<trmx_label>";
+    const CliRun damaged =
+        RunCli("labels " + example.string() + " --pdf " + pdf.string(), environment);
+    EXPECT_EQ(damaged.exitCode, 0) << damaged.output;
+    EXPECT_NE(damaged.output.find("damaged"), std::string::npos) << damaged.output;
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(ReadFile(labels), "<trmx_label>");
+}
+
 // ---- settings --------------------------------------------------------------------------
 
 class CliSettingsTest : public CliTest {

@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("print") << "Print1" << QKeySequence("Ctrl+P") << false;
         QTest::newRow("save as pdf") << "SaveAsPdf1" << none << false;
         QTest::newRow("printer setup") << "PrinterSetup1" << none << true;
-        QTest::newRow("labels") << "Printlabels1" << none << false;
+        QTest::newRow("labels") << "Printlabels1" << none << true;
         QTest::newRow("exit") << "Exit1" << none << true;
         QTest::newRow("settings") << "Settings1" << none << true;
         QTest::newRow("bands") << "Kantiranje1" << none << true;

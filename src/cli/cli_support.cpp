@@ -118,7 +118,8 @@ TextLookup Context::Lookup() const {
 void Context::Report(int number, const std::string& detail) const {
     std::string line = texts_.LanguageText(number);
     if (line.empty()) line = "error";
-    if (!detail.empty()) line += " " + detail;
+    // Texts that end in a blank ("Column,row: ") take their detail directly.
+    if (!detail.empty()) line += (line.back() == ' ' ? "" : " ") + detail;
     std::fprintf(stderr, "trimora-cli: %s [%d]\n", line.c_str(), number);
 }
 

@@ -48,7 +48,8 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
 
     const Preparation prepared = session.PrepareRun();
     if (!prepared.Ready()) {
-        context.Report(prepared.text);
+        context.Report(prepared.text,
+                       PreparationPlace(prepared, [&session](int n) { return session.Text(n); }));
         return ExitCode::Refused;
     }
     if (arguments.Has("--manual")) {
@@ -99,6 +100,9 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     }
     if (!run.allPlaced) {
         context.Report(run.messageText);
+        // The rows that kept pieces, as the window lists them.
+        for (const std::string& line : run.unplacedLines)
+            std::fprintf(stderr, "  %s\n", line.c_str());
         return ExitCode::NotAllPlaced;
     }
     return ExitCode::Ok;

@@ -21,6 +21,7 @@
 #include "core/number_format.h"
 #include "files/document_layouts.h"
 #include "files/document_xml.h"
+#include "files/legacy_project.h"
 
 namespace trimora {
 
@@ -231,25 +232,20 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
 
 void RebuildPartInputs(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
                        LengthUnit currentUnit, int32_t kerf) {
-    auto thickness = [&](int column, int32_t row) {
-        Tenths t = CellLength(p.parts, column, row, firstNewRow, documentUnit, currentUnit);
-        return t > 0 ? t : 0;
-    };
     auto& inputs = p.input.PartInputs;
     inputs.clear();
     int64_t total = 0;
     for (int32_t r = 1; r <= p.PartRowCount; ++r) {
-        Tenths length =
-            std::max<Tenths>(CellLength(p.parts, 1, r, firstNewRow, documentUnit, currentUnit), 0);
-        Tenths width =
-            std::max<Tenths>(CellLength(p.parts, 2, r, firstNewRow, documentUnit, currentUnit), 0);
+        // A stored project must load: sizes that do not read count as 0 here, where a run
+        // refuses them.
+        const LengthUnit unit = r < firstNewRow ? currentUnit : documentUnit;
+        const Tenths length =
+            std::max<Tenths>(ParseLength(unit, p.parts.Cell(kLengthColumn, r)), 0);
+        const Tenths width = std::max<Tenths>(ParseLength(unit, p.parts.Cell(kWidthColumn, r)), 0);
+        const PreparedSize prepared = PreparedPartSize(p.parts, r, length, width, kerf, unit);
         PartInput in;
-        in.length = static_cast<int32_t>(std::clamp<int64_t>(
-            int64_t{length} + kerf - thickness(12, r) - thickness(13, r),
-            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        in.width = static_cast<int32_t>(std::clamp<int64_t>(
-            int64_t{width} + kerf - thickness(10, r) - thickness(11, r),
-            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        in.length = prepared.length;
+        in.width = prepared.width;
         in.quantity = CellInt(p.parts.Cell(3, r));
         in.row = r;
         in.grain = CellInt(p.parts.Cell(5, r));
@@ -538,6 +534,7 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     s.price2 = settings.CENA2;
     s.price3 = settings.CENA3;
     s.loadSema = settings.LoadSema;
+    s.loadReport = settings.LoadReport;
     return s;
 }
 
@@ -690,14 +687,12 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     }
     probe.close();
 
-    switch (DetectProjectFileFormat(path)) {
+    const ProjectFileFormat format = DetectProjectFileFormat(path);
+    switch (format) {
         case ProjectFileFormat::ProjectDocument:
-            break;
         case ProjectFileFormat::TextProject:
         case ProjectFileFormat::Bodrix:
-            outcome.status = LoadStatus::LegacyNotSupported;
-            outcome.messageText = kTextCannotRead;
-            return outcome;
+            break;
         case ProjectFileFormat::Unknown:
             outcome.status = LoadStatus::UnknownType;
             outcome.messageText = kTextCannotRead;
@@ -722,7 +717,13 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     const int32_t partsBefore = work.PartRowCount;
 
     bool dropped = false;
-    const LengthUnit unit = ReadInto(path, add, work, workTexts, settings, dropped);
+    LengthUnit unit = -1;
+    if (format == ProjectFileFormat::TextProject)
+        unit = ReadTextProject(path, add, work, workTexts, settings, dropped);
+    else if (format == ProjectFileFormat::Bodrix)
+        unit = ReadBodrixFile(path, work, workTexts, dropped);
+    else
+        unit = ReadInto(path, add, work, workTexts, settings, dropped);
     if (unit < 0) {
         outcome.status = LoadStatus::ReadFailed;
         outcome.messageText = kTextCannotRead;
@@ -732,10 +733,10 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     if (unit != settings.unit) {
         BadCell bad;
         bool readable = true;
-        for (int column : {1, 2})
+        for (int column : kSheetLengthColumns)
             readable = readable && ReexpressColumn(work.sheets, column, sheetsBefore + 1,
                                                    work.SheetRowCount, unit, settings.unit, 1, bad);
-        for (int column : {1, 2, 10, 11, 12, 13})
+        for (int column : kPartLengthColumns)
             readable = readable && ReexpressColumn(work.parts, column, partsBefore + 1,
                                                    work.PartRowCount, unit, settings.unit, 2, bad);
         if (!readable) {

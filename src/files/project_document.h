@@ -67,7 +67,9 @@ struct ProjectDocumentSettings {
     float price1 = 0.0f;      // CENA1
     float price2 = 0.0f;      // CENA2
     float price3 = 0.0f;      // CENA3
-    bool loadSema = true;     // LoadSema: when true no load reopens the results view
+    // LoadSema: when true older projects load no layouts and no load reopens the results view
+    bool loadSema = true;
+    bool loadReport = true;  // LoadReport: when true older projects load no report or bill
     // Written into `date_time`; when empty the local clock is used.
     std::string dateTime;
     // What the reader accepts and the writer therefore never exceeds.
@@ -175,11 +177,10 @@ ProjectFileFormat DetectProjectFileFormat(const std::filesystem::path& path);
 
 enum class LoadStatus {
     Loaded,
-    Cancelled,           // blank name: nothing changed
-    OpenFailed,          // the file cannot be opened: language text 31
-    ReadFailed,          // the document is damaged: language text 288
-    LegacyNotSupported,  // an older format whose reader is not part of the program yet
-    UnknownType,         // an extension no reader takes
+    Cancelled,    // blank name: nothing changed
+    OpenFailed,   // the file cannot be opened: language text 31
+    ReadFailed,   // the document is damaged: language text 288
+    UnknownType,  // an extension no reader takes
 };
 
 struct LoadOptions {

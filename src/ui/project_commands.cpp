@@ -71,6 +71,7 @@ QString TMainForm::ChooseFile(bool save, bool asXml) {
 }
 
 void TMainForm::Ucitaj1Click() {
+    if (!MayDiscardProject()) return;
     if (!LoadProjectFile(false, LoadSource::OpenDialog)) return;
     Print1->setEnabled(true);
 }
@@ -80,6 +81,7 @@ void TMainForm::Dodaj1Click() {
 }
 
 void TMainForm::fromXMLClick() {
+    if (!MayDiscardProject()) return;
     LoadProjectFile(false, LoadSource::XmlDialog);
 }
 

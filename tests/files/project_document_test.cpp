@@ -379,8 +379,8 @@ TEST_F(ProjectDocumentTest, BrokenOrUnsupportedFilesChangeNothing) {
         {"otherroot.trp",
          Replaced(Replaced(valid, "<trmx_root>", "<root>"), "</trmx_root>", "</root>"),
          LoadStatus::ReadFailed, 288},
-        {"old.trp", "TRIMORA 1.5\n", LoadStatus::LegacyNotSupported, 288},
-        {"old.BDX", "anything", LoadStatus::LegacyNotSupported, 288},
+        {"old.trp", "TRIMORA 1.5\nJEDMERE\nmm\n", LoadStatus::ReadFailed, 288},
+        {"old.BDX", "h\nh\nh\nh\ntab_1\n1\n280\n", LoadStatus::ReadFailed, 288},
         {"plan.txt", valid, LoadStatus::UnknownType, 288},
     };
     for (const Case& c : cases) {

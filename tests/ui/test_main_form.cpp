@@ -24,20 +24,10 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::EnglishStore;
+using test::TabVisible;
 
 namespace {
-
-std::unique_ptr<MemoryStore> EnglishStore() {
-    auto store = std::make_unique<MemoryStore>();
-    store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
-    return store;
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
-}
 
 void AddRows(TMainForm& form) {
     auto type = [&](const char* name, const char* text) {
@@ -87,13 +77,13 @@ private slots:
         QTest::newRow("save as") << "SacuvajKao1" << none << true;
         QTest::newRow("to xml") << "toXML" << none << true;
         QTest::newRow("to dxf") << "toDXF" << none << true;
-        QTest::newRow("from excel") << "fromExcel" << none << false;
+        QTest::newRow("from excel") << "fromExcel" << none << true;
         QTest::newRow("from xml") << "fromXML" << none << true;
         QTest::newRow("details") << "Detalji1" << none << true;
         QTest::newRow("print") << "Print1" << QKeySequence("Ctrl+P") << false;
         QTest::newRow("save as pdf") << "SaveAsPdf1" << none << false;
         QTest::newRow("printer setup") << "PrinterSetup1" << none << true;
-        QTest::newRow("labels") << "Printlabels1" << none << false;
+        QTest::newRow("labels") << "Printlabels1" << none << true;
         QTest::newRow("exit") << "Exit1" << none << true;
         QTest::newRow("settings") << "Settings1" << none << true;
         QTest::newRow("bands") << "Kantiranje1" << none << true;
@@ -164,6 +154,7 @@ private slots:
         const int bandTypes = form.Bands().Count();
 
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Pocninovo1Click();
         QCOMPARE(form.project().SheetRowCount, 0);
         QCOMPARE(form.project().PartRowCount, 0);

@@ -25,20 +25,10 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::EnglishStore;
+using test::TabVisible;
 
 namespace {
-
-std::unique_ptr<MemoryStore> EnglishStore() {
-    auto store = std::make_unique<MemoryStore>();
-    store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
-    return store;
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
-}
 
 QString LabelText(const TMainForm& form, const char* name) {
     return form.findChild<QLabel*>(name)->text();
@@ -206,6 +196,36 @@ private slots:
         QCOMPARE(LabelText(form, "Label34"), QString("1"));
         QCOMPARE(LabelText(form, "Label33"), QString("0"));
         QVERIFY(ViewText(form, "RichEdit1").contains(form.LanguageText(50) + " 1"));
+    }
+
+    void theMessageListsTheRowsThatKeptPieces() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        Enter(form, {{"100", "50", "1"}}, {{"BIG", "120", "40", "1"}, {"P", "45", "20", "5"}});
+        ClickButton4(form);
+        QCOMPARE(messages.ShownNumbers(), QList<int>{20});
+        const QString text = messages.Shown().first().text;
+        QVERIFY2(text.startsWith(form.LanguageText(20)), qPrintable(text));
+        // The sort puts BIG first: row 1 fits on no sheet, row 2 kept one of its five.
+        const QString row = form.LanguageText(26);
+        QVERIFY2(text.contains(row + "1  BIG  120 x 40" + form.LanguageText(32)), qPrintable(text));
+        QVERIFY2(text.contains(row + "2  P  45 x 20" + form.LanguageText(28) + "4 / 5"),
+                 qPrintable(text));
+    }
+
+    void aSizeOfZeroFromAFileStopsTheRunAtItsRow() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        Enter(form, {{"100", "50", "1"}}, {{"A", "40", "20", "1"}, {"B", "30", "20", "1"}});
+        // A file may hold such a cell; typing it is refused.
+        form.project().parts.SetCell(2, 2, "0");
+        ClickButton4(form);
+        QCOMPARE(messages.ShownNumbers(), QList<int>{33});
+        QCOMPARE(messages.Shown().first().text, form.LanguageText(33) + "\n" +
+                                                    form.LanguageText(131) + ", " +
+                                                    form.LanguageText(26) + "2");
+        QCOMPARE(form.project().parts.Cell(2, 2), std::string("0"));
+        QVERIFY(!TabVisible(form, "pag3"));
     }
 
     void emptyTableIsRefused_data() {
@@ -420,6 +440,7 @@ private slots:
         EnterKitchen(form);
         ClickButton4(form);
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Pocninovo1Click();
         QVERIFY(ViewText(form, "RichEdit1").isEmpty());
         QVERIFY(ViewText(form, "RichEdit2").isEmpty());

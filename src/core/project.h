@@ -69,8 +69,7 @@ inline const std::string& RunSheetDescription(const Project& project, int32_t ro
     const auto& rows = project.input.SheetRows;
     if (rows.empty()) return project.sheets.Cell(kSheetColumns - 1, row);
     static const std::string kNone;
-    return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description
-                                                                 : kNone;
+    return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description : kNone;
 }
 
 }  // namespace trimora

@@ -141,8 +141,8 @@ bool ListItems(pugi::xml_node list, const char* item, int32_t limit,
     items.clear();
     // Items beyond the count are not read: templates may carry items and other tools leave
     // stale ones behind. Fewer items than the count is a damaged list.
-    for (pugi::xml_node node = list.child(item);
-         node && static_cast<int32_t>(items.size()) < count; node = node.next_sibling(item))
+    for (pugi::xml_node node = list.child(item); node && static_cast<int32_t>(items.size()) < count;
+         node = node.next_sibling(item))
         items.push_back(node);
     return static_cast<int32_t>(items.size()) == count;
 }

@@ -334,7 +334,9 @@ std::string DeclaredEncoding(std::string_view bytes) {
 // rather than read as if it were UTF-8.
 bool DecodeToUtf8(std::string& bytes, pugi::xml_encoding& encoding) {
     encoding = pugi::encoding_auto;
-    const auto wide = [&](std::string_view start) { return bytes.compare(0, start.size(), start) == 0; };
+    const auto wide = [&](std::string_view start) {
+        return bytes.compare(0, start.size(), start) == 0;
+    };
     if (wide("\xFE\xFF") || wide("\xFF\xFE") || wide(std::string_view("\0<\0?", 4)) ||
         wide(std::string_view("<\0?\0", 4)) || wide(std::string_view("\0\0\xFE\xFF", 4)) ||
         wide(std::string_view("\0\0\0<", 4)))
@@ -342,8 +344,7 @@ bool DecodeToUtf8(std::string& bytes, pugi::xml_encoding& encoding) {
     encoding = pugi::encoding_utf8;
     std::string name = DeclaredEncoding(bytes);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.empty() || name == "utf-8" || name == "utf8" || name == "us-ascii" ||
-        name == "ascii")
+    if (name.empty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
         return true;
     const std::optional<CodePage> page = CodePageByName(name);
     if (!page) return false;

@@ -66,8 +66,9 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     ProjectSession NewSession() {
-        return ProjectSession(settings_, bands_, [](int n) { return "text " + std::to_string(n); },
-                              fs::path(TRIMORA_SOURCE_DATA_DIR));
+        return ProjectSession(
+            settings_, bands_, [](int n) { return "text " + std::to_string(n); },
+            fs::path(TRIMORA_SOURCE_DATA_DIR));
     }
 
     // The small sheet is used first (sheets are sorted by area); the parts all fit on it.
@@ -136,9 +137,9 @@ TEST_F(StoredResultTest, LayoutsComeBackOnTheirSheetsAfterTheUsedSheetsWereSubtr
         // Saved again, the result keeps its sheets.
         ASSERT_EQ(reopened.Save(false, false).messageText, 0);
         ProjectSession third = NewSession();
-        ASSERT_EQ(third.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog)
-                      .file.status,
-                  LoadStatus::Loaded);
+        ASSERT_EQ(
+            third.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
+            LoadStatus::Loaded);
         EXPECT_EQ(third.project().result, result);
         EXPECT_EQ(third.project().input.SheetInstances[0].length, 10000);
     }
@@ -226,8 +227,7 @@ TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
 
 std::string HandWrittenDocument(const std::string& encoding, const std::string& author,
                                 const std::string& description) {
-    return "<?xml version=\"1.0\" encoding=\"" + encoding +
-           "\"?>\n<trmx_root><author>" + author +
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<trmx_root><author>" + author +
            "</author><job><measure>0</measure><data>"
            "<tab_sheets count=\"1\"><sheet><len>2800</len><wid>2070</wid><qty>1</qty><descr>" +
            description +
@@ -265,9 +265,9 @@ TEST_F(StoredResultTest, DocumentsInRegionalCodePagesReadTheirLettersAndSaveAsUt
         EXPECT_EQ(saved.find("8859"), std::string::npos);
         EXPECT_NE(saved.find("<author>" + c.expectedAuthor + "</author>"), std::string::npos);
         ProjectSession again = NewSession();
-        ASSERT_EQ(again.Load((dir_ / "saved.trp").string(), false, LoadSource::OpenDialog)
-                      .file.status,
-                  LoadStatus::Loaded);
+        ASSERT_EQ(
+            again.Load((dir_ / "saved.trp").string(), false, LoadSource::OpenDialog).file.status,
+            LoadStatus::Loaded);
         EXPECT_EQ(again.project().details.author, c.expectedAuthor);
         EXPECT_EQ(again.project().sheets.Cell(4, 1), c.expectedDescription);
     }
@@ -299,8 +299,8 @@ TEST_F(StoredResultTest, CountsBelowTheItemsReadTheFirstItems) {
         bool loads;
         int32_t rows;
     };
-    for (const Case& c : std::vector<Case>{{"0", true, 0}, {"1", true, 1}, {"2", true, 2},
-                                           {"3", false, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{"0", true, 0}, {"1", true, 1}, {"2", true, 2}, {"3", false, 0}}) {
         SCOPED_TRACE(c.count);
         WriteFile(dir_ / "counts.trp", Replaced(twoSheets, "COUNT", c.count));
         ProjectSession session = NewSession();

@@ -25,11 +25,11 @@ std::optional<Arguments> ParseArguments(std::span<const std::string> args,
             parsed.positional.push_back(a);
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& o : options)
-            if (o.name == a) spec = &o;
-        if (spec == nullptr) return std::nullopt;
-        if (!spec->takesValue) {
+            if (o.name == a) known = &o;
+        if (known == nullptr) return std::nullopt;
+        if (!known->takesValue) {
             parsed.options[a] = std::string();
             continue;
         }

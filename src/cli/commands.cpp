@@ -70,10 +70,23 @@ constexpr char kDxfUsage[] =
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";
 
+constexpr OptionSpec kCutsOptions[] = {{"--csv"}};
+
+constexpr char kCutsUsage[] =
+    "trimora-cli cuts PROJECT [options]\n"
+    "\n"
+    "Lists the saw cuts of every layout that PROJECT holds, numbered in the order they are\n"
+    "made: number, stage (1 for the cuts through the whole sheet), direction, position (from\n"
+    "the edge of the board being cut to the blade), length and the pieces each cut frees.\n"
+    "\n"
+    "options:\n"
+    "  --csv FILE         write the list as CSV instead of text on the standard output\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
     {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
+    {"cuts", kCutsUsage, kCutsOptions, &RunCuts},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace {
 
 struct Board {
     Tenths x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    // Where the board really ends: a cut took the kerf off the far end of the piece before it.
+    Tenths realX2 = 0, realY2 = 0;
 };
 
 struct Node {
@@ -26,6 +28,7 @@ struct Step {
 };
 
 bool Fills(const CutBox& box, const Board& board) {
+    // The real ends do not count: a record carries the kerf a cut takes off it.
     return box.x1 == board.x1 && box.y1 == board.y1 && box.x2 == board.x2 && box.y2 == board.y2;
 }
 
@@ -47,7 +50,10 @@ std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet,
     const std::span<CutBox> all(boxes);
     std::vector<SawCut> cuts;
     std::vector<Step> work;
-    work.push_back({false, {}, {{0, boxes.size()}, {0, 0, sheet.length, sheet.width}, 1}});
+    work.push_back(
+        {false,
+         {},
+         {{0, boxes.size()}, {0, 0, sheet.length, sheet.width, sheet.length, sheet.width}, 1}});
     std::vector<CutRange> groups;
     while (!work.empty()) {
         Step step = std::move(work.back());
@@ -107,14 +113,16 @@ std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet,
         }
         if (start < boardHi) slices.push_back({{node.range.end, node.range.end}, start, boardHi});
 
-        auto boardOf = [&](const Slice& s) {
+        auto boardOf = [&](const Slice& s, Tenths realHi) {
             Board b = node.board;
             (alongX ? b.x1 : b.y1) = s.lo;
             (alongX ? b.x2 : b.y2) = s.hi;
+            (alongX ? b.realX2 : b.realY2) = realHi;
             return b;
         };
+        const Tenths realEnd = alongX ? node.board.realX2 : node.board.realY2;
         auto freeIfSingle = [&](const Slice& s, SawCut& cut) {
-            if (s.range.end - s.range.begin != 1 || !Fills(boxes[s.range.begin], boardOf(s)))
+            if (s.range.end - s.range.begin != 1 || !Fills(boxes[s.range.begin], boardOf(s, s.hi)))
                 return;
             const int32_t piece = boxes[s.range.begin].id;
             if (piece < partCount)
@@ -123,16 +131,22 @@ std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet,
                 cut.freedOffcuts.push_back(piece - partCount);
         };
         const size_t last = slices.size() - 1;
-        work.push_back({false, {}, {slices[last].range, boardOf(slices[last]), node.stage + 1}});
+        work.push_back(
+            {false, {}, {slices[last].range, boardOf(slices[last], realEnd), node.stage + 1}});
         for (size_t k = last; k-- > 0;) {
-            work.push_back({false, {}, {slices[k].range, boardOf(slices[k]), node.stage + 1}});
             SawCut cut;
+            cut.kerf = std::min(kerf, lines[k] - slices[k].lo);
+            work.push_back(
+                {false,
+                 {},
+                 {slices[k].range, boardOf(slices[k], lines[k] - cut.kerf), node.stage + 1}});
             cut.stage = node.stage;
             cut.direction = alongX ? CutDirection::kAcrossLength : CutDirection::kAlongLength;
             cut.position = lines[k];
             cut.from = alongX ? node.board.y1 : node.board.x1;
             cut.to = alongX ? node.board.y2 : node.board.x2;
-            cut.kerf = std::min(kerf, lines[k] - slices[k].lo);
+            cut.sawn =
+                std::max<Tenths>((alongX ? node.board.realY2 : node.board.realX2) - cut.from, 0);
             cut.offset = lines[k] - cut.kerf - slices[k].lo;
             freeIfSingle(slices[k], cut);
             if (k + 1 == last) freeIfSingle(slices[last], cut);
@@ -145,6 +159,12 @@ std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet,
 int64_t TotalCutLength(const std::vector<SawCut>& cuts) {
     int64_t total = 0;
     for (const SawCut& c : cuts) total += c.Length();
+    return total;
+}
+
+int64_t TotalSawnLength(const std::vector<SawCut>& cuts) {
+    int64_t total = 0;
+    for (const SawCut& c : cuts) total += c.sawn;
     return total;
 }
 

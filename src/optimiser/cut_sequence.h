@@ -35,8 +35,11 @@ struct SawCut {
     // the size the piece taken off keeps.
     Tenths offset = 0;
     Tenths from = 0, to = 0;  // the cut's extent along its own direction
-    Tenths kerf = 0;          // what the blade removes (less than the saw's kerf only where the
-                              // board before the line is narrower than the blade)
+    // The length of board the blade runs through: the extent less the kerf that the cut before
+    // took off its far end, where that end is a cut and not the sheet's edge.
+    Tenths sawn = 0;
+    Tenths kerf = 0;  // what the blade removes (less than the saw's kerf only where the
+                      // board before the line is narrower than the blade)
     std::vector<int32_t> freedParts;    // indexes into the layout's parts
     std::vector<int32_t> freedOffcuts;  // indexes into the layout's offcuts
 
@@ -53,5 +56,7 @@ std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet,
 // The sum of the cuts' lengths. When the rectangles cover the sheet it equals the sum of
 // every rectangle's length plus width less the sheet's length plus width.
 int64_t TotalCutLength(const std::vector<SawCut>& cuts);
+// The sum of the lengths the blade runs through.
+int64_t TotalSawnLength(const std::vector<SawCut>& cuts);
 
 }  // namespace trimora

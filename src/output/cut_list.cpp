@@ -116,7 +116,7 @@ std::vector<CutListRow> CutListRows(const Project& project, const SheetCuts& she
     for (const SawCut& c : *sheet.cuts)
         rows.push_back({std::to_string(c.number), std::to_string(c.stage),
                         DirectionText(c.direction, text), FormatLength(c.offset, unit),
-                        FormatLength(c.Length(), unit),
+                        FormatLength(c.sawn, unit),
                         FreedPiecesText(project, sheet, c, unit, kerf)});
     return rows;
 }
@@ -175,7 +175,7 @@ std::string CutListText(const Project& project, const LayoutList& layouts, Lengt
         }
         out << "  " << T(text, kCuttingLengthText) << ": "
             << FormatLength(static_cast<Tenths>(std::min<int64_t>(
-                                TotalCutLength(*sheet.cuts), std::numeric_limits<Tenths>::max())),
+                                TotalSawnLength(*sheet.cuts), std::numeric_limits<Tenths>::max())),
                             unit)
             << " " << LengthUnitSuffix(unit, false) << "\n";
     }
@@ -195,9 +195,8 @@ std::string CutListCsv(const Project& project, const LayoutList& layouts, Length
                 << "," << c.stage << ","
                 << (c.direction == CutDirection::kAlongLength ? "along" : "across") << ","
                 << Csv(FormatLength(c.offset, unit)) << "," << Csv(FormatLength(c.position, unit))
-                << "," << Csv(FormatLength(c.Length(), unit)) << ","
-                << Csv(FormatLength(c.kerf, unit)) << ","
-                << Csv(FreedPiecesText(project, sheet, c, unit, kerf)) << "\n";
+                << "," << Csv(FormatLength(c.sawn, unit)) << "," << Csv(FormatLength(c.kerf, unit))
+                << "," << Csv(FreedPiecesText(project, sheet, c, unit, kerf)) << "\n";
     }
     return out.str();
 }

@@ -25,10 +25,19 @@ Offcut O(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 SawCut Cut(int32_t number, int32_t stage, CutDirection d, Tenths position, Tenths offset,
-           Tenths from, Tenths to, Tenths kerf, std::vector<int32_t> parts,
+           Tenths from, Tenths to, Tenths sawn, Tenths kerf, std::vector<int32_t> parts,
            std::vector<int32_t> offcuts = {}) {
-    return {number, stage, d,    position,         offset,
-            from,   to,    kerf, std::move(parts), std::move(offcuts)};
+    return {number,
+            stage,
+            d,
+            position,
+            offset,
+            from,
+            to,
+            sawn,
+            kerf,
+            std::move(parts),
+            std::move(offcuts)};
 }
 
 std::vector<SawCut> Cuts(Tenths length, Tenths width, const std::vector<PlacedPart>& parts,
@@ -45,15 +54,16 @@ TEST(CutSequence, TwoStripsOfThreePieces) {
                                         P(200, 0, 300, 100),   P(0, 100, 120, 200),
                                         P(120, 100, 240, 200), P(240, 100, 300, 200)};
     const std::vector<SawCut> expected{
-        Cut(1, 1, kAlong, 100, 96, 0, 300, 4, {}),
-        Cut(2, 2, kAcross, 100, 96, 0, 100, 4, {0}),
-        Cut(3, 2, kAcross, 200, 96, 0, 100, 4, {1, 2}),
-        Cut(4, 2, kAcross, 120, 116, 100, 200, 4, {3}),
-        Cut(5, 2, kAcross, 240, 116, 100, 200, 4, {4, 5}),
+        Cut(1, 1, kAlong, 100, 96, 0, 300, 300, 4, {}),
+        Cut(2, 2, kAcross, 100, 96, 0, 100, 96, 4, {0}),
+        Cut(3, 2, kAcross, 200, 96, 0, 100, 96, 4, {1, 2}),
+        Cut(4, 2, kAcross, 120, 116, 100, 200, 100, 4, {3}),
+        Cut(5, 2, kAcross, 240, 116, 100, 200, 100, 4, {4, 5}),
     };
     const auto cuts = Cuts(300, 200, parts, {}, 4);
     EXPECT_EQ(cuts, expected);
     EXPECT_EQ(TotalCutLength(cuts), 700);
+    EXPECT_EQ(TotalSawnLength(cuts), 692);  // the first strip is 96 wide once cut off
 }
 
 TEST(CutSequence, NestedStripsThreeStagesDeep) {
@@ -61,10 +71,10 @@ TEST(CutSequence, NestedStripsThreeStagesDeep) {
                                         P(120, 100, 300, 200)};
     const std::vector<Offcut> offcuts{O(150, 0, 300, 50), O(150, 50, 300, 100)};
     const std::vector<SawCut> expected{
-        Cut(1, 1, kAlong, 100, 97, 0, 300, 3, {}),
-        Cut(2, 2, kAcross, 150, 147, 0, 100, 3, {0}),
-        Cut(3, 3, kAlong, 50, 47, 150, 300, 3, {}, {0, 1}),
-        Cut(4, 2, kAcross, 120, 117, 100, 200, 3, {1, 2}),
+        Cut(1, 1, kAlong, 100, 97, 0, 300, 300, 3, {}),
+        Cut(2, 2, kAcross, 150, 147, 0, 100, 97, 3, {0}),
+        Cut(3, 3, kAlong, 50, 47, 150, 300, 150, 3, {}, {0, 1}),
+        Cut(4, 2, kAcross, 120, 117, 100, 200, 100, 3, {1, 2}),
     };
     const auto cuts = Cuts(300, 200, parts, offcuts, 3);
     EXPECT_EQ(cuts, expected);
@@ -75,7 +85,7 @@ TEST(CutSequence, NestedStripsThreeStagesDeep) {
 
 TEST(CutSequence, ExactFitsNeedNoCutAtTheSheetEdge) {
     EXPECT_EQ(Cuts(200, 100, {P(0, 0, 100, 100), P(100, 0, 200, 100)}, {}, 4),
-              (std::vector<SawCut>{Cut(1, 1, kAcross, 100, 96, 0, 100, 4, {0, 1})}));
+              (std::vector<SawCut>{Cut(1, 1, kAcross, 100, 96, 0, 100, 100, 4, {0, 1})}));
     EXPECT_TRUE(Cuts(200, 100, {P(0, 0, 200, 100)}, {}, 4).empty());
     EXPECT_TRUE(Cuts(200, 100, {}, {}, 4).empty());
 }
@@ -83,15 +93,15 @@ TEST(CutSequence, ExactFitsNeedNoCutAtTheSheetEdge) {
 TEST(CutSequence, OnePieceOnASheet) {
     // With the offcuts recorded, the piece is freed at the second cut.
     EXPECT_EQ(Cuts(200, 100, {P(0, 0, 120, 80)}, {O(120, 0, 200, 100), O(0, 80, 120, 100)}, 4),
-              (std::vector<SawCut>{Cut(1, 1, kAcross, 120, 116, 0, 100, 4, {}, {0}),
-                                   Cut(2, 2, kAlong, 80, 76, 0, 120, 4, {0}, {1})}));
+              (std::vector<SawCut>{Cut(1, 1, kAcross, 120, 116, 0, 100, 100, 4, {}, {0}),
+                                   Cut(2, 2, kAlong, 80, 76, 0, 120, 116, 4, {0}, {1})}));
     // Without them the waste is cut off all the same.
     EXPECT_EQ(Cuts(200, 100, {P(0, 0, 120, 80)}, {}, 4),
-              (std::vector<SawCut>{Cut(1, 1, kAcross, 120, 116, 0, 100, 4, {}),
-                                   Cut(2, 2, kAlong, 80, 76, 0, 120, 4, {0})}));
+              (std::vector<SawCut>{Cut(1, 1, kAcross, 120, 116, 0, 100, 100, 4, {}),
+                                   Cut(2, 2, kAlong, 80, 76, 0, 120, 116, 4, {0})}));
     // A piece away from the corner: the waste before it goes first.
     EXPECT_EQ(Cuts(200, 100, {P(50, 0, 200, 100)}, {}, 4),
-              (std::vector<SawCut>{Cut(1, 1, kAcross, 50, 46, 0, 100, 4, {0})}));
+              (std::vector<SawCut>{Cut(1, 1, kAcross, 50, 46, 0, 100, 100, 4, {0})}));
 }
 
 TEST(CutSequence, KerfPositions) {
@@ -178,6 +188,8 @@ void ExpectCompleteSequence(Tenths length, Tenths width, const std::vector<Place
                        : (p.y1 < c.position && c.position < p.y2 && p.x1 < c.to && c.from < p.x2);
             EXPECT_FALSE(crosses) << "cut " << c.number;
         }
+        EXPECT_LE(c.sawn, c.Length()) << "cut " << c.number;
+        EXPECT_GE(c.sawn, c.Length() - 4) << "cut " << c.number;
         for (int32_t i : c.freedParts) ++freed[static_cast<size_t>(i)];
         for (int32_t i : c.freedOffcuts) ++freed[parts.size() + static_cast<size_t>(i)];
     }

@@ -46,8 +46,8 @@ TEST(CutList, TextListsEveryCutOfEveryLayout) {
               "Cut list 1 (x2)  300 x 200 mm\n"
               "  No.  Stage  Direction          Position  Length  Pieces freed\n"
               "    1      1  along the length        100     300  [300x96]\n"
-              "    2      2  across the length       150     104  A, 142x100\n"
-              "  Cutting length: 404 mm\n");
+              "    2      2  across the length       150     100  A, 142x100\n"
+              "  Cutting length: 400 mm\n");
 }
 
 TEST(CutList, CsvHasOneLineACutWithFixedColumnNames) {
@@ -58,7 +58,7 @@ TEST(CutList, CsvHasOneLineACutWithFixedColumnNames) {
     EXPECT_EQ(CutListCsv(p, layouts, kMm, 40, Texts()),
               "layout,sheet,repeat,number,stage,direction,position,line,length,kerf,pieces\n"
               "1,1,1,1,1,along,100,104,300,4,[300x96]\n"
-              "1,1,1,2,2,across,150,154,104,4,\"A, B, \"\"big\"\"\"\n");
+              "1,1,1,2,2,across,150,154,100,4,\"A, B, \"\"big\"\"\"\n");
 }
 
 TEST(CutList, ALayoutNoSawCanCutHasNoCuts) {

@@ -17,19 +17,23 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--dpi"},
     {"--cover", false},
     {"--with-report", false},
+    {"--cuts", false},
     {"--dxf"},
     {"--dxf-version"},
 };
 
 constexpr OptionSpec kPrintOptions[] = {
-    {"--pdf"}, {"--per-page"}, {"--dpi"}, {"--cover", false}, {"--with-report", false},
+    {"--pdf"},          {"--per-page"},           {"--dpi"},
+    {"--cover", false}, {"--with-report", false}, {"--cuts", false},
 };
 
-#define TRIMORA_PDF_USAGE                                                              \
-    "  --pdf FILE         write the cover, report and diagrams as one PDF file (A4)\n" \
-    "  --per-page N       layouts per page: 1, 2 or 4 (default 1)\n"                   \
-    "  --cover            begin with the cover page of the project details\n"          \
-    "  --with-report      put the report before the diagrams\n"                        \
+#define TRIMORA_PDF_USAGE                                                                \
+    "  --pdf FILE         write the cover, report and diagrams as one PDF file (A4)\n"   \
+    "  --per-page N       layouts per page: 1, 2 or 4 (default 1)\n"                     \
+    "  --cover            begin with the cover page of the project details\n"            \
+    "  --with-report      put the report before the diagrams\n"                          \
+    "  --cuts             number the saw cuts on the diagrams and add a cut list page\n" \
+    "                     after each page of diagrams\n"                                 \
     "  --dpi N            resolution of the PDF pages, 72..1200 (default 300)\n"
 
 constexpr char kOptimiseUsage[] =

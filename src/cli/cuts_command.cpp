@@ -12,7 +12,6 @@ namespace trimora::cli {
 namespace {
 
 constexpr int kTextNoLayouts = 158;  // the project holds no cutting layouts
-constexpr int kTextNotWritten = 22;  // the file cannot be opened
 
 }  // namespace
 
@@ -35,10 +34,9 @@ ExitCode RunCuts(const Context& context, const Arguments& arguments) {
     const LengthUnit unit = settings.JedMere;
     const Tenths kerf = settings.Testera;
     if (csv != nullptr) {
-        if (!WriteTextFile(*csv, CutListCsv(project, layouts, unit, kerf, context.Lookup()))) {
-            context.Report(kTextNotWritten, *csv);
+        if (!WriteOutputFile(context, *csv,
+                             CutListCsv(project, layouts, unit, kerf, context.Lookup())))
             return ExitCode::WriteFailed;
-        }
         return ExitCode::Ok;
     }
     const std::string text = CutListText(project, layouts, unit, kerf, context.Lookup());

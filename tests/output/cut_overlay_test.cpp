@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "recording_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace trimora {
 namespace {

@@ -231,6 +231,16 @@ void DiagramPage::Image5MouseMove(int x, int y) {
         if (cut) Label44->setText(QString::fromStdString(*cut));
     }
     pick_.hoveredOffcut = hover.hoveredOffcut;
+    if (chkShowCuts->isChecked()) {
+        // Black frames would cover the cut lines: only the highlight of the piece under the
+        // mouse is drawn over them.
+        std::vector<FrameMark> highlight;
+        for (const FrameMark& f : hover.frames)
+            if (!(f.color == kBlack)) highlight.push_back(f);
+        Image5->ClearFrames();
+        Image5->AddFrames(highlight);
+        return;
+    }
     Image5->AddFrames(hover.frames);
 }
 

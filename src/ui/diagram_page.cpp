@@ -1,5 +1,6 @@
 #include "ui/diagram_page.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "output/cut_list.h"
+#include "output/cut_overlay.h"
 #include "ui/language_applier.h"
 #include "ui/qt_canvas.h"
 
@@ -119,6 +122,12 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     BitBtn8 = new QPushButton(BuiltInCaption(kFormMain, "BitBtn8"), panViewCtrl);
     BitBtn8->setObjectName("BitBtn8");
     connect(BitBtn8, &QPushButton::clicked, this, &DiagramPage::printRequested);
+    chkShowCuts = new QCheckBox(panViewCtrl);
+    chkShowCuts->setObjectName("chkShowCuts");
+    chkShowCuts->setText(
+        QString::fromStdString(sources_.text ? sources_.text(kShowCutsText) : std::string()));
+    if (chkShowCuts->text().isEmpty()) chkShowCuts->setText(QStringLiteral("Show the cuts"));
+    connect(chkShowCuts, &QCheckBox::clicked, this, [this] { chkShowCutsClick(); });
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -130,6 +139,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     ctrl->addWidget(ScrollBar2);
     ctrl->addSpacing(10);
     ctrl->addLayout(texts, 1);
+    ctrl->addWidget(chkShowCuts, 0, Qt::AlignRight | Qt::AlignTop);
     ctrl->addWidget(BitBtn8, 0, Qt::AlignRight | Qt::AlignTop);
 
     panViewDiagram = new QWidget(this);
@@ -214,8 +224,12 @@ void DiagramPage::Redraw() {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
+        const DiagramOptions options = sources_.options();
         labels = PaintLayout(canvas, project_, sources_.layouts(), ScrollBar2->value(),
-                             image.width(), image.height(), sources_.options(), sources_.text);
+                             image.width(), image.height(), options, sources_.text);
+        if (labels.painted && chkShowCuts->isChecked())
+            DrawCutOverlay(canvas, project_, sources_.layouts(), ScrollBar2->value(), image.width(),
+                           image.height(), options.Testera, options.DefFont);
     }
     if (labels.painted) {
         Label39->setText(QString::fromStdString(labels.Label39));
@@ -230,8 +244,30 @@ void DiagramPage::Image5MouseMove(int x, int y) {
         ShowPieceUnderMouse(project_, sources_.layouts(), ScrollBar2->value(), Image5->width(),
                             Image5->height(), sources_.options(), sources_.text, pick_, x, y);
     if (hover.Label44) Label44->setText(QString::fromStdString(*hover.Label44));
+    if (chkShowCuts->isChecked()) {
+        // Near a cut line, the cut's number, stage and length win over the piece.
+        const DiagramOptions options = sources_.options();
+        const auto cut = CutUnderMouse(project_, sources_.layouts(), ScrollBar2->value(),
+                                       Image5->width(), Image5->height(), options.Testera,
+                                       options.lengthUnit, sources_.text, x, y);
+        if (cut) Label44->setText(QString::fromStdString(*cut));
+    }
     pick_.hoveredOffcut = hover.hoveredOffcut;
+    if (chkShowCuts->isChecked()) {
+        // Black frames would cover the cut lines: only the highlight of the piece under the
+        // mouse is drawn over them.
+        std::vector<FrameMark> highlight;
+        for (const FrameMark& f : hover.frames)
+            if (!(f.color == kBlack)) highlight.push_back(f);
+        Image5->ClearFrames();
+        Image5->AddFrames(highlight);
+        return;
+    }
     Image5->AddFrames(hover.frames);
+}
+
+void DiagramPage::chkShowCutsClick() {
+    Redraw();
 }
 
 void DiagramPage::Image5Click() {

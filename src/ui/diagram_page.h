@@ -10,6 +10,7 @@
 
 #include "output/diagram.h"
 
+class QCheckBox;
 class QLabel;
 class QScrollBar;
 class QPushButton;
@@ -78,6 +79,10 @@ public:
     void Image5MouseMove(int x, int y);
     void Image5Click();
 
+    // The saw cuts drawn over the diagram with their numbers (chkShowCuts).
+    void chkShowCutsClick();
+    QCheckBox* ShowCutsBox() const { return chkShowCuts; }
+
     const DiagramPick& Pick() const { return pick_; }
     DiagramSurface* Surface() const { return Image5; }
 
@@ -109,6 +114,7 @@ private:
     QLabel* Label7 = nullptr;
     QLabel* Label44 = nullptr;
     QPushButton* BitBtn8 = nullptr;
+    QCheckBox* chkShowCuts = nullptr;
     DiagramSurface* Image5 = nullptr;
     QWidget* watched_ = nullptr;
 };

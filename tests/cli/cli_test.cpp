@@ -401,6 +401,32 @@ TEST_F(CliTest, PrintWritesTheLayoutsAProjectHolds) {
     EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
 }
 
+TEST_F(CliTest, CutsListsTheSawCutsOfEveryLayoutAsTextOrCsv) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const CliRun text = RunCli("cuts " + saved.string() + " --unit 0 --language English");
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("Cut list 1 (x"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("No.  Stage  Direction"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("    1      1  a"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Cutting length: "), std::string::npos) << text.output;
+
+    const fs::path csv = dir_ / "cuts.csv";
+    const CliRun written = RunCli("cuts " + saved.string() + " --unit 0 --csv " + csv.string());
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    const std::string lines = ReadFile(csv);
+    EXPECT_EQ(lines.rfind("layout,sheet,repeat,number,stage,direction,", 0), 0u) << lines;
+    EXPECT_NE(lines.find("\n1,"), std::string::npos) << lines;
+
+    // No layouts, no file to write, no project.
+    EXPECT_EQ(RunCli("cuts " + in.string()).exitCode, 7);
+    EXPECT_EQ(
+        RunCli("cuts " + saved.string() + " --csv " + (dir_ / "no" / "c.csv").string()).exitCode,
+        5);
+    EXPECT_EQ(RunCli("cuts").exitCode, 2);
+}
+
 TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {
     const fs::path in = Write(Kitchen(), "kitchen.trp");
     const fs::path pdf = dir_ / "old.pdf";

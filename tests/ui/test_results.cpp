@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "config/memory_store.h"
 #include "core/tables.h"
 #include "optimiser/automatic_layout.h"
+#include "output/cut_list.h"
 #include "output/diagram.h"
 #include "program_folder_copy.h"
 #include "ui/diagram_page.h"
@@ -288,6 +290,47 @@ private slots:
             form.findChild<QAbstractItemView*>("StringGrid2")->currentIndex();
         QCOMPARE(current.row(), faultyRow - 1);
         QCOMPARE(current.column(), 3);
+    }
+
+    void showCutsDrawsTheCutsAndNamesTheOneUnderTheMouse() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        EnterKitchen(form);
+        ClickButton4(form);
+        QVERIFY(messages.Shown().isEmpty());
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        auto* page = form.findChild<DiagramPage*>("pag3");
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+
+        const Layout first = form.LastRun().layouts.layouts[0];
+        const SheetCuts cuts = CutsOfSheet(form.project(), first.sheet, 0);
+        QVERIFY(cuts.cuts && !cuts.cuts->empty());
+        const SawCut& cut = cuts.cuts->front();
+        QCOMPARE(cut.stage, 1);
+        auto* surface = page->Surface();
+        const float s = ViewScale(cuts.length, cuts.width, surface->width(), surface->height());
+        const double along = cut.from + (cut.to - cut.from) / 4.0;
+        const bool across = cut.direction == CutDirection::kAcrossLength;
+        const QPoint onCut(static_cast<int>((across ? cut.position : along) / s),
+                           static_cast<int>((across ? along : cut.position) / s));
+
+        auto* box = form.findChild<QCheckBox*>("chkShowCuts");
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), form.LanguageText(kShowCutsText));
+        QVERIFY(surface->Diagram().pixelColor(onCut) != QColor(200, 0, 0));
+        box->click();
+        QCOMPARE(surface->Diagram().pixelColor(onCut), QColor(200, 0, 0));
+        QTest::mouseMove(surface, onCut);
+        QVERIFY2(LabelText(form, "Label44").startsWith("No. 1  Stage 1  Length "),
+                 qPrintable(LabelText(form, "Label44")));
+        if (const QByteArray dir = qgetenv("TRIMORA_SCREENSHOT_DIR"); !dir.isEmpty())
+            form.grab().save(QString::fromLocal8Bit(dir) + "/diagram_cuts.png");
+        box->click();
+        QVERIFY(surface->Diagram().pixelColor(onCut) != QColor(200, 0, 0));
     }
 
     void resplitTwoOffcutsOnScreen() {

@@ -47,8 +47,7 @@ void TMainForm::OpenRecentProject(int index) {
         Message(MessageKind::Information, missing);
         return;
     }
-    if (LoadProjectFile(false, LoadSource::RecentEntry, QString::fromStdString(list[index])))
-        Print1->setEnabled(true);
+    LoadProjectFile(false, LoadSource::RecentEntry, QString::fromStdString(list[index]));
 }
 
 }  // namespace trimora

@@ -191,6 +191,14 @@ void ManualPage::BuildControls() {
         NewLabel("Label67", "Pritisni START za ponovo racunanje ove table", Panel3));
     noticeLayout->addWidget(
         NewLabel("Label68", "Pritisni O.K. za racunanje sledece table", Panel3));
+    belowTarget_ = NewLabel("lblBelowTarget", "", Panel3);
+    belowTarget_->setWordWrap(true);
+    belowTarget_->setMaximumWidth(360);
+    QFont bold = belowTarget_->font();
+    bold.setBold(true);
+    belowTarget_->setFont(bold);
+    belowTarget_->hide();
+    noticeLayout->addWidget(belowTarget_);
     Panel3->move(20, 20);
     Panel3->hide();
 
@@ -333,11 +341,16 @@ void ManualPage::EndSearch() {
     BitBtn5->setEnabled(true);
     BitBtn7->setEnabled(!run_.Search().Alternatives().empty());
     ScrollBar1->setEnabled(true);
+    // Nothing else tells the user that a larger alpha would most likely do better.
+    const bool belowTarget = run_.ChosenBelowTarget();
+    belowTarget_->setText(Text(kTextBelowTarget));
+    belowTarget_->setVisible(belowTarget);
     Panel3->adjustSize();
     Panel3->show();
     Panel3->raise();
     timerTicks_ = 0;
-    Timer1->start();
+    // The advice stays until the user moves on; the plain notice goes by itself.
+    if (!belowTarget) Timer1->start();
     if (!soundOff_ && EndSoundWanted(session_.settings().Zvuk, elapsed)) PlayEndSound();
 }
 
@@ -428,7 +441,8 @@ void ManualPage::BitBtn7Click() {
         case ManualAdvance::kNextSheet:
             ResetControls();
             ShowSheet();
-            for (int i : {0, 1}) SetStatus(i, QString());
+            // The texts of the previous sheet's search say nothing about the new one.
+            for (int i = 0; i < 5; ++i) SetStatus(i, QString());
             BitBtn5->setFocus();
             return;
         case ManualAdvance::kLastSheetUsed:

@@ -116,6 +116,7 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* statusPanels_[5] = {};
     QFrame* Panel3 = nullptr;
+    QLabel* belowTarget_ = nullptr;  // in Panel3: the best layout is short of the target
     QTimer* Timer1 = nullptr;
 #ifdef TRIMORA_HAVE_MULTIMEDIA
     QSoundEffect* sound_ = nullptr;

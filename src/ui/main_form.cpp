@@ -25,6 +25,7 @@
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/form_messages.h"
+#include "ui/glyphs.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
 #include "ui/manual_page.h"
@@ -238,18 +239,18 @@ void TMainForm::CreateToolBar() {
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(20, 20));
-    QStyle* s = style();
-    NewToolButton("ToolButton1", Pocninovo1, s->standardIcon(QStyle::SP_FileIcon));
-    NewToolButton("ToolButton2", Ucitaj1, s->standardIcon(QStyle::SP_DialogOpenButton));
-    NewToolButton("ToolButton7", Dodaj1, s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    NewToolButton("ToolButton4", Sacuvaj1, s->standardIcon(QStyle::SP_DialogSaveButton));
-    NewToolButton("ToolButton5", SacuvajKao1, s->standardIcon(QStyle::SP_DriveFDIcon));
+    // Pictures that say what each command does; see ToolBarIcon for the disabled look.
+    NewToolButton("ToolButton1", Pocninovo1, ToolBarIcon("document-new"));
+    NewToolButton("ToolButton2", Ucitaj1, ToolBarIcon("document-open"));
+    NewToolButton("ToolButton7", Dodaj1, ToolBarIcon("document-import"));
+    NewToolButton("ToolButton4", Sacuvaj1, ToolBarIcon("document-save"));
+    NewToolButton("ToolButton5", SacuvajKao1, ToolBarIcon("document-save-as"));
     ToolBar1->addSeparator();
-    NewToolButton("ToolButton8", Print1, s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    NewToolButton("ToolButton13", Detalji1, s->standardIcon(QStyle::SP_FileDialogInfoView));
-    NewToolButton("ToolButton10", Settings1, s->standardIcon(QStyle::SP_ComputerIcon));
+    NewToolButton("ToolButton8", Print1, ToolBarIcon("document-print"));
+    NewToolButton("ToolButton13", Detalji1, ToolBarIcon("document-properties"));
+    NewToolButton("ToolButton10", Settings1, ToolBarIcon("preferences-system"));
     ToolBar1->addSeparator();
-    NewToolButton("SpeedButton1", fromExcel, s->standardIcon(QStyle::SP_FileDialogListView));
+    NewToolButton("SpeedButton1", fromExcel, ToolBarIcon("x-office-spreadsheet"));
 }
 
 void TMainForm::CreatePages() {
@@ -305,6 +306,7 @@ void TMainForm::LoadSettingsAndLanguage() {
     session_.project().fileName = loaded.currentFileName;
     trimora::LoadLanguage(this, kFormMain, programFolder_, loaded.language, language_);
     pag1->ApplyTexts();
+    pag3->ApplyTexts();
 }
 
 void TMainForm::ApplySettings() {
@@ -342,11 +344,13 @@ void TMainForm::OpenCommandLineProject(const QString& fileName) {
 }
 
 void TMainForm::SetCaption() {
-    setWindowTitle("Trimora - " + LanguageText(kTextUntitledCaption));
+    setWindowTitle(QString::fromStdString(session_.WindowCaption()));
 }
 
 void TMainForm::SetPreviewPageVisible(bool visible) {
     PageControl1->setTabVisible(PageControl1->indexOf(pag3), visible);
+    // Printing acts on the diagrams: it is offered exactly while they are on screen.
+    Print1->setEnabled(visible);
 }
 
 void TMainForm::LoadBandTypes() {
@@ -371,7 +375,6 @@ void TMainForm::Pocninovo1Click() {
     pag1->ClearStatistics();
     pag1->RefreshTables();
     SetCaption();
-    Print1->setEnabled(false);
     pag1->ShowStock(session_.Stock());
 }
 
@@ -436,7 +439,6 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
     PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
     SetPreviewPageVisible(true);
     pag1->ShowStock(session_.Stock());
-    Print1->setEnabled(true);
 }
 
 void TMainForm::BitBtn15Click() {
@@ -471,7 +473,6 @@ void TMainForm::LeaveManualPage(bool abandoned) {
     // print, save or carry into stock.
     session_.GiveUpManualRun();
     SetPreviewPageVisible(false);
-    Print1->setEnabled(false);
     pag1->ShowStock(session_.Stock());
     pag1->ClearStatistics();
     emit resultsChanged();
@@ -495,8 +496,9 @@ bool TMainForm::OpenWithSystem(const QUrl& url) {
 }
 
 void TMainForm::Ref1Click() {
-    const char* name =
-        languageName_ == QString::fromUtf8("Español") ? "trmx_help_esp.chm" : "trmx_help_eng.chm";
+    // The user guide ships as HTML pages that any desktop browser opens.
+    const char* name = languageName_ == QStringLiteral("Srpski") ? "trimora_help_srp.html"
+                                                                 : "trimora_help_eng.html";
     const std::filesystem::path file = programFolder_ / "Help" / name;
     const QString path = QString::fromStdString(file.string());
     // A missing file is a failure to open, whatever the desktop's handler would say.

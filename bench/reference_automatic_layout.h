@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/run_records.h"
+#include "optimiser/guillotine.h"
 
 namespace trimora::reference {
 
@@ -44,6 +45,7 @@ struct Candidate {
     int32_t sheetsUsed = 0;
     double lastSheetYield = 0;
     int64_t cutMeasure = 0;
+    bool cuttable = true;
 };
 
 class ReferenceRun {
@@ -65,7 +67,10 @@ public:
     ReferenceLayout Run(int candidateCount) {
         if (candidateCount < 1) candidateCount = 1;
         candidates_.assign(candidateCount, Candidate{});
-        for (int c = 0; c < candidateCount; ++c) FillCandidate(c);
+        for (int c = 0; c < candidateCount; ++c) {
+            FillCandidate(c);
+            candidates_[c].cuttable = Cuttable(candidates_[c]);
+        }
         const int best = ChooseBestCandidate();
         ReferenceLayout out;
         const Candidate& chosen = candidates_[best];
@@ -111,7 +116,8 @@ private:
             } while (passFlag_);
             CollectOffcuts(cand, sheet.number);
             const int64_t hundredth = static_cast<int64_t>(sheet.length) * sheet.width / 100;
-            cand.lastSheetYield = hundredth > 0 ? static_cast<double>(usedArea_) / hundredth : 0;
+            cand.lastSheetYield =
+                hundredth > 0 ? static_cast<double>(usedArea_) / static_cast<double>(hundredth) : 0;
             cand.sheetsUsed += 1;
         }
     }
@@ -239,26 +245,45 @@ private:
             }
     }
 
+    bool Cuttable(const Candidate& cand) const {
+        std::vector<PlacedPart> placed;
+        for (const Piece& p : cand.pieces)
+            if (p.sheet != 0)
+                placed.push_back({p.sheet, p.x1, p.y1, p.x2, p.y2, p.orientation, p.row});
+        return AllSheetsGuillotineCuttable(sheets_, placed, cand.offcuts);
+    }
+
+    // Cuttable before not cuttable, then more pieces placed before fewer, then the yield
+    // rules between candidates equal in both.
     int ChooseBestCandidate() const {
         int32_t bestSheets = candidates_[0].sheetsUsed;
         double bestYield = candidates_[0].lastSheetYield;
         int bestIndex = 0;
         int64_t bestCut = 0;
+        int64_t bestPlaced = candidates_[0].placedCount;
+        bool bestCuttable = candidates_[0].cuttable;
+        auto take = [&](int c) {
+            const Candidate& cand = candidates_[c];
+            bestSheets = cand.sheetsUsed;
+            bestYield = cand.lastSheetYield;
+            bestIndex = c;
+            bestCut = cand.cutMeasure;
+            bestPlaced = cand.placedCount;
+            bestCuttable = cand.cuttable;
+        };
         for (int c = 0; c < static_cast<int>(candidates_.size()); ++c) {
             const Candidate& cand = candidates_[c];
+            if (cand.cuttable != bestCuttable) {
+                if (cand.cuttable) take(c);
+                continue;
+            }
+            if (cand.placedCount != bestPlaced) {
+                if (cand.placedCount > bestPlaced) take(c);
+                continue;
+            }
             if (cand.sheetsUsed > bestSheets) continue;
-            if (cand.lastSheetYield == bestYield || cand.cutMeasure < bestCut) {
-                bestSheets = cand.sheetsUsed;
-                bestYield = cand.lastSheetYield;
-                bestIndex = c;
-                bestCut = cand.cutMeasure;
-            }
-            if (cand.lastSheetYield < bestYield) {
-                bestSheets = cand.sheetsUsed;
-                bestYield = cand.lastSheetYield;
-                bestIndex = c;
-                bestCut = cand.cutMeasure;
-            }
+            if (cand.lastSheetYield == bestYield || cand.cutMeasure < bestCut) take(c);
+            if (cand.lastSheetYield < bestYield) take(c);
         }
         return bestIndex;
     }

@@ -28,6 +28,7 @@ enum class ExitCode : int {
     Refused = 4,     // the tables cannot be run (empty table, bad quantity)
     WriteFailed = 5,
     BillIncomplete = 6,  // the bill met a value it could not read; written as far as read
+    NoLayouts = 7,       // the project holds no layouts to draw
 };
 
 // One option of a subcommand.
@@ -130,5 +131,12 @@ ExitCode RunPrint(const Context& context, const Arguments& arguments);
 std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong);
 // The session's last run as a PDF file.
 ExitCode WritePdf(const Context& context, const ProjectSession& session, const PdfRequest& request);
+
+ExitCode RunDxf(const Context& context, const Arguments& arguments);
+
+// Writes the session's layouts as a DXF drawing in the named version (empty: the one chosen
+// last in the DXF settings); reports a failure and returns its code.
+ExitCode WriteDxf(const Context& context, const ProjectSession& session, const std::string& file,
+                  const std::string& version);
 
 }  // namespace trimora::cli

@@ -17,6 +17,8 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--dpi"},
     {"--cover", false},
     {"--with-report", false},
+    {"--dxf"},
+    {"--dxf-version"},
 };
 
 constexpr OptionSpec kPrintOptions[] = {
@@ -43,7 +45,10 @@ constexpr char kOptimiseUsage[] =
     "                     combination of every sheet\n"
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
     "  --target T         manual search: target yield in whole percent (default "
-    "92)\n" TRIMORA_PDF_USAGE;
+    "92)\n" TRIMORA_PDF_USAGE
+    "  --dxf FILE         write the layouts as a DXF drawing\n"
+    "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
+    "                     (default: the one chosen last in the export dialog)\n";
 
 constexpr char kPrintUsage[] =
     "trimora-cli print PROJECT --pdf FILE [options]\n"
@@ -54,9 +59,21 @@ constexpr char kPrintUsage[] =
 
 #undef TRIMORA_PDF_USAGE
 
+constexpr OptionSpec kDxfOptions[] = {{"--dxf-version"}};
+
+constexpr char kDxfUsage[] =
+    "trimora-cli dxf PROJECT FILE [options]\n"
+    "\n"
+    "Writes the layouts that PROJECT holds as the DXF drawing FILE.\n"
+    "\n"
+    "options:\n"
+    "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
+    "                     (default: the one chosen last in the export dialog)\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
+    {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
 };
 
 }  // namespace

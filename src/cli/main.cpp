@@ -18,7 +18,8 @@ namespace {
 constexpr char kExitCodes[] =
     "\n"
     "exit codes: 0 done, 1 not every piece placed, 2 usage, 3 project unreadable,\n"
-    "            4 run refused, 5 output not written, 6 bill incomplete\n";
+    "            4 run refused, 5 output not written, 6 bill incomplete,\n"
+    "            7 no layouts in the project\n";
 
 void PrintUsage(FILE* stream) {
     std::fputs("usage: trimora-cli COMMAND ARGUMENTS [options]\n", stream);

@@ -23,13 +23,15 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     bool wrongPdf = false;
     const std::optional<PdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
     if (wrongPdf) return ExitCode::Usage;
+    if (arguments.Has("--dxf-version") && !arguments.Has("--dxf")) return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
 
     const Preparation prepared = session.PrepareRun();
     if (!prepared.Ready()) {
-        context.Report(prepared.text);
+        context.Report(prepared.text,
+                       PreparationPlace(prepared, [&session](int n) { return session.Text(n); }));
         return ExitCode::Refused;
     }
     if (arguments.Has("--manual")) {
@@ -69,6 +71,12 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         if (const ExitCode written = WritePdf(context, session, *pdf); written != ExitCode::Ok)
             status = written;
     }
+    if (const std::string* dxf = arguments.Value("--dxf")) {
+        const std::string* version = arguments.Value("--dxf-version");
+        if (const ExitCode written = WriteDxf(context, session, *dxf, version ? *version : "");
+            written != ExitCode::Ok && status == ExitCode::Ok)
+            status = written;
+    }
     if (status != ExitCode::Ok) return status;
     if (!run.conversionError.empty()) {
         context.Fail(run.conversionError);
@@ -76,6 +84,9 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     }
     if (!run.allPlaced) {
         context.Report(run.messageText);
+        // The rows that kept pieces, as the window lists them.
+        for (const std::string& line : run.unplacedLines)
+            std::fprintf(stderr, "  %s\n", line.c_str());
         return ExitCode::NotAllPlaced;
     }
     return ExitCode::Ok;

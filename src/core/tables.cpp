@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/number_format.h"
+
 namespace trimora {
 
 namespace {
@@ -69,7 +71,7 @@ int CheckEntry(std::string& length, std::string& width, const std::string& quant
     // The fields are canonicalised when left; a text that slipped past that is still not
     // stored as a length.
     for (std::string* size : {&length, &width}) {
-        NormalizedLength normal = NormalizeLengthText(*size, unit);
+        NormalizedLength normal = NormalizeSizeText(*size, unit);
         if (normal.error != 0) return normal.error;
         // A length whose parts are all zero has an empty canonical text: no size at all.
         if (normal.text.empty()) return kTextSizeOrQuantity;
@@ -99,7 +101,7 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
     TextGrid& grid = Grid(project, table);
     outcome.hidePreview = true;
     if (column == 1 || column == 2) {
-        NormalizedLength normal = NormalizeLengthText(grid.Cell(column, row), unit);
+        NormalizedLength normal = NormalizeSizeText(grid.Cell(column, row), unit);
         if (normal.error != 0) {
             grid.SetCell(column, row, project.RememberedCellText);
             TableOutcome refused = Refused(normal.error, ErrorAtMouse());
@@ -150,13 +152,26 @@ Control NextQuickEntryFocus(QuickField field, bool banding) {
     }
 }
 
+NormalizedLength NormalizeSizeText(std::string_view text, LengthUnit unit) {
+    NormalizedLength refused;
+    refused.error = kTextSizeNotPositive;
+    // A minus sign is no length, but what the user meant is a size below zero.
+    if (const std::optional<double> number = ParseDecimal(text); number && *number <= 0)
+        return refused;
+    NormalizedLength normal = NormalizeLengthText(text, unit);
+    if (normal.error != 0 || normal.text.empty()) return normal;
+    // Less than half a tenth of a millimetre, or feet and inches that add up to nothing.
+    if (ParseLength(unit, normal.text) <= 0) return refused;
+    return normal;
+}
+
 TableOutcome LeaveLengthField(QuickField field, std::string_view text, LengthUnit unit) {
     TableOutcome outcome;
     const bool sheetField = field == QuickField::Edit2 || field == QuickField::Edit3;
     const bool partField = field == QuickField::Edit6 || field == QuickField::Edit7;
     if ((!sheetField && !partField) || text.empty()) return outcome;
     const Control name = field;
-    NormalizedLength normal = NormalizeLengthText(text, unit);
+    NormalizedLength normal = NormalizeSizeText(text, unit);
     if (normal.error == 0) {
         outcome.fields.push_back({name, std::move(normal.text)});
         return outcome;

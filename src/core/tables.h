@@ -24,6 +24,7 @@ inline constexpr int kTextSizeOrQuantity = 2;           // size missing or quant
 inline constexpr int kTextRowNotFilled = 13;            // a cell below the filled rows
 inline constexpr int kTextDeleteRow = 14;               // confirmation before deleting a row
 inline constexpr int kTextEdgeCount = 18;               // banded-edge count not 0, 1 or 2
+inline constexpr int kTextSizeNotPositive = 33;         // a length or width of 0 or less
 inline constexpr int kTextSheetTableTitle = 130;        // Label15
 inline constexpr int kTextPartTableTitle = 131;         // Label21
 inline constexpr int kTextQuantityNotInteger = 207;     // quick-entry quantity not an integer
@@ -98,8 +99,14 @@ bool IsCommitKey(QuickField field, int key);
 // a row (the outcome then names the focus).
 Control NextQuickEntryFocus(QuickField field, bool banding);
 
+// A sheet's or part's length or width: canonicalised as NormalizeLengthText does, and
+// refused with kTextSizeNotPositive when it is a number of 0 or less or comes to 0 in the
+// internal unit, since no saw cuts such a size.
+NormalizedLength NormalizeSizeText(std::string_view text, LengthUnit unit);
+
 // Exit of Edit2, Edit3, Edit6 or Edit7: a non-empty text is canonicalised in the unit. A
-// rejected one clears the field and takes the focus back.
+// rejected one (not a length, or not greater than zero) clears the field and takes the focus
+// back.
 TableOutcome LeaveLengthField(QuickField field, std::string_view text, LengthUnit unit);
 
 // Commit of Edit16 or Edit17: "0", "1" or "2" move the focus on (Edit7, Edit8); anything else
@@ -155,8 +162,9 @@ struct CellSelection {
 CellSelection SelectCell(Project& project, InputTable table, int column, int row, bool banding);
 
 // End of an in-place edit of a cell (or selection of column 1 or 2 while the editor is open:
-// a failed check then refuses that selection). Lengths are canonicalised, quantities must be
-// whole numbers not below 0; a rejected text is replaced by RememberedCellText.
+// a failed check then refuses that selection). Lengths are canonicalised and must be greater
+// than zero, quantities must be whole numbers not below 0; a rejected text is replaced by
+// RememberedCellText.
 TableOutcome ValidateSheetCell(Project& project, int column, int row, LengthUnit unit);
 TableOutcome ValidatePartCell(Project& project, int column, int row, LengthUnit unit);
 

@@ -98,6 +98,8 @@ RunOutcome ProjectSession::FinishRun() {
     RunOutcome outcome;
     outcome.allPlaced = lastRun_.allPlaced;
     outcome.messageText = lastRun_.messageText;
+    outcome.message = lastRun_.message;
+    outcome.unplacedLines = lastRun_.unplacedLines;
     outcome.conversionError = lastRun_.conversionError;
     // A report stopped at an unreadable text is no complete result to take stock from.
     if (outcome.Complete()) stock_.EnableAfterRun();

@@ -35,6 +35,9 @@ struct RunOutcome {
     // Every piece lies on a sheet: the result pages open, stock and printing are offered.
     bool allPlaced = false;
     int messageText = 0;  // 20 when some pieces fit on no sheet, else 0
+    // Text 20 with the rows that kept pieces, and that list alone, one row a line.
+    std::string message;
+    std::vector<std::string> unplacedLines;
     // The bill met a text it could not convert; the run is not offered as complete.
     std::string conversionError;
 

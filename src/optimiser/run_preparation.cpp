@@ -1,11 +1,14 @@
 #include "optimiser/run_preparation.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/number_format.h"
 
 namespace trimora {
 
@@ -64,7 +67,12 @@ std::optional<Preparation> CheckQuantity(const TextGrid& grid, InputTable table,
 
 std::optional<Preparation> CheckSize(const TextGrid& grid, InputTable table, int column, int row,
                                      LengthUnit unit, Tenths& size) {
-    size = ParseLength(unit, grid.Cell(column, row));
+    const std::string& text = grid.Cell(column, row);
+    size = ParseLength(unit, text);
+    // A file may hold sizes that were never typed here; no saw cuts one of 0 or less.
+    const std::optional<double> number = ParseDecimal(text);
+    if (size == 0 || (size < 0 && number && *number <= 0))
+        return Refused(kTextSizeNotPositive, table, column, row);
     if (size < 0) return Refused(kTextRunNumber, table, column, row);
     return std::nullopt;
 }
@@ -92,6 +100,22 @@ void SortSheetTable(Project& project, LengthUnit unit) {
 void SortPartTable(Project& project, LengthUnit unit) {
     ExchangeSort(project.parts, project.PartRowCount, unit,
                  [](uint32_t a, uint32_t b) { return a < b; });
+}
+
+std::string PreparationPlace(const Preparation& preparation,
+                             const std::function<std::string(int)>& text) {
+    if (preparation.text != kTextSizeNotPositive || preparation.row <= 0) return {};
+    const int title =
+        preparation.table == InputTable::Sheets ? kTextSheetTableTitle : kTextPartTableTitle;
+    return text(title) + ", " + text(kTextRowLabel) + std::to_string(preparation.row);
+}
+
+std::string PreparationMessage(const Preparation& preparation,
+                               const std::function<std::string(int)>& text) {
+    std::string message = text(preparation.text);
+    const std::string place = PreparationPlace(preparation, text);
+    if (!place.empty()) message += "\n" + place;
+    return message;
 }
 
 Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf) {

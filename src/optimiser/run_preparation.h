@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "core/length_units.h"
 #include "core/project.h"
@@ -17,6 +19,7 @@ inline constexpr int kTextNotAllPlaced = 20;        // a run placed fewer pieces
 inline constexpr int kTextRunQuantity = 207;        // a quantity cell is not a whole number
 inline constexpr int kTextRunNegativeQuantity = 2;  // a quantity cell is below 0
 inline constexpr int kTextRunNumber = 272;          // a size or grain cell cannot be read
+inline constexpr int kTextRowLabel = 26;            // "Row ", before a row number
 
 // Beyond these the input is refused: they keep a damaged or hostile table from asking for
 // unbounded memory.
@@ -46,7 +49,16 @@ struct Preparation {
 // instance per physical sheet and one prepared row per part row (typed size + kerf - the
 // band thicknesses of the edges crossing it), and empties the previous result. A refused
 // run changes nothing but the order of the rows (the sort comes first, as the user sees the
-// tables sorted even when a cell then stops the run). The kerf is the Testera setting.
+// tables sorted even when a cell then stops the run); a length or width of 0 or less stops
+// it with kTextSizeNotPositive at that cell. The kerf is the Testera setting.
 Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf);
+
+// Where a refusal for a size of 0 or less lies: the table's title and the row ("PARTS, Row
+// 3"), since a loaded file can hold such a row anywhere; empty for other refusals.
+std::string PreparationPlace(const Preparation& preparation,
+                             const std::function<std::string(int)>& text);
+// What the refusal says: its language text and, on the next line, the place when it has one.
+std::string PreparationMessage(const Preparation& preparation,
+                               const std::function<std::string(int)>& text);
 
 }  // namespace trimora

@@ -410,9 +410,9 @@ bool Stat::WriteBillAndTotals() {
             conversionError = "'" + band.price + "' is not a valid floating point value";
             return false;
         }
-        // Rounded to a multiple of 100, as the shop bills banding.
+        // Rounded to the cent, like any other amount of money on the bill.
         const double cost =
-            RoundToDigits(*price * LengthInUnit(ClampTenths(sum), options.lengthUnit), 2);
+            RoundToDigits(*price * LengthInUnit(ClampTenths(sum), options.lengthUnit), -2);
         AppendBillLine(indent + T(kBandType) + ": " + band.name + " " + FL(sum) + " * " +
                        band.price + " = " + FloatToText(cost));
     }

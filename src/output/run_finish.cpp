@@ -1,5 +1,6 @@
 #include "output/run_finish.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,70 @@ FinishedRun FinishRunReport(const Project& project, const ReportOptions& options
     // The placed count includes the repeat counts of identical layouts.
     run.allPlaced = run.partsPlaced >= project.input.TotalPieces;
     run.messageText = run.allPlaced ? 0 : kTextNotAllPlaced;
+    if (!run.allPlaced) {
+        run.unplacedLines = UnplacedRowLines(project, text);
+        run.message = UnplacedRowsMessage(project, text);
+    }
     return run;
+}
+
+std::vector<UnplacedRow> UnplacedRows(const Project& project) {
+    const std::vector<PartInput>& rows = project.input.PartInputs;
+    std::vector<int32_t> placed(rows.size(), 0);
+    for (const PlacedPart& p : project.result.PlacedParts)
+        if (p.row >= 1 && p.row <= static_cast<int64_t>(rows.size())) ++placed[p.row - 1];
+    std::vector<UnplacedRow> out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PartInput& part = rows[i];
+        if (placed[i] >= part.quantity) continue;
+        UnplacedRow row;
+        row.row = part.row;
+        row.initials = project.parts.Cell(4, part.row);
+        row.length = project.parts.Cell(1, part.row);
+        row.width = project.parts.Cell(2, part.row);
+        row.placed = placed[i];
+        row.entered = part.quantity;
+        row.fitsNoSheet =
+            std::none_of(project.input.SheetInstances.begin(), project.input.SheetInstances.end(),
+                         [&part](const SheetInstance& s) {
+                             const bool kept = part.length <= s.length && part.width <= s.width;
+                             const bool turned = part.grain != 1 && part.width <= s.length &&
+                                                 part.length <= s.width;
+                             return kept || turned;
+                         });
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
+                                          int shown) {
+    const std::vector<UnplacedRow> rows = UnplacedRows(project);
+    const size_t listed = std::min(rows.size(), static_cast<size_t>(std::max(shown, 0)));
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < listed; ++i) {
+        const UnplacedRow& r = rows[i];
+        std::string line = text(kTextRowLabel) + std::to_string(r.row);
+        if (r.initials.find_first_not_of(' ') != std::string::npos) line += "  " + r.initials;
+        line += "  " + r.length + " x " + r.width;
+        if (r.fitsNoSheet)
+            line += text(kTextLargerThanEverySheet);
+        else
+            line +=
+                text(kTextRowPlaced) + std::to_string(r.placed) + " / " + std::to_string(r.entered);
+        lines.push_back(std::move(line));
+    }
+    if (rows.size() > listed)
+        lines.push_back(text(kTextMoreRows) + std::to_string(rows.size() - listed));
+    return lines;
+}
+
+std::string UnplacedRowsMessage(const Project& project, const TextLookup& text, int shown) {
+    std::string message = text(kTextNotAllPlaced);
+    const std::vector<std::string> lines = UnplacedRowLines(project, text, shown);
+    if (!lines.empty()) message += "\n";
+    for (const std::string& line : lines) message += "\n" + line;
+    return message;
 }
 
 StatisticsTexts StatisticsTextsOf(const StatisticsPanel& panel) {

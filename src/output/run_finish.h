@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/band_table.h"
 #include "config/settings.h"
@@ -16,6 +17,13 @@
 
 namespace trimora {
 
+// Language texts of the list of rows that kept pieces.
+inline constexpr int kTextRowPlaced = 28;             // ": placed " (then placed / entered)
+inline constexpr int kTextMoreRows = 30;              // rows beyond the list, then their count
+inline constexpr int kTextLargerThanEverySheet = 32;  // the row's part fits on no sheet
+// A message box holds this many rows before the rest is only counted.
+inline constexpr int kUnplacedRowsShown = 15;
+
 // The report options of the program settings and the band table.
 ReportOptions MakeReportOptions(const Settings& settings, const BandTable& bands);
 
@@ -25,12 +33,39 @@ struct FinishedRun {
     RichText bill;
     std::optional<StatisticsPanel> panel;
     int32_t partsPlaced = 0;
-    // Every piece of the part table lies on a sheet; otherwise messageText is 20.
+    // Every piece of the part table lies on a sheet; otherwise messageText is 20 and message
+    // is that text followed by the rows that kept pieces.
     bool allPlaced = false;
     int messageText = 0;
+    std::string message;
+    std::vector<std::string> unplacedLines;  // the list alone, one row a line
     // Set when the bill met a text it could not convert (the report stays as far as written).
     std::string conversionError;
 };
+
+// A part row that kept pieces after a run.
+struct UnplacedRow {
+    int32_t row = 0;                      // part-table row, 1-based
+    std::string initials, length, width;  // the cells as they stand
+    int32_t placed = 0;
+    int32_t entered = 0;
+    // Its prepared size fits on no sheet of the run, turned or not (turned only when its
+    // grain lets it turn).
+    bool fitsNoSheet = false;
+};
+
+// The part rows of the last run's input that have fewer pieces placed than entered, in
+// row order.
+std::vector<UnplacedRow> UnplacedRows(const Project& project);
+
+// One line for each row that kept pieces: text 26, the row number, the initials,
+// length x width, then text 28 with placed / entered, or text 32 for a part larger than
+// every sheet. After `shown` rows one more line counts the rest with text 30.
+std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
+                                          int shown = kUnplacedRowsShown);
+// Language text 20, an empty line and the lines above.
+std::string UnplacedRowsMessage(const Project& project, const TextLookup& text,
+                                int shown = kUnplacedRowsShown);
 
 FinishedRun FinishRunReport(const Project& project, const ReportOptions& options,
                             const TextLookup& text);

@@ -19,6 +19,18 @@ MessageAnswer ShowLanguageMessage(const TextSource& text, MessageKind kind, int 
     return Messages().Show(request);
 }
 
+MessageAnswer ShowComposedMessage(MessageKind kind, int number, const std::string& composed,
+                                  std::optional<QPoint> position, QWidget* parent) {
+    MessageRequest request;
+    request.kind = kind;
+    request.textNumber = number;
+    request.text = QString::fromStdString(composed);
+    if (request.text.isEmpty()) request.text = QStringLiteral("Trimora message %1").arg(number);
+    request.position = position;
+    request.parent = parent != nullptr ? parent->window() : nullptr;
+    return Messages().Show(request);
+}
+
 QPoint FormPosition(const QWidget* control, int dx, int dy) {
     return control->window()->frameGeometry().topLeft() + control->pos() + QPoint(dx, dy);
 }

@@ -19,11 +19,13 @@
 #include "core/length_units.h"
 #include "core/program_folder.h"
 #include "core/tables.h"
+#include "dxf/dxf_writer.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
 #include "ui/about_box.h"
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
+#include "ui/export_dxf_dialog.h"
 #include "ui/form_messages.h"
 #include "ui/glyphs.h"
 #include "ui/input_page.h"
@@ -104,6 +106,19 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
     CreateSettingsDialogs();
+    exportDxfDialog_ = new TExportDXF(
+        DxfSettingsFile(programFolder_), [this](int n) { return LanguageText(n); }, this);
+    trimora::LoadLanguage(exportDxfDialog_, kFormExportDxf, programFolder_, language, language_);
+    exportDxfDialog_->source = [this] {
+        DxfExportSource source;
+        source.project = &session_.project();
+        source.layouts =
+            DxfLayoutsOf(session_.project(), session_.LastRun().layouts, settings_.PrintDuplicate);
+        source.unit = settings_.JedMere;
+        source.areaStyle = settings_.AreaStyle;
+        source.kerf = settings_.Testera;
+        return source;
+    };
     wndProgress = new TwndProgress(this);
     CreatePrintOptions(language);
 }
@@ -118,6 +133,11 @@ MessageAnswer TMainForm::Message(MessageKind kind, int number, std::optional<QPo
                                  MessageButtons buttons) {
     return ShowLanguageMessage([this](int n) { return LanguageText(n); }, kind, number, position,
                                buttons, this);
+}
+
+void TMainForm::Message(MessageKind kind, int number, const std::string& composed,
+                        std::optional<QPoint> position) {
+    ShowComposedMessage(kind, number, composed, position, this);
 }
 
 QPoint TMainForm::CentredMessagePosition() const {
@@ -160,7 +180,7 @@ void TMainForm::CreateActions() {
     About1 = NewAction("About1", "About");
 
     // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {toDXF, fromExcel, Printlabels1}) a->setEnabled(false);
+    for (QAction* a : {fromExcel, Printlabels1}) a->setEnabled(false);
     // Printing waits for a result.
     Print1->setEnabled(false);
     ConnectProjectCommands();
@@ -171,6 +191,7 @@ void TMainForm::CreateActions() {
     connect(Ref1, &QAction::triggered, this, &TMainForm::Ref1Click);
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    connect(toDXF, &QAction::triggered, this, &TMainForm::toDXFClick);
 }
 
 void TMainForm::CreateMenus() {
@@ -399,7 +420,9 @@ void TMainForm::Button4Click() {
     pag1->ShowStock(session_.Stock());
     if (!preparation.Ready()) {
         // A refused run leaves the last result, its report and its pages as they were.
-        Message(MessageKind::Error, preparation.text, CentredMessagePosition());
+        Message(MessageKind::Error, preparation.text,
+                PreparationMessage(preparation, [this](int n) { return session_.Text(n); }),
+                CentredMessagePosition());
         if (preparation.row > 0)
             pag1->FocusCell(preparation.table, preparation.column, preparation.row);
         return;
@@ -432,7 +455,8 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
         return;
     }
     if (!outcome.allPlaced) {
-        Message(MessageKind::Plain, outcome.messageText);
+        // Text 20 and the rows that kept pieces.
+        Message(MessageKind::Plain, outcome.messageText, outcome.message);
         return;
     }
     PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);
@@ -518,6 +542,10 @@ void TMainForm::About1Click() {
     aboutBox_->adjustSize();
     aboutBox_->move(frameGeometry().center() - aboutBox_->rect().center());
     aboutBox_->exec();
+}
+
+void TMainForm::toDXFClick() {
+    exportDxfDialog_->exec();
 }
 
 // ---- closing ------------------------------------------------------------------------------

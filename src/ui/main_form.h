@@ -37,6 +37,7 @@ class ReportPage;
 class ManualPage;
 class TAboutBox;
 class TBands;
+class TExportDXF;
 class TFSettings;
 class TPrProp;
 class TwndProgress;
@@ -81,6 +82,7 @@ public:
     TBands* BandsDialog() const { return bandsDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
+    TExportDXF* ExportDxfDialog() const { return exportDxfDialog_; }
 
     static QString HomePageAddress();
 
@@ -114,6 +116,7 @@ public:
     void Sacuvaj1Click();
     void SacuvajKao1Click();
     void toXMLClick();
+    void toDXFClick();
     void fromXMLClick();
     void recent0Click() { OpenRecentProject(0); }
     void recent1Click() { OpenRecentProject(1); }
@@ -159,6 +162,9 @@ private:
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+    // A text the core composed around language text `number`.
+    void Message(MessageKind kind, int number, const std::string& composed,
+                 std::optional<QPoint> position = std::nullopt);
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
     QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});
@@ -230,6 +236,7 @@ private:
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TBands* bandsDialog_ = nullptr;
+    TExportDXF* exportDxfDialog_ = nullptr;
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
 

@@ -229,6 +229,11 @@ MessageAnswer ManualPage::Message(MessageKind kind, int number, std::optional<QP
     return ShowLanguageMessage(text_, kind, number, position, MessageButtons::Ok, window());
 }
 
+void ManualPage::Message(MessageKind kind, int number, const std::string& composed,
+                         std::optional<QPoint> position) {
+    ShowComposedMessage(kind, number, composed, position, window());
+}
+
 QString ManualPage::StatusText(int panel) const {
     return panel >= 0 && panel < 5 ? statusPanels_[panel]->text() : QString();
 }
@@ -257,7 +262,9 @@ void ManualPage::Button1Click() {
     // The tables are sorted even when the run is then refused.
     emit tablesSorted();
     if (!prepared.Ready()) {
-        Message(MessageKind::Error, prepared.text, CentredMessagePosition());
+        Message(MessageKind::Error, prepared.text,
+                PreparationMessage(prepared, [this](int n) { return session_.Text(n); }),
+                CentredMessagePosition());
         return;
     }
     if (const int refused = run_.Begin(session_.project()); refused != 0) {

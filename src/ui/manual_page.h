@@ -86,6 +86,9 @@ private:
     QPoint CentredMessagePosition() const;
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt);
+    // A text the core composed around language text `number`.
+    void Message(MessageKind kind, int number, const std::string& composed,
+                 std::optional<QPoint> position = std::nullopt);
 
     ProjectSession& session_;
     TextSource text_;

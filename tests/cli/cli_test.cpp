@@ -190,6 +190,29 @@ TEST_F(CliTest, PartLargerThanEverySheetIsReportedWithTextTwenty) {
     EXPECT_TRUE(fs::exists(dir_ / "r.txt"));
 }
 
+TEST_F(CliTest, RowsThatKeptPiecesAreListedOnStandardError) {
+    Project p = Kitchen();
+    AddPart(p, "3000", "500", "1", "BIG", "1");
+    const fs::path in = Write(p, "big.trp");
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --language English --report " +
+                              (dir_ / "r.txt").string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    // BIG has the largest area, so the sort makes it row 1.
+    EXPECT_NE(run.output.find("[20]\n  Row 1  BIG  3000 x 500: larger than every sheet\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(CliTest, ASizeOfZeroInTheFileIsRefusedWithItsRow) {
+    Project p = Kitchen();
+    p.parts.SetCell(2, 5, "0");  // RAIL, the smallest part, stays row 5
+    const fs::path in = Write(p, "zero.trp");
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --language English");
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("greater than zero. PARTS, Row 5 [33]"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(CliTest, RefusalsAndErrorsExitWithTheirCodes) {
     Project noSheets = Kitchen();
     noSheets.SheetRowCount = 0;
@@ -425,6 +448,64 @@ TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {
         RunCli("optimise " + Squares().string() + " --settings " + (dir_ / "none.ini").string());
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("none.ini could not be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trimora
+
+namespace trimora {
+namespace {
+
+TEST_F(CliTest, LayoutsAreWrittenAsDxfAfterARunAndFromASavedProject) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path result = dir_ / "result.trp";
+    const fs::path first = dir_ / "first.dxf";
+    CliRun run =
+        RunCli("optimise " + in.string() + " --unit 0 --report " + (dir_ / "report.txt").string() +
+               " --out " + result.string() + " --dxf " + first.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string drawing = ReadFile(first);
+    EXPECT_EQ(drawing.rfind("0\r\nSECTION\r\n", 0), 0u);
+    EXPECT_NE(drawing.find("AC1015"), std::string::npos);  // the version chosen last
+    EXPECT_NE(drawing.find("LWPOLYLINE"), std::string::npos);
+
+    const fs::path second = dir_ / "second.dxf";
+    run =
+        RunCli("dxf " + result.string() + " " + second.string() + " --dxf-version \"AutoCAD R14\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string again = ReadFile(second);
+    EXPECT_NE(again.find("AC1014"), std::string::npos);
+    // The same layouts: as many rectangles as in the first drawing.
+    const auto count = [](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find("LWPOLYLINE"); at != std::string::npos;
+             at = text.find("LWPOLYLINE", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(again), count(drawing));
+}
+
+TEST_F(CliTest, DxfRefusalsExitWithTheirCodes) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path out = dir_ / "out.dxf";
+    CliRun run = RunCli("dxf " + in.string() + " " + out.string());
+    EXPECT_EQ(run.exitCode, 7) << run.output;  // no layouts in the project
+    EXPECT_NE(run.output.find("[158]"), std::string::npos) << run.output;
+
+    run = RunCli("optimise " + in.string() + " --report " + (dir_ / "r.txt").string() + " --dxf " +
+                 out.string() + " --dxf-version \"AutoCAD R7\"");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("[159]"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out));
+
+    run = RunCli("optimise " + in.string() + " --dxf-version \"AutoCAD R14\"");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+
+    run = RunCli("optimise " + in.string() + " --report " + (dir_ / "r.txt").string() + " --dxf " +
+                 (dir_ / "missing" / "out.dxf").string());
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    EXPECT_NE(run.output.find("[157]"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ const EntryCase kRefusedEntries[] = {
     {"2800", "2070", "1.5", 207}, {"2800", "2070", "abc", 207},
     {"2800", "2070", "", 207},    {"2800", "2070", "99999999999", 207},
     {"2800", "2070", " 2", 207},  {"28x0", "2070", "1", 272},
-    {"2800", "-20", "1", 272},
+    {"2800", "-20", "1", 33},     {"0", "2070", "1", 33},
+    {"2800", "0.04", "1", 33},
 };
 
 TEST(AppendSheet, SizesAreStoredCanonical) {
@@ -218,7 +219,11 @@ TEST(QuickEntry, LengthFieldsAreCanonicalisedWhenLeft) {
         {QuickField::Edit2, "12.34", kMm, 0, "12.3"},
         {QuickField::Edit7, "12.346", kCm, 0, "12.35"},
         {QuickField::Edit3, "abc", kMm, 272, ""},
-        {QuickField::Edit2, "-5", kMm, 272, ""},
+        {QuickField::Edit2, "-5", kMm, 33, ""},
+        {QuickField::Edit6, "0", kCm, 33, ""},
+        {QuickField::Edit7, "0.000", kMm, 33, ""},
+        {QuickField::Edit3, "0.04", kMm, 33, ""},  // rounds to no size at all
+        {QuickField::Edit6, "-1' 2\"", kFeetInches, 274, ""},
         {QuickField::Edit6, "5 6 7", kFeetInches, 277, ""},
         {QuickField::Edit7, "5.5", kFeetInches, 274, ""},
     };
@@ -397,6 +402,9 @@ TEST_F(FilledTables, CellEditsAreValidatedPerColumn) {
         {InputTable::Sheets, 2, kMm, "", 272, "REMEMBERED"},
         {InputTable::Parts, 1, kFeetInches, "5 6 7", 277, "REMEMBERED"},
         {InputTable::Parts, 2, kFeetInches, "5' 6\"", 0, "5' 6\""},
+        {InputTable::Sheets, 1, kMm, "0", 33, "REMEMBERED"},
+        {InputTable::Parts, 2, kMm, "-3", 33, "REMEMBERED"},
+        {InputTable::Parts, 1, kFeetInches, "0", 33, "REMEMBERED"},
         {InputTable::Sheets, 3, kMm, "1.5", 272, "REMEMBERED"},
         {InputTable::Parts, 3, kMm, "-2", 272, "REMEMBERED"},
         {InputTable::Parts, 3, kMm, "x", 272, "REMEMBERED"},

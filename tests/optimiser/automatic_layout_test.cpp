@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../../bench/reference_automatic_layout.h"
+#include "optimiser/guillotine.h"
+#include "optimiser/run_preparation.h"
 
 namespace trimora {
 namespace {
@@ -75,6 +77,47 @@ TEST(ChooseBestCandidate, Rules) {
     // Candidate 0 takes itself and brings its cut measure into the record.
     const CandidateRecord first = ChooseBestCandidate({1, 68, 0, 0}, {1, 68, 0, 340});
     EXPECT_EQ(first.cutMeasure, 340);
+}
+
+TEST(ChooseBestCandidate, CuttableFirstThenPiecesPlacedThenTheYieldRules) {
+    struct Case {
+        const char* name;
+        CandidateRecord best, candidate;
+        int expectedIndex;
+    };
+    // sheets, yield, index, cut measure, pieces placed, cuttable
+    const Case cases[] = {
+        {"cuttable replaces a best that is not, whatever the rest",
+         {2, 50, 0, 100, 28, false},
+         {3, 90, 1, 900, 20, true},
+         1},
+        {"not cuttable never replaces a cuttable best",
+         {3, 90, 0, 900, 20, true},
+         {2, 10, 1, 10, 28, false},
+         0},
+        {"more pieces replaces, even on more sheets with a higher yield",
+         {3, 20, 0, 100, 26, true},
+         {3, 95, 1, 500, 28, true},
+         1},
+        {"fewer pieces never replaces, even with the yield rules for it",
+         {3, 95, 0, 500, 28, true},
+         {3, 20, 1, 100, 26, true},
+         0},
+        {"among non-cuttable ones, more pieces still win",
+         {3, 20, 0, 100, 26, false},
+         {3, 95, 1, 500, 27, false},
+         1},
+        {"equal in both: the yield rules (same yield replaces)",
+         {2, 50, 0, 100, 28, true},
+         {2, 50, 1, 900, 28, true},
+         1},
+        {"equal in both: the yield rules (more sheets never)",
+         {2, 50, 0, 100, 28, true},
+         {3, 10, 1, 5, 28, true},
+         0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseBestCandidate(c.best, c.candidate).index, c.expectedIndex) << c.name;
 }
 
 // ---- free rectangles --------------------------------------------------------------------
@@ -408,6 +451,104 @@ TEST(AutomaticLayout, MatchesThePlainImplementation) {
             EXPECT_EQ(random.State(), expected.randomState) << "instance " << i;
         }
     }
+}
+
+// Stock too short for every piece: sheets 244 x 122 x 1 and 280 x 207 x 2 cm, kerf 4 mm,
+// 28 pieces in eight rows. Every candidate uses all three sheets, and the yield rules alone
+// prefer the emptiest last sheet, a candidate that placed 26; others of the same run place
+// all 28, and those are taken.
+TEST(AutomaticLayout, ShortStockKeepsTheCandidateThatPlacesTheMostPieces) {
+    Project p;
+    auto sheet = [&](const char* l, const char* w, const char* q) {
+        const int r = ++p.SheetRowCount;
+        p.sheets.SetCell(1, r, l);
+        p.sheets.SetCell(2, r, w);
+        p.sheets.SetCell(3, r, q);
+    };
+    auto part = [&](const char* l, const char* w, const char* q) {
+        const int r = ++p.PartRowCount;
+        p.parts.SetCell(1, r, l);
+        p.parts.SetCell(2, r, w);
+        p.parts.SetCell(3, r, q);
+        p.parts.SetCell(5, r, "0");
+    };
+    sheet("244", "122", "1");
+    sheet("280", "207", "2");
+    part("91", "91", "4");
+    part("84", "66", "4");
+    part("121", "35", "2");
+    part("95", "40", "1");
+    part("160", "23", "5");
+    part("63", "57", "2");
+    part("58", "49", "5");
+    part("70", "24", "5");
+    constexpr LengthUnit kCm = 1;
+    ASSERT_TRUE(PrepareOptimiserInput(p, kCm, 40).Ready());
+    ASSERT_EQ(p.input.TotalPieces, 28);
+    for (int candidates : {100, 300}) {
+        LayoutRandom random;
+        const AutomaticLayout layout = ComputeAutomaticLayout(
+            p.input.SheetInstances, p.input.PartInputs, candidates, random, {}, 1);
+        EXPECT_EQ(layout.PlacedParts.size(), 28u) << candidates;
+        EXPECT_TRUE(layout.chosen.cuttable);
+        const auto expected = reference::ReferenceAutomaticLayout(
+            p.input.SheetInstances, p.input.PartInputs, candidates, LayoutRandom::kStartState);
+        EXPECT_EQ(layout.PlacedParts, expected.placedParts);
+    }
+}
+
+// Kerf 0 and tight sizes: the yield rules alone choose candidate 11, whose first sheet holds
+// offcuts that interlock around a part, so the saw cannot give the layout it records. The
+// best cuttable candidate is taken instead.
+TEST(AutomaticLayout, ABestCandidateTheSawCannotCutGivesWayToTheBestCuttableOne) {
+    std::vector<SheetInstance> sheets;
+    for (int32_t n = 1; n <= 40; ++n) sheets.push_back({100, 100, 40, n, 1});
+    const std::vector<PartInput> parts{
+        Part(1, 58, 32, 3, 0), Part(2, 45, 41, 1, 0), Part(3, 51, 36, 5, 0), Part(4, 35, 36, 4, 0),
+        Part(5, 34, 23, 4, 1), Part(6, 26, 26, 1, 0), Part(7, 19, 11, 6, 1)};
+    for (int threads : {1, 2}) {
+        LayoutRandom random;
+        const AutomaticLayout layout =
+            ComputeAutomaticLayout(sheets, parts, 20, random, {}, threads);
+        EXPECT_EQ(layout.chosen.index, 5);
+        EXPECT_TRUE(layout.chosen.cuttable);
+        EXPECT_TRUE(AllSheetsGuillotineCuttable(sheets, layout.PlacedParts, layout.Offcuts));
+        EXPECT_EQ(layout.PlacedParts.size(), 24u);
+    }
+}
+
+// Short stock and kerf 0, where candidates differ in the pieces they place and now and then
+// in whether their sheets can be cut: the product still makes the plain implementation's
+// choice, on one thread or several.
+TEST(AutomaticLayout, MatchesThePlainImplementationWhenCandidatesDiffer) {
+    std::mt19937 gen(77031);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    int notAllPlaced = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<SheetInstance> sheets;
+        const int sheetCount = pick(1, 6);
+        for (int32_t n = 1; n <= sheetCount; ++n) sheets.push_back({100, 100, sheetCount, n, 1});
+        std::vector<PartInput> parts;
+        const int rows = pick(3, 10);
+        for (int32_t r = 1; r <= rows; ++r)
+            parts.push_back(Part(r, pick(10, 60), pick(10, 60), pick(1, 6), pick(0, 1)));
+        const int candidates = 1 + i % 25;
+        const auto expected = reference::ReferenceAutomaticLayout(sheets, parts, candidates,
+                                                                  LayoutRandom::kStartState);
+        int64_t total = 0;
+        for (const PartInput& p : parts) total += p.quantity;
+        if (static_cast<int64_t>(expected.placedParts.size()) < total) ++notAllPlaced;
+        for (int threads : {1, 2}) {
+            LayoutRandom random;
+            const AutomaticLayout got =
+                ComputeAutomaticLayout(sheets, parts, candidates, random, {}, threads);
+            ASSERT_EQ(got.PlacedParts, expected.placedParts) << "instance " << i;
+            ASSERT_EQ(got.Offcuts, expected.offcuts) << "instance " << i;
+            EXPECT_EQ(got.chosen.index, expected.chosen) << "instance " << i;
+            EXPECT_EQ(random.State(), expected.randomState) << "instance " << i;
+        }
+    }
+    EXPECT_GT(notAllPlaced, 5);  // the instances do reach the short-stock case
 }
 
 }  // namespace

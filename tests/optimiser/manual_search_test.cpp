@@ -10,6 +10,7 @@
 #include "../../bench/reference_manual_search.h"
 #include "core/canvas.h"
 #include "core/project.h"
+#include "optimiser/guillotine.h"
 
 namespace trimora {
 namespace {
@@ -537,6 +538,29 @@ TEST(ManualRun, HeadlessRunStopsWhenNoSheetTakesTheRest) {
     ExpectSoundLayout(project);
     Project none = MakeProject({{1000, 500}}, {Part(1, 1200, 400, 1)});
     EXPECT_EQ(RunManualLayout(none, {}), kTextNoSheetFits);
+}
+
+// The search builds every combination by stacking two smaller ones, so each sheet it fills,
+// its gaps and the two remainder strips included, comes apart by through cuts.
+TEST(ManualRun, EverySheetOfARunIsCuttable) {
+    std::mt19937 rng(31337);
+    for (int job = 0; job < 12; ++job) {
+        std::vector<PartInput> parts = RandomJob(rng, 3 + job % 6);
+        std::sort(parts.begin(), parts.end(), [](const PartInput& a, const PartInput& b) {
+            return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
+        });
+        for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+        Project project = MakeProject(std::vector<Sheet>(6, Sheet{1200, 900}), parts);
+        ManualLayoutOptions options;
+        options.alpha = job % 2 == 0 ? 0.001f : 0.05f;
+        options.targetYield = job % 3 == 0 ? 99 : 85;
+        options.manualDuplicate = job % 4 == 0;
+        ASSERT_EQ(RunManualLayout(project, options), 0);
+        ASSERT_FALSE(project.result.PlacedParts.empty()) << "job " << job;
+        EXPECT_TRUE(AllSheetsGuillotineCuttable(project.input.SheetInstances,
+                                                project.result.PlacedParts, project.result.Offcuts))
+            << "job " << job;
+    }
 }
 
 // ---- preview -------------------------------------------------------------------------------

@@ -204,6 +204,51 @@ TEST(PrepareOptimiserInput, ExactFitWithAndWithoutKerf) {
     }
 }
 
+// Rows with such sizes can come from a file (which keeps them, so nothing stored is lost);
+// the run refuses them and names the row in the message.
+TEST(PrepareOptimiserInput, SizesOfZeroOrLessStopTheRunAtTheirRow) {
+    struct Case {
+        InputTable table;
+        int column;
+        const char* text;
+        int row;  // after the sort
+    };
+    const Case cases[] = {
+        // A size that is not read as a length sorts as a huge unsigned area.
+        {InputTable::Parts, 2, "0", 2},    {InputTable::Parts, 1, "-60", 1},
+        {InputTable::Sheets, 1, "0", 1},   {InputTable::Sheets, 2, "-0.5", 2},
+        {InputTable::Parts, 1, "0.04", 2},
+    };
+    const auto text = [](int n) { return "T" + std::to_string(n); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Project p;
+        AddSheet(p, "2800", "2070", "1");
+        AddSheet(p, "1000", "500", "1");
+        AddPart(p, "600", "400", "1", "A");
+        AddPart(p, "600", "400", "1", "B");
+        // The second row of the table as typed; the sort puts it where `row` says.
+        TextGrid& grid = c.table == InputTable::Sheets ? p.sheets : p.parts;
+        grid.SetCell(c.column, 2, c.text);
+        const Preparation prep = PrepareOptimiserInput(p, kMm, 40);
+        EXPECT_FALSE(prep.Ready());
+        EXPECT_EQ(prep.text, kTextSizeNotPositive);
+        EXPECT_EQ(prep.table, c.table);
+        EXPECT_EQ(prep.column, c.column);
+        EXPECT_EQ(prep.row, c.row);
+        EXPECT_EQ(grid.Cell(c.column, c.row), c.text);  // the cell keeps what the file held
+        const std::string title = c.table == InputTable::Sheets ? "T130" : "T131";
+        EXPECT_EQ(PreparationMessage(prep, text),
+                  "T33\n" + title + ", T26" + std::to_string(c.row));
+    }
+    // Other refusals keep their plain text.
+    Preparation other;
+    other.status = 1;
+    other.text = kTextRunNumber;
+    other.row = 3;
+    EXPECT_EQ(PreparationMessage(other, text), "T272");
+}
+
 }  // namespace
 }  // namespace trimora
 

@@ -132,14 +132,14 @@ TEST(Report, WholeReportLineByLine) {
     EXPECT_EQ(Texts(stat.Report()), expected);
 }
 
-TEST(Report, BillPricesSheetsAndBandsRoundedToHundreds) {
+TEST(Report, BillPricesSheetsAndBandsToTheCent) {
     ReportFixture f;
     const Stat stat = f.Run();
     // Sheets 12.312 m2, good offcuts 3.528 m2: 8.784 x 12.5 = 109.8. Band 101: (1000 + 20)
-    // x 5 along row 1 plus (200 + 20) x 2 across row 2 = 5540 mm, x 0.5 = 2770 -> 2800.
-    // Band 202: 500 x 5 = 2500 mm, x 0.7407 = 1851.75 -> 1900. Band 303 is unused, so its
-    // bad price is never read; 404: 300.5 x 2 = 601 mm, x 0.083 = 49.9 -> 0. The table ends
-    // at the empty name: 505 is not priced.
+    // x 5 along row 1 plus (200 + 20) x 2 across row 2 = 5540 mm, x 0.5 = 2770. Band 202:
+    // 500 x 5 = 2500 mm, x 0.7407 = 1851.75. Band 303 is unused, so its bad price is never
+    // read; 404: 300.5 x 2 = 601 mm, x 0.083 = 49.883 -> 49.88 (once 0, when band costs were
+    // rounded to hundreds). The table ends at the empty name: 505 is not priced.
     const std::vector<std::string> expected = {
         "  T48",
         "  -------------------",
@@ -147,9 +147,9 @@ TEST(Report, BillPricesSheetsAndBandsRoundedToHundreds) {
         " ",
         "  T57",
         "  -------------------",
-        "  T190: 101 5540 * 0.5 = 2800",
-        "  T190: 202 2500 * 0.7407 = 1900",
-        "  T190: 404 601 * 0.083 = 0",
+        "  T190: 101 5540 * 0.5 = 2770",
+        "  T190: 202 2500 * 0.7407 = 1851.75",
+        "  T190: 404 601 * 0.083 = 49.88",
     };
     EXPECT_EQ(Texts(stat.Bill()), expected);
     for (const RichLine& line : stat.Bill()) {

@@ -151,6 +151,27 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), f.Edit("Edit6"));
     }
 
+    void sizesOfZeroOrLessAreRefusedWhenTheFieldIsLeft_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("negative part length") << "Edit6"
+                                              << "-60";
+        QTest::newRow("zero part width") << "Edit7"
+                                         << "0";
+        QTest::newRow("zero sheet length") << "Edit2"
+                                           << "0.00";
+    }
+    void sizesOfZeroOrLessAreRefusedWhenTheFieldIsLeft() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.Type(field.toLatin1().constData(), typed.toLatin1().constData());
+        QCOMPARE(f.messages.ShownNumbers(), QList<int>{33});
+        QCOMPARE(f.messages.Shown().first().text, f.Text(33));
+        QCOMPARE(f.Edit(field.toLatin1().constData())->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), f.Edit(field.toLatin1().constData()));
+    }
+
     void rejectedCellEditGetsItsTextBack() {
         Fixture f(5);
         f.AddSheet("96", "48", "1");

@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("save") << "Sacuvaj1" << QKeySequence("Ctrl+S") << true;
         QTest::newRow("save as") << "SacuvajKao1" << none << true;
         QTest::newRow("to xml") << "toXML" << none << true;
-        QTest::newRow("to dxf") << "toDXF" << none << false;
+        QTest::newRow("to dxf") << "toDXF" << none << true;
         QTest::newRow("from excel") << "fromExcel" << none << false;
         QTest::newRow("from xml") << "fromXML" << none << true;
         QTest::newRow("details") << "Detalji1" << none << true;

@@ -208,6 +208,36 @@ private slots:
         QVERIFY(ViewText(form, "RichEdit1").contains(form.LanguageText(50) + " 1"));
     }
 
+    void theMessageListsTheRowsThatKeptPieces() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        Enter(form, {{"100", "50", "1"}}, {{"BIG", "120", "40", "1"}, {"P", "45", "20", "5"}});
+        ClickButton4(form);
+        QCOMPARE(messages.ShownNumbers(), QList<int>{20});
+        const QString text = messages.Shown().first().text;
+        QVERIFY2(text.startsWith(form.LanguageText(20)), qPrintable(text));
+        // The sort puts BIG first: row 1 fits on no sheet, row 2 kept one of its five.
+        const QString row = form.LanguageText(26);
+        QVERIFY2(text.contains(row + "1  BIG  120 x 40" + form.LanguageText(32)), qPrintable(text));
+        QVERIFY2(text.contains(row + "2  P  45 x 20" + form.LanguageText(28) + "4 / 5"),
+                 qPrintable(text));
+    }
+
+    void aSizeOfZeroFromAFileStopsTheRunAtItsRow() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        Enter(form, {{"100", "50", "1"}}, {{"A", "40", "20", "1"}, {"B", "30", "20", "1"}});
+        // A file may hold such a cell; typing it is refused.
+        form.project().parts.SetCell(2, 2, "0");
+        ClickButton4(form);
+        QCOMPARE(messages.ShownNumbers(), QList<int>{33});
+        QCOMPARE(messages.Shown().first().text, form.LanguageText(33) + "\n" +
+                                                    form.LanguageText(131) + ", " +
+                                                    form.LanguageText(26) + "2");
+        QCOMPARE(form.project().parts.Cell(2, 2), std::string("0"));
+        QVERIFY(!TabVisible(form, "pag3"));
+    }
+
     void emptyTableIsRefused_data() {
         QTest::addColumn<bool>("sheet");
         QTest::addColumn<bool>("part");

@@ -1,0 +1,271 @@
+// The main window's manual run over the sheets, and the same run without a user.
+#include "optimiser/manual_search.h"
+
+#include <algorithm>
+
+#include "core/canvas.h"
+#include "core/project.h"
+
+namespace trimora {
+
+namespace {
+
+bool RowUsable(const PartInput& p) {
+    return p.quantity > 0 && p.length > 0 && p.width > 0;
+}
+
+}  // namespace
+
+void ManualRun::RebuildParts(const Project& project) {
+    parts_.clear();
+    remainingPieces_ = 0;
+    for (const PartWork& w : project.input.PartWorks) {
+        if (w.quantity > 0) remainingPieces_ += w.quantity;
+        if (RowUsable(w)) parts_.push_back(w);
+    }
+}
+
+void ManualRun::SelectSheet(const Project& project, int32_t index) {
+    const SheetInstance& s = project.input.SheetInstances[index];
+    sheet_ = {index + 1, s.length, s.width};
+    RebuildParts(project);
+}
+
+namespace {
+
+// The first sheet from index `from` on that holds some remaining part row unturned, or -1.
+int32_t FindSheet(const Project& project, size_t from) {
+    const auto& sheets = project.input.SheetInstances;
+    for (size_t k = from; k < sheets.size(); ++k) {
+        for (const PartWork& w : project.input.PartWorks) {
+            if (RowUsable(w) && w.length <= sheets[k].length && w.width <= sheets[k].width)
+                return static_cast<int32_t>(k);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int ManualRun::Begin(Project& project) {
+    search_.FreeSearch();
+    active_ = false;
+    stopRequested_ = false;
+    project.result.PlacedParts.clear();
+    project.result.Offcuts.clear();
+    rowOffset_ = static_cast<int32_t>(project.input.PartInputs.size());
+    rowSizes_ = project.input.PartInputs;
+    initials_.clear();
+    for (const PartInput& row : rowSizes_) {
+        std::string initials = project.parts.Cell(4, row.row);
+        const size_t begin = initials.find_first_not_of(" \t");
+        const size_t end = initials.find_last_not_of(" \t");
+        initials_.push_back(begin == std::string::npos ? std::string()
+                                                       : initials.substr(begin, end - begin + 1));
+    }
+    const int32_t first = FindSheet(project, 0);
+    if (first < 0) return kTextNoSheetFits;
+    SelectSheet(project, first);
+    sheetsUsed_ = 1;
+    active_ = true;
+    return 0;
+}
+
+int ManualRun::StartSearch(std::string_view alphaText, std::string_view targetText, int manparam) {
+    const std::optional<float> alpha = ParseManualAlpha(alphaText);
+    const std::optional<int32_t> target = ParseTargetYield(targetText);
+    if (!alpha || !target) return kTextNotANumber;
+    stopRequested_ = false;
+    search_.InitSearch(parts_, ManualCombinationLimit(manparam), *alpha, sheet_.length,
+                       sheet_.width, *target, rowOffset_);
+    return 0;
+}
+
+void ManualRun::FinishSearch() {
+    search_.FinishSearch();
+}
+
+void ManualRun::Search(float alpha, int32_t targetYield, int32_t n) {
+    search_.InitSearch(parts_, n, alpha, sheet_.length, sheet_.width, targetYield, rowOffset_);
+    while (search_.RunGeneration()) {
+    }
+    search_.FinishSearch();
+}
+
+bool ManualRun::TakeStopRequest() {
+    const bool stopped = stopRequested_;
+    stopRequested_ = false;
+    return stopped;
+}
+
+void ManualRun::Abandon() {
+    search_ = log3();
+    active_ = false;
+    stopRequested_ = false;
+}
+
+int32_t ManualRun::AlternativePieces(int32_t alternative) const {
+    const auto& alts = search_.Alternatives();
+    if (alternative < 0 || alternative >= static_cast<int32_t>(alts.size())) return 0;
+    return search_.AllEntry(alts[alternative]).pieces;
+}
+
+int32_t ManualRun::AlternativeYield(int32_t alternative) const {
+    const auto& alts = search_.Alternatives();
+    if (alternative < 0 || alternative >= static_cast<int32_t>(alts.size())) return 0;
+    return search_.YieldPercent(alts[alternative]);
+}
+
+std::optional<ManualAdvance> ManualRun::Accept(Project& project, int32_t alternative,
+                                               bool manualDuplicate) {
+    const auto& alts = search_.Alternatives();
+    if (!active_ || !search_.HasData() || alternative < 0 ||
+        alternative >= static_cast<int32_t>(alts.size()))
+        return std::nullopt;
+    const int32_t k = alts[alternative];
+    const CombinationInfo info = search_.AllEntry(k);
+    const std::vector<ManualTriple> triples = search_.AllTriples(k);
+    const int32_t s = sheet_.number;
+    auto& parts = project.result.PlacedParts;
+    auto& offcuts = project.result.Offcuts;
+    auto& works = project.input.PartWorks;
+    for (size_t t = 0; t < triples.size(); ++t) {
+        const ManualTriple& d = triples[t];
+        if (d.id == 0) {
+            // A gap takes two triples: its corners.
+            if (t + 1 < triples.size()) {
+                offcuts.push_back({s, d.x, d.y, triples[t + 1].x, triples[t + 1].y});
+                ++t;
+            }
+            continue;
+        }
+        const bool turned = d.id > rowOffset_;
+        const int32_t r = turned ? d.id - rowOffset_ : d.id;
+        if (r < 1 ||
+            r > static_cast<int32_t>(std::min(works.size(), project.input.PartInputs.size())))
+            continue;
+        const PartInput& row = project.input.PartInputs[r - 1];
+        const Tenths l = turned ? row.width : row.length;
+        const Tenths w = turned ? row.length : row.width;
+        parts.push_back({s, d.x, d.y, d.x + l, d.y + w, turned ? 1 : 0, r});
+        works[r - 1].quantity -= 1;
+    }
+    if (info.length < sheet_.length)
+        offcuts.push_back({s, info.length, 0, sheet_.length, info.width});
+    if (info.width < sheet_.width)
+        offcuts.push_back({s, 0, info.width, sheet_.length, sheet_.width});
+    search_.FreeSearch();
+
+    const auto sheetCount = static_cast<int32_t>(project.input.SheetInstances.size());
+    auto finish = [&](ManualAdvance how) {
+        active_ = false;
+        search_ = log3();  // gives the lists' memory back
+        return how;
+    };
+    if (sheet_.number >= sheetCount) return finish(ManualAdvance::kLastSheetUsed);
+    if (manualDuplicate && DuplicateSheetLayout(project) && sheet_.number >= sheetCount)
+        return finish(ManualAdvance::kLastSheetUsed);
+    const int32_t next = FindSheet(project, static_cast<size_t>(sheet_.number));
+    if (next < 0) return finish(ManualAdvance::kFinished);
+    SelectSheet(project, next);
+    ++sheetsUsed_;
+    return ManualAdvance::kNextSheet;
+}
+
+bool ManualRun::DuplicateSheetLayout(Project& project) {
+    const int32_t s = sheet_.number;
+    const auto& sheets = project.input.SheetInstances;
+    auto& works = project.input.PartWorks;
+    std::vector<PlacedPart> placed;
+    std::vector<Offcut> cut;
+    for (const PlacedPart& p : project.result.PlacedParts)
+        if (p.sheet == s) placed.push_back(p);
+    for (const Offcut& o : project.result.Offcuts)
+        if (o.sheet == s) cut.push_back(o);
+    std::vector<int32_t> used(works.size(), 0);
+    for (const PlacedPart& p : placed)
+        if (p.row >= 1 && p.row <= static_cast<int32_t>(used.size())) ++used[p.row - 1];
+    auto enoughLeft = [&] {
+        for (size_t r = 0; r < used.size(); ++r)
+            if (works[r].quantity < used[r]) return false;
+        return true;
+    };
+    bool copied = false;
+    while (sheet_.number < static_cast<int32_t>(sheets.size())) {
+        const SheetInstance& next = sheets[sheet_.number];
+        if (next.length != sheets[s - 1].length || next.width != sheets[s - 1].width ||
+            !enoughLeft())
+            break;
+        const int32_t number = sheet_.number + 1;
+        for (PlacedPart p : placed) {
+            p.sheet = number;
+            project.result.PlacedParts.push_back(p);
+            works[p.row - 1].quantity -= 1;
+        }
+        for (Offcut o : cut) {
+            o.sheet = number;
+            project.result.Offcuts.push_back(o);
+        }
+        sheet_.number = number;
+        ++sheetsUsed_;
+        copied = true;
+    }
+    return copied;
+}
+
+void ManualRun::DrawPreview(Canvas& canvas, int32_t alternative, int previewWidth,
+                            int previewHeight) const {
+    const auto& alts = search_.Alternatives();
+    if (!search_.HasData() || alternative < 0 || alternative >= static_cast<int32_t>(alts.size()) ||
+        previewWidth <= 0 || previewHeight <= 0)
+        return;
+    const double scale = std::max(static_cast<double>(sheet_.length) / previewWidth,
+                                  static_cast<double>(sheet_.width) / previewHeight);
+    if (scale <= 0) return;
+    auto px = [scale](Tenths v) { return static_cast<int>(v / scale); };
+    canvas.SetPen(Pen{});
+    canvas.FillRect(0, 0, px(sheet_.length), px(sheet_.width), kWhite);
+    canvas.FrameRect(0, 0, px(sheet_.length), px(sheet_.width));
+    canvas.SetTextColor(kBlack);
+    for (const ManualTriple& d : search_.AllTriples(alts[alternative])) {
+        if (d.id == 0) continue;
+        const bool turned = d.id > rowOffset_;
+        const int32_t r = turned ? d.id - rowOffset_ : d.id;
+        if (r < 1 || r > static_cast<int32_t>(rowSizes_.size())) continue;
+        const PartInput& row = rowSizes_[r - 1];
+        const Tenths l = turned ? row.width : row.length;
+        const Tenths w = turned ? row.length : row.width;
+        canvas.FillRect(px(d.x), px(d.y), px(d.x + l), px(d.y + w), kWhite);
+        canvas.FrameRect(px(d.x), px(d.y), px(d.x + l), px(d.y + w));
+        // The row number, followed by the part's initials where both fit into the piece.
+        const std::string number = std::to_string(r);
+        const std::string& initials = initials_[static_cast<size_t>(r - 1)];
+        const std::string named = initials.empty() ? number : number + " " + initials;
+        const int room = px(d.x + l) - px(d.x) - 6;
+        const bool fits = canvas.TextWidth(named) <= room &&
+                          canvas.TextHeight(named) <= px(d.y + w) - px(d.y) - 6;
+        canvas.TextOut(px(d.x) + 5, px(d.y) + 5, fits ? named : number);
+    }
+}
+
+bool ManualRun::ChosenBelowTarget() const {
+    if (!search_.HasData() || search_.Alternatives().empty()) return false;
+    return AlternativeYield(0) < search_.TargetYield();
+}
+
+// ---- headless run --------------------------------------------------------------------------
+
+int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
+    ManualRun run;
+    if (const int error = run.Begin(project); error != 0) return error;
+    const int32_t n = ManualCombinationLimit(options.manparam);
+    for (;;) {
+        run.Search(options.alpha, options.targetYield, n);
+        const std::optional<ManualAdvance> advance =
+            run.Accept(project, 0, options.manualDuplicate);
+        if (!advance || *advance != ManualAdvance::kNextSheet) break;
+    }
+    return 0;
+}
+
+}  // namespace trimora

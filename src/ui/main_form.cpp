@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPrinter>
@@ -39,6 +40,34 @@ namespace trimora {
 
 namespace {
 
+// The page control's own Ctrl+Tab steps to the next enabled tab even when it is hidden, which
+// would open the manual or preview page out of turn: this steps over hidden tabs.
+class VisibleTabStepper : public QObject {
+public:
+    explicit VisibleTabStepper(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (!(key->modifiers() & Qt::ControlModifier) ||
+            (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+            return false;
+        const int count = tabs_->count();
+        for (int i = 1; i < count; ++i) {
+            const int index = ((tabs_->currentIndex() + (back ? -i : i)) % count + count) % count;
+            if (tabs_->isTabVisible(index) && tabs_->isTabEnabled(index)) {
+                tabs_->setCurrentIndex(index);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    QTabWidget* tabs_;
+};
+
 QWidget* NewPage(const char* name, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(name);
@@ -69,8 +98,8 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     CreateMenus();
     CreateToolBar();
     CreatePages();
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
+    ShowPage(pag2, false);
+    ShowPage(pag3, false);
 
     if (!store_) store_ = std::make_unique<QSettingsStore>();
     LoadSettingsAndLanguage();
@@ -81,8 +110,8 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     pag1->RefreshTables();
     SetCaption();
 
-    PageControl1->setTabVisible(PageControl1->indexOf(pag4), true);
-    PageControl1->setTabVisible(PageControl1->indexOf(Arhiva), true);
+    ShowPage(pag4, true);
+    ShowPage(Arhiva, true);
     pag1->ResetGrainToggle();
 
     // The band types come first: reopening the results of the project builds its bill.
@@ -277,6 +306,7 @@ void TMainForm::CreateToolBar() {
 void TMainForm::CreatePages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    PageControl1->installEventFilter(new VisibleTabStepper(PageControl1));
     setCentralWidget(PageControl1);
 
     const TextSource text = [this](int n) { return LanguageText(n); };
@@ -368,8 +398,13 @@ void TMainForm::SetCaption() {
     setWindowTitle(QString::fromStdString(session_.WindowCaption()));
 }
 
+void TMainForm::ShowPage(QWidget* page, bool visible) {
+    const int index = PageControl1->indexOf(page);
+    PageControl1->setTabVisible(index, visible);
+}
+
 void TMainForm::SetPreviewPageVisible(bool visible) {
-    PageControl1->setTabVisible(PageControl1->indexOf(pag3), visible);
+    ShowPage(pag3, visible);
     // Printing acts on the diagrams: it is offered exactly while they are on screen.
     Print1->setEnabled(visible);
 }
@@ -459,8 +494,8 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
         Message(MessageKind::Plain, outcome.messageText, outcome.message);
         return;
     }
-    PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
+    ShowPage(pag1, true);
+    ShowPage(pag2, false);
     SetPreviewPageVisible(true);
     pag1->ShowStock(session_.Stock());
 }
@@ -482,16 +517,16 @@ void TMainForm::TableMinusClick() {
 }
 
 void TMainForm::ShowManualPageOnly() {
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), true);
+    ShowPage(pag2, true);
     PageControl1->setCurrentWidget(pag2);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag1), false);
+    ShowPage(pag1, false);
     SetPreviewPageVisible(false);
 }
 
 void TMainForm::LeaveManualPage(bool abandoned) {
-    PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);
+    ShowPage(pag1, true);
     PageControl1->setCurrentWidget(pag1);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
+    ShowPage(pag2, false);
     if (!abandoned) return;
     // Sheets accepted before the run was given up are no result: nothing of them is left to
     // print, save or carry into stock.

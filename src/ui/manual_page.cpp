@@ -157,6 +157,15 @@ void ManualPage::BuildControls() {
     controls->addWidget(NewLabel("Label35", "Izabrani", this), row, 0);
     controls->addWidget(Edit14, row++, 1, 1, 2);
     controls->addWidget(ScrollBar1, row++, 0, 1, 3);
+    // Advice after a search whose best layout stays below the target yield; it stays while
+    // the user looks at the alternatives.
+    belowTarget_ = NewLabel("lblBelowTarget", "", this);
+    belowTarget_->setWordWrap(true);
+    QPalette advice = belowTarget_->palette();
+    advice.setColor(QPalette::WindowText, QColor(160, 40, 30));
+    belowTarget_->setPalette(advice);
+    belowTarget_->hide();
+    controls->addWidget(belowTarget_, row++, 0, 1, 3);
     controls->setRowStretch(row, 1);
 
     auto* middle = new QHBoxLayout;
@@ -191,14 +200,6 @@ void ManualPage::BuildControls() {
         NewLabel("Label67", "Pritisni START za ponovo racunanje ove table", Panel3));
     noticeLayout->addWidget(
         NewLabel("Label68", "Pritisni O.K. za racunanje sledece table", Panel3));
-    belowTarget_ = NewLabel("lblBelowTarget", "", Panel3);
-    belowTarget_->setWordWrap(true);
-    belowTarget_->setMaximumWidth(360);
-    QFont bold = belowTarget_->font();
-    bold.setBold(true);
-    belowTarget_->setFont(bold);
-    belowTarget_->hide();
-    noticeLayout->addWidget(belowTarget_);
     Panel3->move(20, 20);
     Panel3->hide();
 
@@ -244,6 +245,7 @@ void ManualPage::SetStatus(int panel, const QString& text) {
 
 // Controls as they stand when no search has been made on the current sheet.
 void ManualPage::ResetControls() {
+    belowTarget_->hide();
     BitBtn5->setEnabled(true);
     BitBtn7->setEnabled(false);
     ScrollBar1->setRange(0, 0);
@@ -300,6 +302,7 @@ void ManualPage::BitBtn5Click() {
         return;
     }
     HideEndNotice();
+    belowTarget_->hide();
     searching_ = true;
     BitBtn5->setEnabled(false);
     BitBtn7->setEnabled(false);
@@ -349,15 +352,13 @@ void ManualPage::EndSearch() {
     BitBtn7->setEnabled(!run_.Search().Alternatives().empty());
     ScrollBar1->setEnabled(true);
     // Nothing else tells the user that a larger alpha would most likely do better.
-    const bool belowTarget = run_.ChosenBelowTarget();
     belowTarget_->setText(Text(kTextBelowTarget));
-    belowTarget_->setVisible(belowTarget);
+    belowTarget_->setVisible(run_.ChosenBelowTarget());
     Panel3->adjustSize();
     Panel3->show();
     Panel3->raise();
     timerTicks_ = 0;
-    // The advice stays until the user moves on; the plain notice goes by itself.
-    if (!belowTarget) Timer1->start();
+    Timer1->start();
     if (!soundOff_ && EndSoundWanted(session_.settings().Zvuk, elapsed)) PlayEndSound();
 }
 

@@ -201,6 +201,19 @@ private slots:
         QCOMPARE(messages.Shown().first().text, form.LanguageText(205));
     }
 
+    void ctrlTabSkipsHiddenPages() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        pages->setCurrentWidget(form.findChild<QWidget*>("pag1"));
+        pages->currentWidget()->setFocus();
+        // pag2 and pag3 are hidden: the next page is the report page.
+        QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(pages->currentWidget()->objectName(), QString("pag4"));
+    }
+
     void srpskiCaptionsFitAtTheMinimumSizeWithBanding() {
         test::ScriptedMessageService messages;
         auto store = std::make_unique<MemoryStore>();

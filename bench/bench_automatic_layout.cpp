@@ -184,7 +184,7 @@ double PeakMegabytes(int64_t base) {
 double ProcessCpuMilliseconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void BM_Product(benchmark::State& state, const Instance* in, int candidates, int threads) {

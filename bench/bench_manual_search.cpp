@@ -77,7 +77,7 @@ struct Clock {
     static double CpuSeconds() {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
     double Wall() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();

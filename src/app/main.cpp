@@ -1,9 +1,12 @@
 #include <exception>
 
+#include "core/atomic_file.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
 
 int main(int argc, char* argv[]) {
+    // A save beyond the file-size limit fails with a message instead of killing the program.
+    trimora::IgnoreFileSizeSignal();
     trimora::TrimoraApplication app(argc, argv);
     // The first argument names a project to open at start.
     const QStringList args = QCoreApplication::arguments();

@@ -16,6 +16,7 @@
 #include "config/band_table.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "core/atomic_file.h"
 #include "files/project_session.h"
 
 namespace trimora::cli {
@@ -106,8 +107,9 @@ private:
     BandTable bands_;
 };
 
-// Writes a text file through a temporary file beside it.
-bool WriteTextFile(const std::filesystem::path& path, const std::string& content);
+// Writes an output file through the safe file replacement; a failure is reported (a read-only
+// file with its own text) and returns false.
+bool WriteOutputFile(const Context& context, const std::string& path, const std::string& content);
 
 // A whole number between low and high, written with at most three digits.
 std::optional<int> ParseSmallInt(const std::string& text, int low, int high);
@@ -124,7 +126,10 @@ struct Command {
 std::span<const Command> Commands();
 
 ExitCode RunOptimise(const Context& context, const Arguments& arguments);
+ExitCode RunArchive(const Context& context, const Arguments& arguments);
 ExitCode RunPrint(const Context& context, const Arguments& arguments);
+ExitCode RunImport(const Context& context, const Arguments& arguments);
+ExitCode RunLabels(const Context& context, const Arguments& arguments);
 
 // The PDF options of optimise and print: unset without --pdf; wrong is set when an option
 // has a wrong value or comes without --pdf.

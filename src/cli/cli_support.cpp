@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "cli/cli.h"
@@ -119,7 +118,8 @@ TextLookup Context::Lookup() const {
 void Context::Report(int number, const std::string& detail) const {
     std::string line = texts_.LanguageText(number);
     if (line.empty()) line = "error";
-    if (!detail.empty()) line += " " + detail;
+    // Texts that end in a blank ("Column,row: ") take their detail directly.
+    if (!detail.empty()) line += (line.back() == ' ' ? "" : " ") + detail;
     std::fprintf(stderr, "trimora-cli: %s [%d]\n", line.c_str(), number);
 }
 
@@ -136,27 +136,23 @@ std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
     const SessionLoadOutcome loaded = session.Load(path, false, LoadSource::CommandLine);
     if (loaded.file.status == LoadStatus::Loaded) return std::nullopt;
     Report(loaded.file.messageText != 0 ? loaded.file.messageText : kTextCannotOpenFile, path);
+    if (const std::string detail = LoadFailureDetail(loaded.file, Lookup()); !detail.empty())
+        Fail(detail);
     return ExitCode::Unreadable;
 }
 
-bool WriteTextFile(const fs::path& path, const std::string& content) {
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << content;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temporary, ec);
+bool WriteOutputFile(const Context& context, const std::string& path, const std::string& content) {
+    switch (WriteFileAtomically(path, content)) {
+        case FileWriteStatus::Written:
+            return true;
+        case FileWriteStatus::ReadOnly:
+            context.Report(kTextFileReadOnly, path);
             return false;
-        }
+        case FileWriteStatus::Failed:
+            break;
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) fs::remove(temporary, ec);
-    return !ec;
+    context.Fail(path + " could not be written");
+    return false;
 }
 
 }  // namespace trimora::cli

@@ -35,7 +35,8 @@ constexpr OptionSpec kPrintOptions[] = {
 constexpr char kOptimiseUsage[] =
     "trimora-cli optimise PROJECT [options]\n"
     "\n"
-    "Reads PROJECT (.trp or .xml), computes the cutting layouts and writes the results.\n"
+    "Reads PROJECT (.trp or .xml, or an older .trp or .bdx file), computes the cutting\n"
+    "layouts and writes the results; --out turns an older file into a project document.\n"
     "\n"
     "options:\n"
     "  --out FILE         write the project with its layouts (.trp or .xml)\n"
@@ -59,6 +60,24 @@ constexpr char kPrintUsage[] =
 
 #undef TRIMORA_PDF_USAGE
 
+constexpr OptionSpec kLabelsOptions[] = {
+    {"--pdf"}, {"--style"}, {"--parts", false}, {"--sheets", false}, {"--offcuts", false},
+};
+
+constexpr char kLabelsUsage[] =
+    "trimora-cli labels PROJECT --pdf FILE [options]\n"
+    "\n"
+    "Writes the labels of PROJECT as a PDF file, laid out by a label style of the label\n"
+    "settings file Config/trmxlabels.xml (only read). Without a class option the classes\n"
+    "switched on in that file are printed.\n"
+    "\n"
+    "options:\n"
+    "  --pdf FILE         the PDF file to write (A4, or US Letter for a Letter style)\n"
+    "  --style NAME       the label style of that name (default: the one chosen last)\n"
+    "  --parts            a label for every piece of every part\n"
+    "  --sheets           a label for every used sheet (needs a project with layouts)\n"
+    "  --offcuts          a label for every good offcut (needs a project with layouts)\n";
+
 constexpr OptionSpec kDxfOptions[] = {{"--dxf-version"}};
 
 constexpr char kDxfUsage[] =
@@ -70,10 +89,49 @@ constexpr char kDxfUsage[] =
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";
 
+constexpr OptionSpec kArchiveOptions[] = {
+    {"--filter"},
+};
+
+constexpr char kArchiveUsage[] =
+    "trimora-cli archive FOLDER [options]\n"
+    "\n"
+    "Lists the project files of FOLDER (.trp and .bdx, sorted by name) with the area of their\n"
+    "stock sheets, the sheet price and the amount, separated by tabs, and the grand total on\n"
+    "the last line. A file that cannot be read names the reason in place of its area.\n"
+    "\n"
+    "options:\n"
+    "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";
+
+constexpr OptionSpec kImportOptions[] = {
+    {"--sheets"},
+    {"--parts"},
+    {"--worksheet"},
+    {"--out"},
+};
+
+constexpr char kImportUsage[] =
+    "trimora-cli import WORKBOOK --sheets RANGES --parts RANGES [--worksheet NAME] --out PROJECT\n"
+    "\n"
+    "Fills a new project from a spreadsheet workbook (.xlsx, .ods or .csv) and writes it\n"
+    "(.trp or .xml), ready for optimise. RANGES are up to four comma-separated cell ranges,\n"
+    "one per table column (sheets: length, width, quantity, description; parts: length,\n"
+    "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. Lengths are plain\n"
+    "numbers in the unit; decimal commas are read as points.\n"
+    "\n"
+    "options:\n"
+    "  --sheets RANGES    ranges of the sheet table\n"
+    "  --parts RANGES     ranges of the part table\n"
+    "  --worksheet NAME   the worksheet to read (default: the first)\n"
+    "  --out FILE         the project to write\n";
+
 constexpr Command kCommands[] = {
     {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
+    {"labels", kLabelsUsage, kLabelsOptions, &RunLabels},
     {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
+    {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
+    {"import", kImportUsage, kImportOptions, &RunImport},
 };
 
 }  // namespace

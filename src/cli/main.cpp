@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "config/ini_file.h"
+#include "core/atomic_file.h"
 
 using namespace trimora;
 using namespace trimora::cli;
@@ -17,9 +18,9 @@ namespace {
 
 constexpr char kExitCodes[] =
     "\n"
-    "exit codes: 0 done, 1 not every piece placed, 2 usage, 3 project unreadable,\n"
-    "            4 run refused, 5 output not written, 6 bill incomplete,\n"
-    "            7 no layouts in the project\n";
+    "exit codes: 0 done, 1 not every piece placed, 2 usage, 3 project or workbook\n"
+    "            unreadable, 4 run or import refused, 5 output not written,\n"
+    "            6 bill incomplete, 7 no layouts in the project\n";
 
 void PrintUsage(FILE* stream) {
     std::fputs("usage: trimora-cli COMMAND ARGUMENTS [options]\n", stream);
@@ -60,6 +61,8 @@ int Exit(ExitCode code) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A write beyond the file-size limit fails and cleans up instead of killing the program.
+    trimora::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const std::optional<int> help = Help(args)) return *help;
     if (args.empty()) return Exit(ExitCode::Usage);

@@ -1,7 +1,6 @@
 // optimise: reads a project file, computes the layouts, writes the result as a project
 // document and the report and bill as text.
 #include <cstdio>
-#include <filesystem>
 
 #include "cli/cli.h"
 
@@ -20,6 +19,25 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         manual.targetYield = *target;
     }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    // The project is written under exactly the name given, so the name must be one a project
+    // file can have; this is checked before the run.
+    const std::string* out = arguments.Value("--out");
+    bool asXml = false;
+    if (out) {
+        switch (ClassifyProjectOutputName(*out)) {
+            case ProjectOutputName::Project:
+                break;
+            case ProjectOutputName::Xml:
+                asXml = true;
+                break;
+            case ProjectOutputName::NotAFile:
+                context.Fail("--out " + *out + ": not a file name (a folder?)");
+                return ExitCode::Usage;
+            case ProjectOutputName::WrongExtension:
+                context.Fail("--out " + *out + ": the name must end in .trp or .xml");
+                return ExitCode::Usage;
+        }
+    }
     bool wrongPdf = false;
     const std::optional<PdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
     if (wrongPdf) return ExitCode::Usage;
@@ -46,23 +64,21 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     const ProjectTexts& texts = session.Texts();
 
     ExitCode status = ExitCode::Ok;
-    if (const std::string* out = arguments.Value("--out")) {
-        const bool asXml = std::filesystem::path(*out).extension() == ".xml";
+    if (out) {
         const SaveOutcome saved = session.Save(true, asXml, *out);
         if (saved.messageText != 0 || saved.cancelled) {
             context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+            if (saved.detailText != 0) context.Report(saved.detailText);
             status = ExitCode::WriteFailed;
         }
     }
     if (const std::string* bill = arguments.Value("--bill");
-        bill && !WriteTextFile(*bill, texts.bill)) {
-        context.Fail(*bill + " could not be written");
+        bill && !WriteOutputFile(context, *bill, texts.bill)) {
         status = ExitCode::WriteFailed;
     }
     if (const std::string* report = arguments.Value("--report"); !report) {
         std::fputs(texts.report.c_str(), stdout);
-    } else if (!WriteTextFile(*report, texts.report)) {
-        context.Fail(*report + " could not be written");
+    } else if (!WriteOutputFile(context, *report, texts.report)) {
         status = ExitCode::WriteFailed;
     }
     // The layouts as far as they go, even when some pieces found no sheet: the exit code

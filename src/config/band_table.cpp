@@ -1,5 +1,7 @@
 #include "config/band_table.h"
 
+#include "core/atomic_file.h"
+
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -77,38 +79,7 @@ private:
 };
 
 // Columns 0..4 of a record, in file order.
-constexpr std::string BandRecord::*kColumnFields[kBandColumns] = {
-    &BandRecord::name, &BandRecord::thickness, &BandRecord::mark, &BandRecord::allowance,
-    &BandRecord::price};
-
 }  // namespace
-
-const std::string& BandRecord::Column(int column) const {
-    if (column < 0 || column >= kBandColumns) return kEmpty;
-    return this->*kColumnFields[column];
-}
-
-void BandRecord::SetColumn(int column, std::string text) {
-    if (column < 0 || column >= kBandColumns) return;
-    this->*kColumnFields[column] = std::move(text);
-}
-
-const BandRecord& NoBandRecord() {
-    static const BandRecord none{"-", "0", "", "0", "0"};
-    return none;
-}
-
-const BandRecord& BandTable::EntryOrNone(int k) const {
-    if (k < 0 || k >= Count()) return NoBandRecord();
-    return records[static_cast<std::size_t>(k)];
-}
-
-std::vector<std::string> BandTable::Names() const {
-    std::vector<std::string> names;
-    names.reserve(records.size());
-    for (const auto& record : records) names.push_back(record.name);
-    return names;
-}
 
 std::filesystem::path BandTypesFile(const std::filesystem::path& programFolder) {
     return programFolder / "Config" / "bands.trb";
@@ -164,33 +135,16 @@ std::string SerializeBandTypes(const BandTable& table) {
             out += "\r\n";
         }
     }
+    // The reader drops a byte order mark at the start of the file; a first name that begins
+    // with those bytes gets one in front, so that it reads back whole.
+    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\xEF\xBB\xBF");
     return out;
 }
 
 int SaveBandTypes(const std::filesystem::path& file, const BandTable& table) {
-    const std::string content = SerializeBandTypes(table);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return kTextBandFileNotWritten;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return kTextBandFileNotWritten;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return kTextBandFileNotWritten;
-    }
-    return 0;
+    return WriteFileAtomically(file, SerializeBandTypes(table)) == FileWriteStatus::Written
+               ? 0
+               : kTextBandFileNotWritten;
 }
 
 int ConvertBandLengths(BandTable& table, LengthUnit from, LengthUnit to) {

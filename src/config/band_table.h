@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/band_records.h"
 #include "core/length_units.h"
 
 namespace trimora {
 
-inline constexpr int kBandColumns = 5;
 inline constexpr int kMaxBandTypes = 50;
 
 // Language texts used by the band types.
@@ -20,33 +20,6 @@ inline constexpr int kTextDeleteBandType = 305;      // confirmation before dele
 inline constexpr int kTextTooManyBandTypes = 390;    // more than 50 band types
 inline constexpr int kTextBandFileUnreadable = 391;  // the band file is missing or damaged
 inline constexpr int kTextBandFileNotWritten = 392;  // the band file could not be written
-
-struct BandRecord {
-    std::string name;       // column 0: the choice shown in the band lists
-    std::string thickness;  // column 1: a length
-    std::string mark;       // column 2: the diagram mark
-    std::string allowance;  // column 3: a length
-    std::string price;      // column 4: price per unit of length
-
-    // Columns 0..4 in file order; any other column reads as empty.
-    const std::string& Column(int column) const;
-    void SetColumn(int column, std::string text);
-
-    bool operator==(const BandRecord&) const = default;
-};
-
-// The texts an edge without band gets when the table has no entry 0 (no band file).
-const BandRecord& NoBandRecord();
-
-struct BandTable {
-    std::vector<BandRecord> records;  // records[0] is band entry 0, the edge without band
-
-    int Count() const { return static_cast<int>(records.size()); }
-    // Entry k, or NoBandRecord() when the table has no such entry.
-    const BandRecord& EntryOrNone(int k) const;
-    // The names for ComboBox1 and ComboBox2, in table order.
-    std::vector<std::string> Names() const;
-};
 
 struct BandLoadResult {
     BandTable table;
@@ -63,8 +36,8 @@ BandLoadResult ParseBandTypes(std::string_view content);
 
 // Five CR LF terminated lines per record.
 std::string SerializeBandTypes(const BandTable& table);
-// Writes a temporary file beside the target and then replaces it, so a failed save keeps the
-// old table. Returns 0 or kTextBandFileNotWritten.
+// Replaces the file only once the new table is complete (a uniquely named temporary file
+// beside it), so a failed save keeps the old table. Returns 0 or kTextBandFileNotWritten.
 int SaveBandTypes(const std::filesystem::path& file, const BandTable& table);
 
 // Unit change: columns 1 and 3 of every entry but entry 0 are parsed in the old unit and

@@ -319,6 +319,7 @@ constexpr FormElement kForm12[] = {
     {374, "btnOffcutSettings", P::Caption, 0, "Settings", ""},
     {375, "lblLabelStyle", P::Caption, 0, "Label style", ""},
     {376, "btnCustomizeLabel", P::Caption, 0, "Customize label", ""},
+    {115, "btnPdf", P::Caption, 0, "Save as PDF...", ""},
     {377, "btnPrint", P::Caption, 0, "Print", ""},
     {378, "btnOK", P::Caption, 0, "O.K.", ""},
     {379, "btnCancel", P::Caption, 0, "Cancel", ""},

@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -277,6 +278,30 @@ void LoadImportSettings(KeyValueStore& store, Settings& settings) {
 
 void SaveImportSettings(KeyValueStore& store, const Settings& settings) {
     for (const Field& field : ImportFields()) WriteField(store, field, settings);
+}
+
+namespace {
+
+// One axis: the extent between the minimum and the available extent, the start such that
+// the window lies on the area (at its start when it is wider than the area).
+void FitAxis(int32_t& start, int32_t& extent, int32_t areaStart, int32_t areaExtent,
+             int32_t minimum) {
+    const int64_t most = std::max<int64_t>(std::max(areaExtent, 0), minimum);
+    const int64_t size = std::clamp<int64_t>(extent, minimum, most);
+    const int64_t lowest = areaStart;
+    const int64_t highest = std::max<int64_t>(lowest, int64_t{areaStart} + areaExtent - size);
+    extent = static_cast<int32_t>(size);
+    start = static_cast<int32_t>(std::clamp<int64_t>(start, lowest, highest));
+}
+
+}  // namespace
+
+WindowPlacement FitWindowPlacement(const WindowPlacement& stored, const ScreenArea& available,
+                                   int32_t minimumWidth, int32_t minimumHeight) {
+    WindowPlacement fitted = stored;
+    FitAxis(fitted.left, fitted.width, available.left, available.width, std::max(minimumWidth, 0));
+    FitAxis(fitted.top, fitted.height, available.top, available.height, std::max(minimumHeight, 0));
+    return fitted;
 }
 
 }  // namespace trimora

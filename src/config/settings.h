@@ -95,6 +95,21 @@ struct WindowPlacement {
     int32_t state = 0;  // 0 normal, 1 minimised, 2 maximised
 };
 
+// A rectangle of the screen in pixels, left/top/width/height.
+struct ScreenArea {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The stored main-window bounds (frmleft, frmtop, frmwidth, frmheight) made to fit the
+// available screen area: the size at least the window's minimum and at most the area (but
+// never below the minimum), the window moved so that it lies on the area. Stored values can
+// be anything a damaged or hand-edited store holds, up to the 32-bit extremes.
+WindowPlacement FitWindowPlacement(const WindowPlacement& stored, const ScreenArea& available,
+                                   int32_t minimumWidth, int32_t minimumHeight);
+
 // Writes the main-window values in their fixed order. Jezik, ProjectPath and the frm* bounds
 // and state come from the running program, not from the struct. Refused writes are ignored.
 void SaveSettings(KeyValueStore& store, const Settings& settings, std::string_view languageName,

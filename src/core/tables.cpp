@@ -1,5 +1,7 @@
 #include "core/tables.h"
 
+#include <span>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -431,9 +433,9 @@ std::string PartTableCaption(std::string_view text131, const Project& project) {
 }
 
 int ConvertLengthCells(Project& project, InputTable table, LengthUnit from, LengthUnit to) {
-    const std::vector<int> columns = table == InputTable::Sheets
-                                         ? std::vector<int>{1, 2}
-                                         : std::vector<int>{1, 2, 10, 11, 12, 13};
+    const std::span<const int> columns = table == InputTable::Sheets
+                                             ? std::span<const int>(kSheetLengthColumns)
+                                             : std::span<const int>(kPartLengthColumns);
     TextGrid& grid = Grid(project, table);
     int failures = 0;
     for (int32_t row = 1; row <= RowCount(project, table); ++row) {

@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "config/band_table.h"
+#include "core/band_records.h"
 #include "core/controls.h"
 #include "core/length_units.h"
 #include "core/project.h"
+#include "core/table_columns.h"
 
 namespace trimora {
 
@@ -33,13 +34,6 @@ inline constexpr int kTextClearSheets = 289;            // confirmation before c
 inline constexpr int kTextClearParts = 290;             // confirmation before clearing parts
 inline constexpr int kTextSheetCellNotConverted = 293;  // unit change, sheet table
 inline constexpr int kTextPartCellNotConverted = 294;   // unit change, part table
-
-// Part table columns.
-inline constexpr int kGrainColumn = 5;
-inline constexpr int kFirstBandColumn = 6;  // 6, 7 edges along the length; 8, 9 along the width
-inline constexpr int kLastBandColumn = 9;
-inline constexpr int kBandThicknessOffset = 4;  // columns 10..13
-inline constexpr int kBandMarkOffset = 8;       // columns 14..17
 
 // Grain images of the program's image list.
 inline constexpr int kImageGrainFree = 15;           // cell "0"

@@ -4,13 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -19,11 +15,24 @@
 
 #include <pugixml.hpp>
 
+#include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "files/document_layouts.h"
+#include "files/document_xml.h"
+#include "files/legacy_project.h"
 
 namespace trimora {
 
 namespace fs = std::filesystem;
+using docxml::Attribute;
+using docxml::Child;
+using docxml::ListContainer;
+using docxml::ListItems;
+using docxml::ParseInt32;
+using docxml::SetAttribute;
+using docxml::SetInt;
+using docxml::SetText;
+using docxml::Text;
 
 namespace {
 
@@ -47,52 +56,12 @@ bool IsBlank(std::string_view text) {
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
-// A decimal integer, optionally surrounded by blanks; anything else (empty, fractions,
-// letters, out of the 32-bit range) is refused.
-bool ParseInt32(std::string_view text, int32_t& value) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
 int32_t CellInt(const std::string& text) {
     int32_t value = 0;
     return ParseInt32(text, value) ? value : 0;
 }
 
 // ---- writing ---------------------------------------------------------------------------
-
-// Finds a child element by name, creating it at the end of the parent when missing.
-pugi::xml_node Child(pugi::xml_node parent, const char* name) {
-    pugi::xml_node node = parent.child(name);
-    return node ? node : parent.append_child(name);
-}
-
-void SetText(pugi::xml_node parent, const char* name, const std::string& value) {
-    Child(parent, name).text().set(value.c_str());
-}
-
-void SetInt(pugi::xml_node parent, const char* name, int32_t value) {
-    SetText(parent, name, std::to_string(value));
-}
-
-// A list container with its count, emptied of items a template might carry so the
-// items always match the count.
-pugi::xml_node ListContainer(pugi::xml_node parent, const char* name, const char* item,
-                             size_t count) {
-    pugi::xml_node list = Child(parent, name);
-    while (pugi::xml_node old = list.child(item)) list.remove_child(old);
-    pugi::xml_attribute attr = list.attribute("count");
-    if (!attr) attr = list.append_attribute("count");
-    attr.set_value(std::to_string(count).c_str());
-    return list;
-}
 
 // Prices are single-precision settings; the widening keeps their value exactly.
 std::string FormatPrice(float price) {
@@ -170,66 +139,32 @@ void FillDocument(pugi::xml_node root, const Project& project,
         SetText(part, "rot", project.parts.Cell(5, r));
         for (int k = 0; k < 4; ++k) {
             pugi::xml_node edge = part.append_child(kEdgeNames[k]);
-            edge.append_attribute("val").set_value(project.parts.Cell(6 + k, r).c_str());
-            edge.append_attribute("th").set_value(project.parts.Cell(10 + k, r).c_str());
-            edge.append_attribute("sg").set_value(project.parts.Cell(14 + k, r).c_str());
+            SetAttribute(edge, "val", project.parts.Cell(6 + k, r));
+            SetAttribute(edge, "th", project.parts.Cell(10 + k, r));
+            SetAttribute(edge, "sg", project.parts.Cell(14 + k, r));
         }
     }
 
-    pugi::xml_node diagrams = Child(data, "diagrams");
-    const auto& placed = project.result.PlacedParts;
-    pugi::xml_node elements = ListContainer(diagrams, "elements", "e", placed.size());
-    for (const PlacedPart& p : placed) {
-        pugi::xml_node e = elements.append_child("e");
-        SetInt(e, "tnb", p.sheet);
-        SetInt(e, "x", p.x1);
-        SetInt(e, "y", p.y1);
-        SetInt(e, "x1", p.x2);
-        SetInt(e, "y1", p.y2);
-        SetInt(e, "rot", p.rotated);
-        SetInt(e, "enb", p.row);
-    }
-    const auto& offcuts = project.result.Offcuts;
-    pugi::xml_node list = ListContainer(diagrams, "offcuts", "o", offcuts.size());
-    for (const Offcut& o : offcuts) {
-        pugi::xml_node item = list.append_child("o");
-        SetInt(item, "tnb", o.sheet);
-        SetInt(item, "x", o.x1);
-        SetInt(item, "y", o.y1);
-        SetInt(item, "x1", o.x2);
-        SetInt(item, "y1", o.y2);
-    }
+    WriteLayoutRecords(Child(data, "diagrams"), project.result);
 }
 
-// Creates a file that did not exist, beside the target, so the rename stays on one file
-// system.
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        temporary = target.parent_path() / ("." + target.filename().string() + suffix);
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
-}
-
-bool WriteAll(std::FILE* file, const std::string& bytes) {
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
+// Whether the reader would take the project back: the counts it accepts and the sheet
+// numbers its rebuilt sheet instances reach. The size of the file is checked once written.
+bool WithinReadLimits(const Project& project, const DocumentLimits& limits) {
+    if (project.SheetRowCount > limits.tableRows || project.PartRowCount > limits.tableRows)
+        return false;
+    const RunResult& result = project.result;
+    if (result.PlacedParts.size() > static_cast<size_t>(std::max(limits.placedParts, 0)) ||
+        result.Offcuts.size() > static_cast<size_t>(std::max(limits.offcuts, 0)))
+        return false;
+    for (const PlacedPart& e : result.PlacedParts)
+        if (e.sheet > limits.sheetInstances) return false;
+    for (const Offcut& o : result.Offcuts)
+        if (o.sheet > limits.sheetInstances) return false;
+    return true;
 }
 
 // ---- reading ---------------------------------------------------------------------------
-
-std::string Text(pugi::xml_node parent, const char* name) {
-    return parent.child(name).text().get();
-}
-
-std::string Attribute(pugi::xml_node node, const char* name) {
-    return node.attribute(name).value();
-}
 
 std::string TrimRight(std::string text) {
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
@@ -253,25 +188,6 @@ void SplitAddress(const std::string& address, ProjectDetails& d) {
     d.address3 = lines[2];
 }
 
-// The items of a list container, which must be exactly as many as its count says.
-bool ListItems(pugi::xml_node list, const char* item, int32_t limit,
-               std::vector<pugi::xml_node>& items) {
-    int32_t count = 0;
-    if (!ParseInt32(list.attribute("count").value(), count)) return false;
-    if (count < 0 || count > limit) return false;
-    items.clear();
-    for (pugi::xml_node node = list.child(item); node; node = node.next_sibling(item)) {
-        if (static_cast<int32_t>(items.size()) == count) return false;
-        items.push_back(node);
-    }
-    return static_cast<int32_t>(items.size()) == count;
-}
-
-bool IntChild(pugi::xml_node item, const char* name, int32_t& value) {
-    pugi::xml_node node = item.child(name);
-    return node && ParseInt32(node.text().get(), value);
-}
-
 // The texts of the rows before `firstNewRow` are in the current unit, those read from the
 // document in its own unit.
 Tenths CellLength(const TextGrid& grid, int column, int32_t row, int32_t firstNewRow,
@@ -280,7 +196,7 @@ Tenths CellLength(const TextGrid& grid, int column, int32_t row, int32_t firstNe
 }
 
 void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
-                           LengthUnit currentUnit) {
+                           LengthUnit currentUnit, int32_t limit) {
     auto& instances = p.input.SheetInstances;
     instances.clear();
     for (int32_t r = 1; r <= p.SheetRowCount; ++r) {
@@ -290,7 +206,7 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
         for (int32_t k = 0; k < quantity; ++k) {
             // Instances are derived data; the next run rebuilds them from the table, so a
             // table asking for more than the capacity only loses the layouts on them.
-            if (static_cast<int32_t>(instances.size()) >= kMaxDocumentSheetInstances) return;
+            if (static_cast<int32_t>(instances.size()) >= limit) return;
             const int32_t number = static_cast<int32_t>(instances.size()) + 1;
             instances.push_back(SheetInstance{length, width, quantity, number, r});
         }
@@ -299,25 +215,20 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
 
 void RebuildPartInputs(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
                        LengthUnit currentUnit, int32_t kerf) {
-    auto thickness = [&](int column, int32_t row) {
-        Tenths t = CellLength(p.parts, column, row, firstNewRow, documentUnit, currentUnit);
-        return t > 0 ? t : 0;
-    };
     auto& inputs = p.input.PartInputs;
     inputs.clear();
     int64_t total = 0;
     for (int32_t r = 1; r <= p.PartRowCount; ++r) {
-        Tenths length =
-            std::max<Tenths>(CellLength(p.parts, 1, r, firstNewRow, documentUnit, currentUnit), 0);
-        Tenths width =
-            std::max<Tenths>(CellLength(p.parts, 2, r, firstNewRow, documentUnit, currentUnit), 0);
+        // A stored project must load: sizes that do not read count as 0 here, where a run
+        // refuses them.
+        const LengthUnit unit = r < firstNewRow ? currentUnit : documentUnit;
+        const Tenths length =
+            std::max<Tenths>(ParseLength(unit, p.parts.Cell(kLengthColumn, r)), 0);
+        const Tenths width = std::max<Tenths>(ParseLength(unit, p.parts.Cell(kWidthColumn, r)), 0);
+        const PreparedSize prepared = PreparedPartSize(p.parts, r, length, width, kerf, unit);
         PartInput in;
-        in.length = static_cast<int32_t>(std::clamp<int64_t>(
-            int64_t{length} + kerf - thickness(12, r) - thickness(13, r),
-            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        in.width = static_cast<int32_t>(std::clamp<int64_t>(
-            int64_t{width} + kerf - thickness(10, r) - thickness(11, r),
-            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        in.length = prepared.length;
+        in.width = prepared.width;
         in.quantity = CellInt(p.parts.Cell(3, r));
         in.row = r;
         in.grain = CellInt(p.parts.Cell(5, r));
@@ -344,15 +255,41 @@ bool LayoutsFitTables(const Project& p) {
 }
 
 // The read itself, on the caller's working copy. Returns the document's unit or -1.
-LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& texts,
-                    const ProjectDocumentSettings& settings, bool& layoutsDropped) {
+bool ReadFileBytes(const fs::path& path, std::uintmax_t limit, std::string& bytes) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxProjectDocumentBytes) return -1;
+    if (ec || size > limit) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // A file that grew since its size was taken is read no further than that size.
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return !in.bad();
+}
 
-    pugi::xml_document doc;
+// Parses the document. A reference to the character U+0000 would silently end the text it
+// stands in, so a document holding one is refused rather than read shortened.
+bool ParseDocument(const std::string& bytes, pugi::xml_document& doc) {
     // Whitespace-only texts are kept: a blank initials cell is a real value.
-    if (!doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return -1;
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+    {
+        pugi::xml_document unexpanded;
+        if (!unexpanded.load_buffer(bytes.data(), bytes.size(), kOptions & ~pugi::parse_escapes))
+            return false;
+        if (docxml::HoldsNulReference(unexpanded)) return false;
+    }
+    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kOptions));
+}
+
+LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& texts,
+                    const ProjectDocumentSettings& settings, bool& layoutsDropped) {
+    const DocumentLimits& limits = settings.limits;
+    pugi::xml_document doc;
+    {
+        std::string bytes;
+        if (!ReadFileBytes(path, limits.bytes, bytes) || !ParseDocument(bytes, doc)) return -1;
+    }
     pugi::xml_node root = doc.child("trmx_root");
     if (!root) return -1;
     pugi::xml_node job = root.child("job");
@@ -366,32 +303,13 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
 
     const int32_t firstSheet = add ? p.SheetRowCount + 1 : 1;
     const int32_t firstPart = add ? p.PartRowCount + 1 : 1;
-    std::vector<pugi::xml_node> sheets, parts, elements, offcuts;
-    if (!ListItems(data.child("tab_sheets"), "sheet", kMaxDocumentTableRows - (firstSheet - 1),
-                   sheets))
+    std::vector<pugi::xml_node> sheets, parts;
+    if (!ListItems(data.child("tab_sheets"), "sheet", limits.tableRows - (firstSheet - 1), sheets))
         return -1;
-    if (!ListItems(data.child("tab_parts"), "part", kMaxDocumentTableRows - (firstPart - 1), parts))
+    if (!ListItems(data.child("tab_parts"), "part", limits.tableRows - (firstPart - 1), parts))
         return -1;
-    if (!ListItems(diagrams.child("elements"), "e", kMaxDocumentPlacedParts, elements)) return -1;
-    if (!ListItems(diagrams.child("offcuts"), "o", kMaxDocumentOffcuts, offcuts)) return -1;
-
-    std::vector<PlacedPart> placed(elements.size());
-    for (size_t i = 0; i < elements.size(); ++i) {
-        PlacedPart& e = placed[i];
-        if (!IntChild(elements[i], "tnb", e.sheet) || !IntChild(elements[i], "x", e.x1) ||
-            !IntChild(elements[i], "y", e.y1) || !IntChild(elements[i], "x1", e.x2) ||
-            !IntChild(elements[i], "y1", e.y2) || !IntChild(elements[i], "rot", e.rotated) ||
-            !IntChild(elements[i], "enb", e.row))
-            return -1;
-    }
-    std::vector<Offcut> cuts(offcuts.size());
-    for (size_t i = 0; i < offcuts.size(); ++i) {
-        Offcut& o = cuts[i];
-        if (!IntChild(offcuts[i], "tnb", o.sheet) || !IntChild(offcuts[i], "x", o.x1) ||
-            !IntChild(offcuts[i], "y", o.y1) || !IntChild(offcuts[i], "x1", o.x2) ||
-            !IntChild(offcuts[i], "y1", o.y2))
-            return -1;
-    }
+    RunResult layouts;
+    if (!ReadLayoutRecords(diagrams, limits.placedParts, limits.offcuts, layouts)) return -1;
 
     ProjectDetails& d = p.details;
     d.author = Text(root, "author");
@@ -441,9 +359,8 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
         }
     }
 
-    p.result.PlacedParts = std::move(placed);
-    p.result.Offcuts = std::move(cuts);
-    RebuildSheetInstances(p, firstSheet, unit, settings.unit);
+    p.result = std::move(layouts);
+    RebuildSheetInstances(p, firstSheet, unit, settings.unit, limits.sheetInstances);
     // The stored layouts refer to the document's own rows; after rows were appended to a
     // project they no longer describe the tables, and neither does any earlier result.
     if (add || !LayoutsFitTables(p)) {
@@ -457,21 +374,57 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     return unit;
 }
 
-void ReexpressColumn(TextGrid& grid, int column, int32_t firstRow, int32_t lastRow, LengthUnit from,
-                     LengthUnit to) {
+// Re-expresses the length cells of rows firstRow..lastRow in the current unit. A cell that
+// does not read in the document's own unit would be carried over as text and then read in
+// the current unit, with another meaning: such a cell fails the load, and the first one is
+// reported by its row in the document. Blank cells are blank in every unit.
+bool ReexpressColumn(TextGrid& grid, int column, int32_t firstRow, int32_t lastRow, LengthUnit from,
+                     LengthUnit to, int table, BadCell& bad) {
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         const std::string& cell = grid.Cell(column, r);
+        if (IsBlank(cell)) continue;
         const Tenths value = ParseLength(from, cell);
-        // A cell that does not read as a length is left as it stands rather than turned
-        // into a number it never was.
-        if (value < 0 || IsBlank(cell)) continue;
+        if (value < 0) {
+            bad = BadCell{table, r - firstRow + 1, column};
+            return false;
+        }
         grid.SetCell(column, r, FormatLength(value, to));
     }
+    return true;
 }
 
 }  // namespace
 
 // ---- public --------------------------------------------------------------------------------
+
+std::string DocumentText(std::string_view text) {
+    return docxml::XmlSafeText(text, false);
+}
+
+std::string DocumentAttributeText(std::string_view text) {
+    return docxml::XmlSafeText(text, true);
+}
+
+std::string LoadFailureDetail(const LoadOutcome& outcome,
+                              const std::function<std::string(int)>& languageText) {
+    if (outcome.badCell.table == 0) return {};
+    std::string detail = languageText(outcome.badCell.table == 1 ? kTextSheetLengthUnreadable
+                                                                 : kTextPartLengthUnreadable);
+    const std::pair<const char*, std::string> values[] = {
+        {"%1", std::to_string(outcome.badCell.row)},
+        {"%2", std::to_string(outcome.badCell.column)}};
+    for (const auto& [mark, value] : values)
+        if (const size_t at = detail.find(mark); at != std::string::npos)
+            detail.replace(at, 2, value);
+    return detail;
+}
+
+std::string LoadMessageText(const LoadOutcome& outcome,
+                            const std::function<std::string(int)>& languageText) {
+    const std::string text = languageText(outcome.messageText);
+    const std::string detail = LoadFailureDetail(outcome, languageText);
+    return detail.empty() ? text : text + "\n\n" + detail;
+}
 
 ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     ProjectDocumentSettings s;
@@ -483,6 +436,7 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     s.price2 = settings.CENA2;
     s.price3 = settings.CENA3;
     s.loadSema = settings.LoadSema;
+    s.loadReport = settings.LoadReport;
     return s;
 }
 
@@ -502,8 +456,25 @@ bool SaveNeedsDialog(const Project& project, bool saveAs, bool asXml) {
 std::string SaveTargetName(const std::string& fileName, bool asXml) {
     if (IsBlank(fileName)) return {};
     fs::path path(fileName);
-    path.replace_extension(asXml ? ".xml" : ".trp");
+    const char* wanted = asXml ? ".xml" : ".trp";
+    // A name that already has the extension, in whatever letter case, is kept as given:
+    // on a file system that tells the cases apart it names another file otherwise.
+    if (LowerExtension(path) == wanted) return fileName;
+    path.replace_extension(wanted);
     return path.string();
+}
+
+ProjectOutputName ClassifyProjectOutputName(const std::string& name) {
+    if (IsBlank(name) || name.back() == '/') return ProjectOutputName::NotAFile;
+    const fs::path path(name);
+    const std::string file = path.filename().string();
+    std::error_code ec;
+    if (file == "." || file == ".." || fs::is_directory(path, ec))
+        return ProjectOutputName::NotAFile;
+    const std::string ext = LowerExtension(path);
+    if (ext == ".trp") return ProjectOutputName::Project;
+    if (ext == ".xml") return ProjectOutputName::Xml;
+    return ProjectOutputName::WrongExtension;
 }
 
 int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Project& project,
@@ -523,23 +494,22 @@ int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Pr
         if (pugi::xml_attribute enc = decl.attribute("encoding")) enc.set_value("UTF-8");
     }
 
+    if (!WithinReadLimits(project, settings.limits)) return kTextDocumentTooLarge;
     FillDocument(root, project, settings, texts);
 
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    fs::path temporary;
-    std::FILE* file = CreateTemporaryBeside(target, temporary);
-    if (!file) return kTextCannotSave;
-    if (!WriteAll(file, out.str())) {
-        fs::remove(temporary, ec);
-        return kTextCannotSave;
+    const std::string bytes = std::move(out).str();
+    if (bytes.size() > settings.limits.bytes) return kTextDocumentTooLarge;
+    switch (WriteFileAtomically(target, bytes)) {
+        case FileWriteStatus::Written:
+            return 0;
+        case FileWriteStatus::ReadOnly:
+            return kTextFileReadOnly;
+        case FileWriteStatus::Failed:
+            break;
     }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return kTextCannotSave;
-    }
-    return 0;
+    return kTextCannotSave;
 }
 
 SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& settings,
@@ -560,8 +530,14 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
         outcome.messageText = kTextCannotSave;
         return outcome;
     }
-    outcome.messageText =
+    const int written =
         WriteProjectDocument(target, options.templatePath, project, settings, texts);
+    if (written == kTextFileReadOnly) {
+        outcome.messageText = kTextCannotSave;
+        outcome.detailText = kTextFileReadOnly;
+        return outcome;
+    }
+    outcome.messageText = written;
     if (outcome.messageText != 0) return outcome;
     outcome.writtenPath = target;
     // An export never renames the project; a save names it after the file written.
@@ -613,14 +589,12 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     }
     probe.close();
 
-    switch (DetectProjectFileFormat(path)) {
+    const ProjectFileFormat format = DetectProjectFileFormat(path);
+    switch (format) {
         case ProjectFileFormat::ProjectDocument:
-            break;
         case ProjectFileFormat::TextProject:
         case ProjectFileFormat::Bodrix:
-            outcome.status = LoadStatus::LegacyNotSupported;
-            outcome.messageText = kTextCannotRead;
-            return outcome;
+            break;
         case ProjectFileFormat::Unknown:
             outcome.status = LoadStatus::UnknownType;
             outcome.messageText = kTextCannotRead;
@@ -645,7 +619,13 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     const int32_t partsBefore = work.PartRowCount;
 
     bool dropped = false;
-    const LengthUnit unit = ReadInto(path, add, work, workTexts, settings, dropped);
+    LengthUnit unit = -1;
+    if (format == ProjectFileFormat::TextProject)
+        unit = ReadTextProject(path, add, work, workTexts, settings, dropped);
+    else if (format == ProjectFileFormat::Bodrix)
+        unit = ReadBodrixFile(path, work, workTexts, dropped);
+    else
+        unit = ReadInto(path, add, work, workTexts, settings, dropped);
     if (unit < 0) {
         outcome.status = LoadStatus::ReadFailed;
         outcome.messageText = kTextCannotRead;
@@ -653,12 +633,20 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     }
 
     if (unit != settings.unit) {
-        for (int column : {1, 2})
-            ReexpressColumn(work.sheets, column, sheetsBefore + 1, work.SheetRowCount, unit,
-                            settings.unit);
-        for (int column : {1, 2, 10, 11, 12, 13})
-            ReexpressColumn(work.parts, column, partsBefore + 1, work.PartRowCount, unit,
-                            settings.unit);
+        BadCell bad;
+        bool readable = true;
+        for (int column : kSheetLengthColumns)
+            readable = readable && ReexpressColumn(work.sheets, column, sheetsBefore + 1,
+                                                   work.SheetRowCount, unit, settings.unit, 1, bad);
+        for (int column : kPartLengthColumns)
+            readable = readable && ReexpressColumn(work.parts, column, partsBefore + 1,
+                                                   work.PartRowCount, unit, settings.unit, 2, bad);
+        if (!readable) {
+            outcome.status = LoadStatus::ReadFailed;
+            outcome.messageText = kTextCannotRead;
+            outcome.badCell = bad;
+            return outcome;
+        }
     }
     work.SheetQuantityTotal = QuantityTotal(work.sheets, work.SheetRowCount);
     work.PartQuantityTotal = QuantityTotal(work.parts, work.PartRowCount);

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "config/settings.h"
 #include "core/length_units.h"
@@ -20,13 +22,39 @@ inline constexpr char kProjectDocumentVersion[] = "1.3";
 
 // What a document may ask for. The tables and results grow as needed, so these only keep a
 // damaged or hostile file from asking for absurd amounts; a document asking for more is
-// refused as a whole. Anything the program can compute must load back.
+// refused as a whole. The writer refuses to write what the reader would refuse, so anything
+// that was saved loads back.
 inline constexpr int32_t kMaxDocumentTableRows = 100000;  // per table, after an added read too
 inline constexpr int32_t kMaxDocumentPlacedParts = 1000000;
 inline constexpr int32_t kMaxDocumentOffcuts = 1000000;
 inline constexpr int32_t kMaxDocumentSheetInstances = 1000000;
 // A project document of full capacity stays far below this; larger files are not opened.
 inline constexpr std::uintmax_t kMaxProjectDocumentBytes = 64u << 20;
+
+struct DocumentLimits {
+    int32_t tableRows = kMaxDocumentTableRows;
+    int32_t placedParts = kMaxDocumentPlacedParts;
+    int32_t offcuts = kMaxDocumentOffcuts;
+    int32_t sheetInstances = kMaxDocumentSheetInstances;
+    std::uintmax_t bytes = kMaxProjectDocumentBytes;
+};
+
+// Language texts of saving and loading.
+inline constexpr int kTextDocumentNotSaved = 29;
+inline constexpr int kTextDocumentNotOpened = 31;
+inline constexpr int kTextDocumentUnreadable = 288;
+inline constexpr int kTextDocumentTooLarge = 40;       // the result is more than a file can hold
+inline constexpr int kTextSheetLengthUnreadable = 42;  // %1 row, %2 column: not a length
+inline constexpr int kTextFileReadOnly = 43;           // the target file is read-only
+inline constexpr int kTextPartLengthUnreadable = 47;   // %1 row, %2 column: not a length
+
+// What a text reads back as once written into the document: characters that XML 1.0 does
+// not allow are dropped (control characters other than tab, line feed and carriage return,
+// U+FFFE, U+FFFF), bytes that are not UTF-8 become U+FFFD, and in element texts a carriage
+// return (alone or before a line feed) becomes a line feed, as every XML reader reads it.
+// The writer stores exactly these texts, so a saved file always reads back as written.
+std::string DocumentText(std::string_view text);
+std::string DocumentAttributeText(std::string_view text);
 
 // The settings the document needs, handed in as plain values.
 struct ProjectDocumentSettings {
@@ -37,9 +65,13 @@ struct ProjectDocumentSettings {
     float price1 = 0.0f;      // CENA1
     float price2 = 0.0f;      // CENA2
     float price3 = 0.0f;      // CENA3
-    bool loadSema = true;     // LoadSema: when true no load reopens the results view
+    // LoadSema: when true older projects load no layouts and no load reopens the results view
+    bool loadSema = true;
+    bool loadReport = true;  // LoadReport: when true older projects load no report or bill
     // Written into `date_time`; when empty the local clock is used.
     std::string dateTime;
+    // What the reader accepts and the writer therefore never exceeds.
+    DocumentLimits limits;
 };
 
 // The document values of the program settings.
@@ -58,11 +90,26 @@ std::filesystem::path ProjectDialogFolder(const Project& project,
 bool SaveNeedsDialog(const Project& project, bool saveAs, bool asXml);
 
 // The name a save writes: the extension becomes .xml (export) or .trp, so a project read
-// from plan.bdx is saved as plan.trp beside it.
+// from plan.bdx is saved as plan.trp beside it. A name ending in the right extension in
+// another letter case (plan.XML) is kept as it is.
 std::string SaveTargetName(const std::string& fileName, bool asXml);
 
+// What a name given for a written project (trimora-cli --out) stands for: a project file or
+// an XML export by its extension (.trp, .xml, in any letter case), or a name that cannot be
+// written as given.
+enum class ProjectOutputName {
+    Project,
+    Xml,
+    NotAFile,        // empty, ending in a separator, or an existing folder
+    WrongExtension,  // any other extension (notes.txt), or none
+};
+ProjectOutputName ClassifyProjectOutputName(const std::string& name);
+
 // Writes the document from the template to `target`, through a temporary file in the same
-// folder that replaces the target only when complete. Returns 0 or language text 29.
+// folder that replaces the target only when complete (a link is written through, the file
+// keeps its permissions). Returns 0, kTextDocumentNotSaved, kTextFileReadOnly (a read-only
+// target, left unchanged) or kTextDocumentTooLarge (a document the reader would refuse;
+// nothing written).
 int WriteProjectDocument(const std::filesystem::path& target, const std::filesystem::path& templ,
                          const Project& project, const ProjectDocumentSettings& settings,
                          const ProjectTexts& texts);
@@ -77,7 +124,9 @@ struct SaveOptions {
 };
 
 struct SaveOutcome {
-    int messageText = 0;     // 0 when written or cancelled, else language text 29
+    // 0 when written or cancelled, else kTextDocumentNotSaved or kTextDocumentTooLarge
+    int messageText = 0;
+    int detailText = 0;      // shown after the message: kTextFileReadOnly, or 0
     bool cancelled = false;  // the dialog was needed and no path was chosen
     std::string writtenPath;
     // The current file name changed: the caption shows it. Never for an export.
@@ -126,11 +175,10 @@ ProjectFileFormat DetectProjectFileFormat(const std::filesystem::path& path);
 
 enum class LoadStatus {
     Loaded,
-    Cancelled,           // blank name: nothing changed
-    OpenFailed,          // the file cannot be opened: language text 31
-    ReadFailed,          // the document is damaged: language text 288
-    LegacyNotSupported,  // an older format whose reader is not part of the program yet
-    UnknownType,         // an extension no reader takes
+    Cancelled,    // blank name: nothing changed
+    OpenFailed,   // the file cannot be opened: language text 31
+    ReadFailed,   // the document is damaged: language text 288
+    UnknownType,  // an extension no reader takes
 };
 
 struct LoadOptions {
@@ -139,9 +187,19 @@ struct LoadOptions {
     LoadSource source = LoadSource::OpenDialog;
 };
 
+// A table cell that made a load fail.
+struct BadCell {
+    int table = 0;    // 0 none, 1 the sheet table, 2 the part table
+    int32_t row = 0;  // row in the document (1-based)
+    int column = 0;
+};
+
 struct LoadOutcome {
     LoadStatus status = LoadStatus::Cancelled;
     int messageText = 0;  // language text of the error box, 0 for none
+    // A length cell of the document that does not read in the document's own unit, so it
+    // cannot be carried into the current unit: the load is refused (kTextDocumentUnreadable).
+    BadCell badCell;
     LengthUnit fileUnit = -1;
     bool layoutsDropped = false;
     // The current file name changed: the caption shows it.
@@ -151,6 +209,16 @@ struct LoadOutcome {
     // Only a project really loaded with the load command goes to the recent list.
     bool addToRecent = false;
 };
+
+// For a length that could not be read in the document's unit: the text naming its row and
+// column. Empty for any other outcome.
+std::string LoadFailureDetail(const LoadOutcome& outcome,
+                              const std::function<std::string(int)>& languageText);
+
+// The text of the load's error box: the message text, and the failure detail (if any) as a
+// second paragraph.
+std::string LoadMessageText(const LoadOutcome& outcome,
+                            const std::function<std::string(int)>& languageText);
 
 // Loads a project file. Nothing in `project` or `texts` changes unless the load succeeds.
 // An XML file is never appended, whatever `add` says. After the read the lengths of the rows

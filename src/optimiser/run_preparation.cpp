@@ -22,8 +22,9 @@ void ExchangeSort(TextGrid& grid, int32_t rows, LengthUnit unit, SwapWhen swapWh
     std::vector<uint32_t> area(rows + 1);
     std::vector<int32_t> from(rows + 1);
     for (int32_t r = 1; r <= rows; ++r) {
-        const uint32_t length = static_cast<uint32_t>(ParseLength(unit, grid.Cell(1, r)));
-        const uint32_t width = static_cast<uint32_t>(ParseLength(unit, grid.Cell(2, r)));
+        const uint32_t length =
+            static_cast<uint32_t>(ParseLength(unit, grid.Cell(kLengthColumn, r)));
+        const uint32_t width = static_cast<uint32_t>(ParseLength(unit, grid.Cell(kWidthColumn, r)));
         area[r] = length * width;
         from[r] = r;
     }
@@ -58,9 +59,9 @@ Preparation Refused(int text, InputTable table, int column, int row) {
 std::optional<Preparation> CheckQuantity(const TextGrid& grid, InputTable table, int row,
                                          int32_t& quantity) {
     const std::optional<int32_t> q = ParseQuantity(grid.Cell(3, row));
-    if (!q) return Refused(kTextRunQuantity, table, 3, row);
-    if (*q < 0) return Refused(kTextRunNegativeQuantity, table, 3, row);
-    if (*q > kMaxRowQuantity) return Refused(kTextRunNumber, table, 3, row);
+    if (!q) return Refused(kTextRunQuantity, table, kQuantityColumn, row);
+    if (*q < 0) return Refused(kTextRunNegativeQuantity, table, kQuantityColumn, row);
+    if (*q > kMaxRowQuantity) return Refused(kTextRunNumber, table, kQuantityColumn, row);
     quantity = *q;
     return std::nullopt;
 }
@@ -75,19 +76,6 @@ std::optional<Preparation> CheckSize(const TextGrid& grid, InputTable table, int
         return Refused(kTextSizeNotPositive, table, column, row);
     if (size < 0) return Refused(kTextRunNumber, table, column, row);
     return std::nullopt;
-}
-
-// A band thickness cell: empty, unreadable or negative cells subtract nothing.
-Tenths BandThickness(const TextGrid& grid, int column, int row, LengthUnit unit) {
-    const std::string& text = grid.Cell(column, row);
-    if (text.empty()) return 0;
-    return std::max<Tenths>(ParseLength(unit, text), 0);
-}
-
-Tenths Prepared(Tenths size, int64_t kerf, Tenths bandA, Tenths bandB) {
-    const int64_t value = int64_t{size} + kerf - bandA - bandB;
-    return static_cast<Tenths>(std::clamp<int64_t>(value, std::numeric_limits<Tenths>::min(),
-                                                   std::numeric_limits<Tenths>::max()));
 }
 
 }  // namespace
@@ -128,8 +116,6 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
     SortSheetTable(project, unit);
     SortPartTable(project, unit);
 
-    // The kerf setting is a 16-bit unsigned value.
-    const int64_t saw = std::clamp<int64_t>(kerf, 0, 65535);
     OptimiserInput input;
 
     const TextGrid& sheets = project.sheets;
@@ -138,13 +124,13 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
         int32_t q = 0;
         Tenths length = 0, width = 0;
         if (auto refused = CheckQuantity(sheets, InputTable::Sheets, r, q)) return *refused;
-        if (auto refused = CheckSize(sheets, InputTable::Sheets, 1, r, unit, length))
+        if (auto refused = CheckSize(sheets, InputTable::Sheets, kLengthColumn, r, unit, length))
             return *refused;
-        if (auto refused = CheckSize(sheets, InputTable::Sheets, 2, r, unit, width))
+        if (auto refused = CheckSize(sheets, InputTable::Sheets, kWidthColumn, r, unit, width))
             return *refused;
         instances += q;
         if (instances > kMaxSheetInstances)
-            return Refused(kTextRunNumber, InputTable::Sheets, 3, r);
+            return Refused(kTextRunNumber, InputTable::Sheets, kQuantityColumn, r);
         for (int32_t k = 0; k < q; ++k) {
             const int32_t number = static_cast<int32_t>(input.SheetInstances.size()) + 1;
             input.SheetInstances.push_back({length, width, q, number, r});
@@ -157,19 +143,19 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
         int32_t q = 0;
         Tenths length = 0, width = 0;
         if (auto refused = CheckQuantity(parts, InputTable::Parts, r, q)) return *refused;
-        if (auto refused = CheckSize(parts, InputTable::Parts, 1, r, unit, length)) return *refused;
-        if (auto refused = CheckSize(parts, InputTable::Parts, 2, r, unit, width)) return *refused;
+        if (auto refused = CheckSize(parts, InputTable::Parts, kLengthColumn, r, unit, length))
+            return *refused;
+        if (auto refused = CheckSize(parts, InputTable::Parts, kWidthColumn, r, unit, width))
+            return *refused;
         const std::optional<int32_t> grain = ParseQuantity(parts.Cell(kGrainColumn, r));
         if (!grain) return Refused(kTextRunNumber, InputTable::Parts, kGrainColumn, r);
         pieces += q;
-        if (pieces > kMaxPieces) return Refused(kTextRunNumber, InputTable::Parts, 3, r);
-        // Columns 10, 11 hold the bands of the edges along the length, which make the part
-        // narrower; columns 12, 13 those along the width, which make it shorter.
+        if (pieces > kMaxPieces)
+            return Refused(kTextRunNumber, InputTable::Parts, kQuantityColumn, r);
+        const PreparedSize prepared = PreparedPartSize(parts, r, length, width, kerf, unit);
         PartInput part;
-        part.length = Prepared(length, saw, BandThickness(parts, 12, r, unit),
-                               BandThickness(parts, 13, r, unit));
-        part.width = Prepared(width, saw, BandThickness(parts, 10, r, unit),
-                              BandThickness(parts, 11, r, unit));
+        part.length = prepared.length;
+        part.width = prepared.width;
         part.quantity = q;
         part.row = r;
         part.grain = *grain;

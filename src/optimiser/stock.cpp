@@ -11,11 +11,6 @@ namespace trimora {
 
 namespace {
 
-constexpr int kLengthColumn = 1;
-constexpr int kWidthColumn = 2;
-constexpr int kQuantityColumn = 3;
-constexpr int kDescriptionColumn = 4;
-
 const SheetInstance* InstanceByNumber(const Project& project, int32_t number) {
     const auto& sheets = project.input.SheetInstances;
     if (number < 1 || number > static_cast<int32_t>(sheets.size())) return nullptr;

@@ -1,5 +1,7 @@
 #include "output/report.h"
 
+#include "core/table_columns.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -7,6 +9,7 @@
 #include <utility>
 
 #include "core/number_format.h"
+#include "core/table_columns.h"
 #include "output/alignment.h"
 
 namespace trimora {
@@ -33,17 +36,6 @@ enum Text : int {
     kBandType = 190,
     kLayoutHeading = 314,
 };
-
-// Part table columns.
-constexpr int kLengthColumn = 1;
-constexpr int kWidthColumn = 2;
-constexpr int kQuantityColumn = 3;
-constexpr int kNameColumn = 4;
-constexpr int kSheetDescriptionColumn = 4;
-// Edge band names along the length (6, 7) and along the width (8, 9); thicknesses 4 further.
-constexpr int kLengthEdgeColumns[] = {6, 7};
-constexpr int kWidthEdgeColumns[] = {8, 9};
-constexpr int kThicknessOffset = 4;
 
 const std::string kShortRule(16, '-');
 const std::string kBillRule(19, '-');
@@ -108,8 +100,8 @@ ReportOptions ReportOptionsFrom(const Settings& settings, std::vector<ReportBand
     return options;
 }
 
-Stat::Stat(const Project& project, ReportOptions options, TextLookup text)
-    : project(project), options(std::move(options)), text(std::move(text)) {}
+Stat::Stat(const Project& source, ReportOptions reportOptions, TextLookup lookup)
+    : project(source), options(std::move(reportOptions)), text(std::move(lookup)) {}
 
 void Stat::InitReport() {
     partLines.clear();
@@ -220,7 +212,7 @@ void Stat::WriteSheetList() {
     lengths = AlignDecimals(lengths);
     widths = AlignDecimals(widths);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string& description = grid.Cell(kSheetDescriptionColumn, rows[i]);
+        const std::string& description = grid.Cell(kDescriptionColumn, rows[i]);
         AppendReportLine(indent + N3(static_cast<int64_t>(i) + 1) + lengths[i] + " x " + widths[i] +
                          " " + LS(true) + " (x" + std::to_string(layoutList.UsedCount(rows[i])) +
                          ") " + (description.empty() ? "" : " '" + description + "'"));
@@ -254,21 +246,21 @@ void Stat::CollectLayoutParts() {
         // The cut size: the finished size less the edge bands' thickness.
         pieceLength =
             std::max(ReadLength(grid.Cell(kLengthColumn, r)) -
-                         ReadLength(grid.Cell(kWidthEdgeColumns[0] + kThicknessOffset, r)) -
-                         ReadLength(grid.Cell(kWidthEdgeColumns[1] + kThicknessOffset, r)),
+                         ReadLength(grid.Cell(kWidthEdgeBandColumns[0] + kBandThicknessOffset, r)) -
+                         ReadLength(grid.Cell(kWidthEdgeBandColumns[1] + kBandThicknessOffset, r)),
                      0);
-        pieceWidth =
-            std::max(ReadLength(grid.Cell(kWidthColumn, r)) -
-                         ReadLength(grid.Cell(kLengthEdgeColumns[0] + kThicknessOffset, r)) -
-                         ReadLength(grid.Cell(kLengthEdgeColumns[1] + kThicknessOffset, r)),
-                     0);
+        pieceWidth = std::max(
+            ReadLength(grid.Cell(kWidthColumn, r)) -
+                ReadLength(grid.Cell(kLengthEdgeBandColumns[0] + kBandThicknessOffset, r)) -
+                ReadLength(grid.Cell(kLengthEdgeBandColumns[1] + kBandThicknessOffset, r)),
+            0);
         perimeterSum += 2 * (static_cast<int64_t>(pieceLength) + pieceWidth) * count * repeatCount;
         layoutPartsArea +=
             static_cast<uint64_t>(static_cast<int64_t>(pieceLength) * pieceWidth * count) *
             static_cast<uint64_t>(repeatCount);
         layoutPartCount += static_cast<int32_t>(count) * repeatCount;
 
-        const std::string& name = grid.Cell(kNameColumn, r);
+        const std::string& name = grid.Cell(kInitialsColumn, r);
         partLines.push_back(N3(static_cast<int64_t>(i) + 1) + lengths[i] + " x" + widths[i] + " " +
                             LS(true) + PadLeft("(x" + std::to_string(count) + ")", 5) +
                             PadLeft(name.empty() ? "" : "'" + name + "'", 9));
@@ -333,7 +325,7 @@ void Stat::WriteLayoutSection() {
     AppendReportLine(indent + kShortRule);
 
     const SheetInstance& sheet = project.input.SheetInstances[sheetNumber - 1];
-    const std::string& description = project.sheets.Cell(kSheetDescriptionColumn, sheet.row);
+    const std::string& description = project.sheets.Cell(kDescriptionColumn, sheet.row);
     AppendReportLine(indent + FL(sheetLength) + " " + LS(true) + " x " + FL(sheetWidth) + " " +
                      LS(true) + " = " + FormatArea(sheetArea, options.areaStyle, true) + ", " +
                      T(kYieldLabel) + "= " + FormatGeneral(lastYield, 4) + "%" +

@@ -7,11 +7,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/language_applier.h"
+
 namespace trimora {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName("TAboutBox");
-    setWindowTitle("About");
+    setWindowTitle(BuiltInCaption(kFormMain, "About1"));
     setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
 

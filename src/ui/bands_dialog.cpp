@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/language_applier.h"
 #include "ui/string_grid.h"
 
 namespace trimora {
@@ -86,9 +87,9 @@ TBands::TBands(std::filesystem::path bandFile, TextSource text, QWidget* parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    Newbandtype1 = PopupMenu1->addAction("New band type");
+    Newbandtype1 = PopupMenu1->addAction(BuiltInCaption(kFormBands, "Newbandtype1"));
     Newbandtype1->setObjectName("Newbandtype1");
-    Deleterow1 = PopupMenu1->addAction("Delete row");
+    Deleterow1 = PopupMenu1->addAction(BuiltInCaption(kFormBands, "Deleterow1"));
     Deleterow1->setObjectName("Deleterow1");
     connect(Newbandtype1, &QAction::triggered, this, &TBands::Newbandtype1Click);
     connect(Deleterow1, &QAction::triggered, this, &TBands::Deleterow1Click);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/language_applier.h"
 #include "ui/qt_canvas.h"
 
 namespace trimora {
@@ -104,7 +105,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     ScrollBar2->setMinimumWidth(120);
     Label7 = NewLabel("Label7", "", 13, panViewCtrl);
     Label44 = NewLabel("Label44", "", 13, panViewCtrl);
-    BitBtn8 = new QPushButton(QStringLiteral("Stampaj"), panViewCtrl);
+    BitBtn8 = new QPushButton(BuiltInCaption(kFormMain, "BitBtn8"), panViewCtrl);
     BitBtn8->setObjectName("BitBtn8");
     connect(BitBtn8, &QPushButton::clicked, this, &DiagramPage::printRequested);
 

@@ -26,6 +26,7 @@
 #include "output/report.h"
 #include "ui/control_names.h"
 #include "ui/glyphs.h"
+#include "ui/language_applier.h"
 #include "ui/string_grid.h"
 #include "ui/table_models.h"
 
@@ -35,10 +36,15 @@ namespace {
 
 constexpr int kEntryLeft = 6;  // left edge of the first quick-entry field in its panel
 
-QLabel* NewLabel(const char* name, const char* caption, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+QLabel* NewLabel(const char* name, const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     return label;
+}
+
+// The caption a control of the main window starts with, from the built-in caption table.
+QString Caption(const char* name) {
+    return BuiltInCaption(kFormMain, name);
 }
 
 QLineEdit* NewEdit(Control control, int maxLength, const QString& text, QWidget* parent) {
@@ -117,7 +123,7 @@ InputPage::InputPage(Project& project, const BandTable& bands, TextSource text, 
 }
 
 void InputPage::BuildSheetPanel(QWidget* panel) {
-    Label15 = NewLabel("Label15", "TABLE", panel);
+    Label15 = NewLabel("Label15", Caption("Label15"), panel);
     QFont bold = Label15->font();
     bold.setBold(true);
     Label15->setFont(bold);
@@ -132,10 +138,10 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     title->addWidget(BitBtn1);
     title->addWidget(BitBtn3);
 
-    Label1 = NewLabel("Label1", "OPIS", panel);
-    Label2 = NewLabel("Label2", "DUZINA", panel);
-    Label6 = NewLabel("Label6", "VISINA", panel);
-    Label3 = NewLabel("Label3", "KOM", panel);
+    Label1 = NewLabel("Label1", Caption("Label1"), panel);
+    Label2 = NewLabel("Label2", Caption("Label2"), panel);
+    Label6 = NewLabel("Label6", Caption("Label6"), panel);
+    Label3 = NewLabel("Label3", Caption("Label3"), panel);
     Edit1 = NewEdit(Control::Edit1, 20, QString(), panel);
     Edit2 = NewEdit(Control::Edit2, 20, QString(), panel);
     Edit3 = NewEdit(Control::Edit3, 20, QString(), panel);
@@ -171,7 +177,7 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
 
     PopupMenu2 = new QMenu(StringGrid1);
     PopupMenu2->setObjectName("PopupMenu2");
-    Deleterow2 = PopupMenu2->addAction("Delete row");
+    Deleterow2 = PopupMenu2->addAction(Caption("Deleterow2"));
     Deleterow2->setObjectName("Deleterow2");
     connect(Deleterow2, &QAction::triggered, this, &InputPage::Deleterow2Click);
 
@@ -187,7 +193,7 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
 }
 
 void InputPage::BuildPartPanel(QWidget* panel) {
-    Label21 = NewLabel("Label21", "ELEMENTI", panel);
+    Label21 = NewLabel("Label21", Caption("Label21"), panel);
     QFont bold = Label21->font();
     bold.setBold(true);
     Label21->setFont(bold);
@@ -207,13 +213,13 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     // The entry fields are placed by PanMainPartResize, proportional to the panel's width.
     partEntry_ = new QWidget(panel);
     partEntry_->setObjectName("panMainPartEntry");
-    Label10 = NewLabel("Label10", "INICIJALI ELEM.", partEntry_);
-    Label11 = NewLabel("Label11", "DUZINA", partEntry_);
-    Label48 = NewLabel("Label48", "KD", partEntry_);
-    Label52 = NewLabel("Label52", "VISINA", partEntry_);
-    Label53 = NewLabel("Label53", "KV", partEntry_);
-    Label12 = NewLabel("Label12", "KOM", partEntry_);
-    Label42 = NewLabel("Label42", "Band", partEntry_);
+    Label10 = NewLabel("Label10", Caption("Label10"), partEntry_);
+    Label11 = NewLabel("Label11", Caption("Label11"), partEntry_);
+    Label48 = NewLabel("Label48", Caption("Label48"), partEntry_);
+    Label52 = NewLabel("Label52", Caption("Label52"), partEntry_);
+    Label53 = NewLabel("Label53", Caption("Label53"), partEntry_);
+    Label12 = NewLabel("Label12", Caption("Label12"), partEntry_);
+    Label42 = NewLabel("Label42", Caption("Label42"), partEntry_);
     Image13 = new QLabel(partEntry_);
     Image13->setObjectName("Image13");
     Image13->setPixmap(TimesPixmap(10));
@@ -253,7 +259,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
 
     PopupMenu1 = new QMenu(StringGrid2);
     PopupMenu1->setObjectName("PopupMenu1");
-    Deleterow1 = PopupMenu1->addAction("Delete row");
+    Deleterow1 = PopupMenu1->addAction(Caption("Deleterow1"));
     Deleterow1->setObjectName("Deleterow1");
     connect(Deleterow1, &QAction::triggered, this, &InputPage::Deleterow1Click);
 
@@ -292,13 +298,13 @@ void InputPage::BuildPartPanel(QWidget* panel) {
 void InputPage::BuildBottomPanel(QWidget* panel) {
     auto* algorithm = new QWidget(panel);
     algorithm->setObjectName("panMainStart");
-    Button4 = new QPushButton("AUTOMATSKI ", algorithm);
+    Button4 = new QPushButton(Caption("Button4"), algorithm);
     Button4->setObjectName("Button4");
-    Button1 = new QPushButton("MANUELNI", algorithm);
+    Button1 = new QPushButton(Caption("Button1"), algorithm);
     Button1->setObjectName("Button1");
-    BitBtn15 = new QPushButton("DOBAR VISAK", algorithm);
+    BitBtn15 = new QPushButton(Caption("BitBtn15"), algorithm);
     BitBtn15->setObjectName("BitBtn15");
-    TableMinus = new QPushButton("ODUZIMANJE TABLI", algorithm);
+    TableMinus = new QPushButton(Caption("TableMinus"), algorithm);
     TableMinus->setObjectName("TableMinus");
     // The stock buttons act once per result and wait for a run.
     for (QPushButton* b : {Button4, Button1, BitBtn15, TableMinus}) {
@@ -333,21 +339,15 @@ void InputPage::BuildBottomPanel(QWidget* panel) {
     // Caption label, value label: the value labels are right-aligned.
     const struct {
         const char* caption;
-        const char* captionText;
         const char* value;
     } rows[] = {
-        {"Label23", "BROJ UNETIH ELEMENATA", "Label34"},
-        {"Label24", "BROJ ISKORISTENIH ELEMENATA->", "Label33"},
-        {"Label25", "BROJ ISKORISTENIH TABLI->", "Label32"},
-        {"Label26", "POVRSINA ISKORISTENIH ELEMENATA->", "Label31"},
-        {"Label27", "PROSECAN STEPEN ISKORISTENOSTI(%)->", "Label30"},
-        {"Label28", "STEPEN  ISKOR. POSLEDNJE TABLE (%)->", "Label29"},
-        {"Label40", "REZANJE U DUZINSKIM METRIMA (m)", "Label41"},
-        {"Label54", "DUZINA KANTOVANJA (m) ->", "Label55"},
+        {"Label23", "Label34"}, {"Label24", "Label33"}, {"Label25", "Label32"},
+        {"Label26", "Label31"}, {"Label27", "Label30"}, {"Label28", "Label29"},
+        {"Label40", "Label41"}, {"Label54", "Label55"},
     };
     int i = 0;
     for (const auto& row : rows) {
-        QLabel* caption = NewLabel(row.caption, row.captionText, stats);
+        QLabel* caption = NewLabel(row.caption, Caption(row.caption), stats);
         // A long caption (in some languages) wraps rather than being cut.
         caption->setWordWrap(true);
         QLabel* value = NewLabel(row.value, "---", stats);
@@ -434,14 +434,11 @@ void InputPage::ShowLengthUnit() {
     const struct {
         QLabel* label;
         int number;
-        const char* design;  // when no language file gives the text
-    } captions[] = {{Label2, 121, "DUZINA"},
-                    {Label6, 123, "VISINA"},
-                    {Label11, 125, "DUZINA"},
-                    {Label52, 127, "VISINA"}};
+    } captions[] = {{Label2, 121}, {Label6, 123}, {Label11, 125}, {Label52, 127}};
     for (const auto& c : captions) {
         QString caption = text_ ? text_(c.number) : QString();
-        if (caption.isEmpty()) caption = QString::fromUtf8(c.design);
+        // Without a language file, the control's built-in caption.
+        if (caption.isEmpty()) caption = Caption(c.label->objectName().toUtf8().constData());
         c.label->setText(unit.isEmpty() ? caption : caption + " (" + unit + ")");
     }
 }
@@ -455,8 +452,8 @@ void InputPage::ApplyTexts() {
 }
 
 void InputPage::UpdateTitles() {
-    const QString sheets = text_ ? text_(130) : QString();
-    const QString parts = text_ ? text_(131) : QString();
+    const QString sheets = text_ ? text_(kTextSheetTableTitle) : QString();
+    const QString parts = text_ ? text_(kTextPartTableTitle) : QString();
     Label15->setText(QString::fromStdString(SheetTableCaption(sheets.toStdString(), project_)));
     Label21->setText(QString::fromStdString(PartTableCaption(parts.toStdString(), project_)));
 }

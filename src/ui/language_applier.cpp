@@ -189,6 +189,18 @@ void ApplyBuiltInDefaults(QWidget* window, int formNumber) {
     }
 }
 
+QString BuiltInCaption(int formNumber, std::string_view objectName) {
+    for (const FormElement& element : FormElements(formNumber)) {
+        if (element.objectName != objectName || element.property != ElementProperty::Caption)
+            continue;
+        return QString::fromUtf8(element.defaultText.data(),
+                                 static_cast<qsizetype>(element.defaultText.size())) +
+               QString::fromUtf8(element.suffix.data(),
+                                 static_cast<qsizetype>(element.suffix.size()));
+    }
+    return {};
+}
+
 LanguageLoadStatus LoadLanguage(QWidget* window, int formNumber,
                                 const std::filesystem::path& programFolder, const std::string& name,
                                 LanguageTable& table, LanguageProblemReport report) {

@@ -20,6 +20,7 @@
 #include <QString>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "config/language.h"
 
@@ -36,6 +37,11 @@ void ApplyLanguage(QWidget* window, int formNumber, const LanguageTable& table);
 
 // Sets the elements of the form that have a built-in caption, for running without a file.
 void ApplyBuiltInDefaults(QWidget* window, int formNumber);
+
+// The built-in caption of an element of a form (its text and suffix in the form's element
+// table): what a widget shows before a language file is applied. Widgets start from it, so
+// each built-in caption is written once. Empty when the table has none for the element.
+QString BuiltInCaption(int formNumber, std::string_view objectName);
 
 enum class LanguageProblemReport {
     MainFormOnly,  // a language load always starts with the main window: report once

@@ -17,6 +17,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/length_units.h"
 #include "core/program_folder.h"
 #include "core/tables.h"
@@ -24,11 +28,13 @@
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
 #include "ui/about_box.h"
+#include "ui/archive_page.h"
 #include "ui/bands_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/export_dxf_dialog.h"
 #include "ui/form_messages.h"
 #include "ui/glyphs.h"
+#include "ui/import_excel_dialog.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
 #include "ui/manual_page.h"
@@ -67,12 +73,6 @@ public:
 private:
     QTabWidget* tabs_;
 };
-
-QWidget* NewPage(const char* name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
 
 }  // namespace
 
@@ -148,6 +148,19 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
         source.kerf = settings_.Testera;
         return source;
     };
+    ImportExcelHost importHost;
+    importHost.project = &session_.project();
+    importHost.settings = &settings_;
+    importHost.bands = &bandTable_;
+    importHost.store = store_.get();
+    importHost.text = [this](int n) { return LanguageText(n); };
+    importHost.tablesChanged = [this](InputTable) {
+        pag1->RefreshTables();
+        SetPreviewPageVisible(false);
+    };
+    importDialog_ = new TImportExcel(std::move(importHost), this);
+    trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
+    CreateLabelDialogs();
     wndProgress = new TwndProgress(this);
     CreatePrintOptions(language);
 }
@@ -175,41 +188,39 @@ QPoint TMainForm::CentredMessagePosition() const {
 
 // ---- construction -------------------------------------------------------------------------
 
-QAction* TMainForm::NewAction(const char* name, const char* caption, QKeySequence shortcut) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
+QAction* TMainForm::NewAction(const char* name, QKeySequence shortcut) {
+    auto* action = new QAction(BuiltInCaption(kFormMain, name), this);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     return action;
 }
 
 void TMainForm::CreateActions() {
-    Pocninovo1 = NewAction("Pocninovo1", "Nov projekat", QKeySequence(Qt::CTRL | Qt::Key_N));
-    Ucitaj1 = NewAction("Ucitaj1", "Ucitaj projekat", QKeySequence(Qt::CTRL | Qt::Key_O));
-    Dodaj1 = NewAction("Dodaj1", "Dodaj projekat");
-    Sacuvaj1 = NewAction("Sacuvaj1", "Sacuvaj projekat", QKeySequence(Qt::CTRL | Qt::Key_S));
-    SacuvajKao1 = NewAction("SacuvajKao1", "Sacuvaj projekat kao..");
-    toXML = NewAction("toXML", "XML file");
-    toDXF = NewAction("toDXF", "DXF file");
-    fromExcel = NewAction("fromExcel", "Excel file");
-    fromXML = NewAction("fromXML", "XML file");
-    Detalji1 = NewAction("Detalji1", "Detalji o projektu");
-    Print1 = NewAction("Print1", "Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
-    PrinterSetup1 = NewAction("PrinterSetup1", "Printer Setup");
-    SaveAsPdf1 = NewAction("SaveAsPdf1", "Save as PDF...");
-    Printlabels1 = NewAction("Printlabels1", "Print labels");
+    Pocninovo1 = NewAction("Pocninovo1", QKeySequence(Qt::CTRL | Qt::Key_N));
+    Ucitaj1 = NewAction("Ucitaj1", QKeySequence(Qt::CTRL | Qt::Key_O));
+    Dodaj1 = NewAction("Dodaj1");
+    Sacuvaj1 = NewAction("Sacuvaj1", QKeySequence(Qt::CTRL | Qt::Key_S));
+    SacuvajKao1 = NewAction("SacuvajKao1");
+    toXML = NewAction("toXML");
+    toDXF = NewAction("toDXF");
+    fromExcel = NewAction("fromExcel");
+    fromXML = NewAction("fromXML");
+    Detalji1 = NewAction("Detalji1");
+    Print1 = NewAction("Print1", QKeySequence(Qt::CTRL | Qt::Key_P));
+    PrinterSetup1 = NewAction("PrinterSetup1");
+    SaveAsPdf1 = NewAction("SaveAsPdf1");
+    Printlabels1 = NewAction("Printlabels1");
     for (int i = 0; i < 5; ++i) {
-        recent[i] = NewAction(qPrintable(QStringLiteral("recent%1").arg(i)), "");
+        recent[i] = NewAction(qPrintable(QStringLiteral("recent%1").arg(i)));
         recent[i]->setVisible(false);
     }
-    Exit1 = NewAction("Exit1", "Exit");
-    Settings1 = NewAction("Settings1", "Settings");
-    Kantiranje1 = NewAction("Kantiranje1", "Kantiranje");
-    Ref1 = NewAction("Ref1", "Trimora reference", QKeySequence(Qt::Key_F1));
-    Homepage1 = NewAction("Homepage1", "Trimora homepage");
-    About1 = NewAction("About1", "About");
+    Exit1 = NewAction("Exit1");
+    Settings1 = NewAction("Settings1");
+    Kantiranje1 = NewAction("Kantiranje1");
+    Ref1 = NewAction("Ref1", QKeySequence(Qt::Key_F1));
+    Homepage1 = NewAction("Homepage1");
+    About1 = NewAction("About1");
 
-    // Commands whose features are not in the program yet are shown but cannot be chosen.
-    for (QAction* a : {fromExcel, Printlabels1}) a->setEnabled(false);
     // Printing waits for a result.
     Print1->setEnabled(false);
     ConnectProjectCommands();
@@ -217,6 +228,7 @@ void TMainForm::CreateActions() {
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
     connect(Kantiranje1, &QAction::triggered, this, &TMainForm::Kantiranje1Click);
+    connect(fromExcel, &QAction::triggered, this, &TMainForm::fromExcelClick);
     connect(Ref1, &QAction::triggered, this, &TMainForm::Ref1Click);
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
@@ -227,7 +239,7 @@ void TMainForm::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
-    File1 = bar->addMenu("File");
+    File1 = bar->addMenu(BuiltInCaption(kFormMain, "File1"));
     File1->setObjectName("File1");
     File1->addAction(Pocninovo1);
     File1->addAction(Ucitaj1);
@@ -235,11 +247,11 @@ void TMainForm::CreateMenus() {
     File1->addAction(Sacuvaj1);
     File1->addAction(SacuvajKao1);
     File1->addSeparator();
-    Export1 = File1->addMenu("Export to");
+    Export1 = File1->addMenu(BuiltInCaption(kFormMain, "Export1"));
     Export1->setObjectName("Export1");
     Export1->addAction(toXML);
     Export1->addAction(toDXF);
-    Import1 = File1->addMenu("Import from");
+    Import1 = File1->addMenu(BuiltInCaption(kFormMain, "Import1"));
     Import1->setObjectName("Import1");
     Import1->addAction(fromExcel);
     Import1->addAction(fromXML);
@@ -257,12 +269,12 @@ void TMainForm::CreateMenus() {
     n6->setVisible(false);
     for (QAction* a : recent) File1->addAction(a);
 
-    Options1 = bar->addMenu("Options");
+    Options1 = bar->addMenu(BuiltInCaption(kFormMain, "Options1"));
     Options1->setObjectName("Options1");
     Options1->addAction(Settings1);
     Options1->addAction(Kantiranje1);
 
-    Help1 = bar->addMenu("Help");
+    Help1 = bar->addMenu(BuiltInCaption(kFormMain, "Help1"));
     Help1->setObjectName("Help1");
     Help1->addAction(Ref1);
     Help1->addAction(Homepage1);
@@ -319,13 +331,26 @@ void TMainForm::CreatePages() {
     pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
-    Arhiva = NewPage("Arhiva", PageControl1);
-    PageControl1->addTab(pag1, "Unos i statistike");
-    PageControl1->addTab(pag2, "Manuelni alg.");
-    PageControl1->addTab(pag3, "Pregled i stampanje");
-    PageControl1->addTab(pag4, "Izvestaji");
-    PageControl1->addTab(Arhiva, "Arhiva");
+    Arhiva = archivePage_ = new ArchivePage(text, PageControl1);
+    PageControl1->addTab(pag1, BuiltInCaption(kFormMain, "pag1"));
+    PageControl1->addTab(pag2, BuiltInCaption(kFormMain, "pag2"));
+    PageControl1->addTab(pag3, BuiltInCaption(kFormMain, "pag3"));
+    PageControl1->addTab(pag4, BuiltInCaption(kFormMain, "pag4"));
+    PageControl1->addTab(Arhiva, BuiltInCaption(kFormMain, "Arhiva"));
 
+    // Entering the archive page lists its folder anew.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) != Arhiva) return;
+        archivePage_->SetAreaStyle(settings_.AreaStyle);
+        archivePage_->ListArchive();
+    });
+    archivePage_->today = [this] {
+        return QString::fromStdString(FormatDateTime(settings_.DateFormat, LocalNow()));
+    };
+    // The list prints like the sheet and part lists: the print dialog, then one document.
+    archivePage_->printList = [this](const RichText& printout) {
+        PrintText(printout, ListStyle());
+    };
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
@@ -361,10 +386,20 @@ void TMainForm::LoadSettingsAndLanguage() {
 }
 
 void TMainForm::ApplySettings() {
+    // The archive lists the folder it listed last; at first the program's Projects folder.
+    const std::string archiveFolder = store_->ReadString(kArchiveFolderValue).value_or("");
+    archivePage_->SetFolder(QString::fromStdString(
+        archiveFolder.empty() ? (programFolder_ / "Projects").string() : archiveFolder));
     pag4->SetFontSize(settings_.StatFontSize);
     pag1->SetLengthUnit(settings_.JedMere);
     pag1->SetBanding(settings_.Kantiranje);
 }
+
+namespace {
+// The smallest size the stored bounds restore, as the window always had.
+constexpr int32_t kMinimumWidth = 795;
+constexpr int32_t kMinimumHeight = 590;
+}  // namespace
 
 void TMainForm::RestorePlacement() {
     resize(minimumSize());
@@ -374,17 +409,29 @@ void TMainForm::RestorePlacement() {
         if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
         return;
     }
-    if (settings_.frmstate != 2) {
-        const QRect bounds(settings_.frmleft, settings_.frmtop, std::max(settings_.frmwidth, 795),
-                           std::max(settings_.frmheight, 590));
-        // A place on a screen that is no longer there would hide the window.
-        if (QGuiApplication::screenAt(bounds.center()) != nullptr || screen == nullptr) {
-            move(bounds.topLeft());
-            resize(bounds.size());
-        } else {
-            resize(bounds.size());
-            move(screen->availableGeometry().center() - rect().center());
-        }
+    if (settings_.frmstate != 2 && screen != nullptr) {
+        // The stored bounds can be anything a damaged or hand-edited store holds: the window
+        // is fitted to the screen its centre was on, and a place on a screen that is no
+        // longer there is centred on the primary screen.
+        const WindowPlacement stored{settings_.frmtop, settings_.frmleft, settings_.frmwidth,
+                                     settings_.frmheight, settings_.frmstate};
+        const auto centre = [](int32_t start, int32_t extent, int32_t minimum) {
+            const int64_t c = int64_t{start} + std::max(extent, minimum) / 2;
+            return static_cast<int>(std::clamp<int64_t>(c, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max()));
+        };
+        const QScreen* on =
+            QGuiApplication::screenAt(QPoint(centre(stored.left, stored.width, kMinimumWidth),
+                                             centre(stored.top, stored.height, kMinimumHeight)));
+        const QRect area = (on != nullptr ? on : screen)->availableGeometry();
+        const WindowPlacement fitted =
+            FitWindowPlacement(stored, {area.left(), area.top(), area.width(), area.height()},
+                               kMinimumWidth, kMinimumHeight);
+        resize(fitted.width, fitted.height);
+        if (on != nullptr)
+            move(fitted.left, fitted.top);
+        else
+            move(area.center() - rect().center());
     }
     if (settings_.frmstate == 1) setWindowState(Qt::WindowMinimized);
     if (settings_.frmstate == 2) setWindowState(Qt::WindowMaximized);
@@ -422,6 +469,7 @@ void TMainForm::Pocninovo1Click() {
     if (Message(MessageKind::Confirmation, kTextNewProject, CentredMessagePosition(),
                 MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    if (!MayDiscardProject()) return;
     // A manual run in progress belongs to the project that goes.
     manualPage_->AbandonRun();
     // Only the project data goes; settings and band types stay.
@@ -548,6 +596,10 @@ void TMainForm::Kantiranje1Click() {
     LoadBandTypes();
 }
 
+void TMainForm::fromExcelClick() {
+    importDialog_->exec();
+}
+
 bool TMainForm::OpenWithSystem(const QUrl& url) {
     if (QDesktopServices::openUrl(url)) return true;
     Message(MessageKind::Error, kTextCannotOpenHelp);
@@ -594,11 +646,30 @@ void TMainForm::WriteSettings() {
     placement.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     SaveSettings(*store_, settings_, languageName_.toStdString(), session_.project().fileName,
                  placement);
+    store_->WriteString(kArchiveFolderValue, archivePage_->Folder().toStdString());
     // Failures to write are ignored: there is nothing the user could do about them now.
     if (auto* file = dynamic_cast<QSettingsStore*>(store_.get())) file->Sync();
 }
 
+bool TMainForm::MayDiscardProject() {
+    if (!session_.Modified()) return true;
+    switch (Message(MessageKind::Confirmation, kTextUnsavedChanges, CentredMessagePosition(),
+                    MessageButtons::SaveDiscardCancel)) {
+        case MessageAnswer::Discard:
+            return true;
+        case MessageAnswer::Save:
+            // A project without a name asks for one; a save that did not happen keeps it.
+            return SaveProjectFile(false, false);
+        default:
+            return false;
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardProject()) {
+        event->ignore();
+        return;
+    }
     WriteSettings();
     event->accept();
 }

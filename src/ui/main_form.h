@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace trimora {
 
+class ArchivePage;
 class DiagramPage;
 class InputPage;
 class ReportPage;
@@ -40,6 +41,8 @@ class TBands;
 class TExportDXF;
 class TFSettings;
 class TPrProp;
+class TImportExcel;
+class TfrmLabelPrint;
 class TwndProgress;
 
 class TMainForm : public QMainWindow {
@@ -62,6 +65,8 @@ public:
     void Pocninovo1Click();
     void Exit1Click();
     void Kantiranje1Click();
+    // Import from / Excel file (and SpeedButton1): the spreadsheet import dialog.
+    void fromExcelClick();
     void Ref1Click();
     void Homepage1Click();
     void About1Click();
@@ -72,6 +77,9 @@ public:
     void ChangeLanguage(const QString& name);
     TFSettings* SettingsDialog() const { return settingsDialog_; }
     TPrProp* DetailsDialog() const { return detailsDialog_; }
+    // File > Print labels: the label print dialog with its designer and content setup.
+    void Printlabels1Click();
+    TfrmLabelPrint* LabelPrintDialog() const { return labelPrintDialog_; }
 
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
@@ -82,6 +90,7 @@ public:
     void ShowPage(QWidget* page, bool visible);
 
     TBands* BandsDialog() const { return bandsDialog_; }
+    TImportExcel* ImportDialog() const { return importDialog_; }
     const BandTable& Bands() const { return bandTable_; }
     TAboutBox* AboutBox() const { return aboutBox_; }
     TExportDXF* ExportDxfDialog() const { return exportDxfDialog_; }
@@ -164,12 +173,17 @@ private:
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+    // An error text followed by a paragraph that says more (which cell, why not written).
+    void MessageWithDetail(int number, const QString& detail, std::optional<QPoint> position);
+    // Before the project goes (closing, new project, opening another): a project changed
+    // since it was loaded or saved asks Save / Discard / Cancel. True when it may go.
+    bool MayDiscardProject();
     // A text the core composed around language text `number`.
     void Message(MessageKind kind, int number, const std::string& composed,
                  std::optional<QPoint> position = std::nullopt);
     // The usual place of a centred message: window centre moved up and left.
     QPoint CentredMessagePosition() const;
-    QAction* NewAction(const char* name, const char* caption, QKeySequence shortcut = {});
+    QAction* NewAction(const char* name, QKeySequence shortcut = {});
     QToolButton* NewToolButton(const char* name, QAction* action, const QIcon& icon);
     bool OpenWithSystem(const QUrl& url);
     // Project files: a load from any source, the three saves, the recent entries.
@@ -182,6 +196,7 @@ private:
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
     void CreateSettingsDialogs();
+    void CreateLabelDialogs();
     // After a change of unit, area style or font: the report, if there is one, anew.
     void RebuildReportIfAny();
     void CreatePrintOptions(const std::string& language);
@@ -205,6 +220,7 @@ private:
     DiagramPage* pag3 = nullptr;
     ReportPage* pag4 = nullptr;
     QWidget* Arhiva = nullptr;
+    ArchivePage* archivePage_ = nullptr;
 
     QMenu* File1 = nullptr;
     QMenu* Options1 = nullptr;
@@ -241,6 +257,8 @@ private:
     TExportDXF* exportDxfDialog_ = nullptr;
     TFSettings* settingsDialog_ = nullptr;
     TPrProp* detailsDialog_ = nullptr;
+    TImportExcel* importDialog_ = nullptr;
+    TfrmLabelPrint* labelPrintDialog_ = nullptr;
 
     // The printer keeps its choices from one print command to the next; the options panel
     // is one window shown inside every print dialog.

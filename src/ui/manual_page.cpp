@@ -27,6 +27,7 @@
 #include "optimiser/run_preparation.h"
 #include "ui/form_messages.h"
 #include "ui/input_page.h"
+#include "ui/language_applier.h"
 #include "ui/qt_canvas.h"
 
 namespace trimora {
@@ -43,6 +44,19 @@ QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
 
 QLabel* NewLabel(const char* name, const char* caption, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Controls with a built-in caption start from the caption table.
+QPushButton* NewButton(const char* name, QWidget* parent) {
+    auto* button = new QPushButton(BuiltInCaption(kFormMain, name), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel* NewLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(BuiltInCaption(kFormMain, name), parent);
     label->setObjectName(name);
     return label;
 }
@@ -113,7 +127,7 @@ void ManualPage::BuildControls() {
     Image3->onMouseMove = [this] { HideEndNotice(); };
 
     auto* sheetRow = new QHBoxLayout;
-    sheetRow->addWidget(NewLabel("Label36", "Br.Table:", this));
+    sheetRow->addWidget(NewLabel("Label36", this));
     Label37 = NewLabel("Label37", "", this);
     Label38 = NewLabel("Label38", "", this);
     Label4 = NewLabel("Label4", "", this);
@@ -124,17 +138,17 @@ void ManualPage::BuildControls() {
     sheetRow->addWidget(Label4);
     sheetRow->addStretch(1);
 
-    BitBtn5 = NewButton("BitBtn5", "&Start", this);
-    BitBtn6 = NewButton("BitBtn6", "S&top", this);
-    BitBtn7 = NewButton("BitBtn7", "&O.K.", this);
-    Prekini = NewButton("Prekini", "P&rekini", this);
+    BitBtn5 = NewButton("BitBtn5", this);
+    BitBtn6 = NewButton("BitBtn6", this);
+    BitBtn7 = NewButton("BitBtn7", this);
+    Prekini = NewButton("Prekini", this);
     Edit12 = NewEdit("Edit12", kDefaultAlpha, this);
     BitBtn12 = NewButton("BitBtn12", "+0.001", this);
     BitBtn13 = NewButton("BitBtn13", "+0.005", this);
     BitBtn14 = NewButton("BitBtn14", "+0.010", this);
     Edit15 = NewEdit("Edit15", "92", this);
     // Kept for the language file; the search does not read it.
-    auto* label20 = NewLabel("Label20", "Max.Komb.", this);
+    auto* label20 = NewLabel("Label20", this);
     Edit13 = NewEdit("Edit13", "40000", this);
     label20->hide();
     Edit13->hide();
@@ -147,14 +161,14 @@ void ManualPage::BuildControls() {
     int row = 0;
     for (QPushButton* b : {BitBtn5, BitBtn6, BitBtn7, Prekini})
         controls->addWidget(b, row++, 0, 1, 3);
-    controls->addWidget(NewLabel("Label19", "Alpha", this), row, 0);
+    controls->addWidget(NewLabel("Label19", this), row, 0);
     controls->addWidget(Edit12, row++, 1, 1, 2);
     controls->addWidget(BitBtn12, row, 0);
     controls->addWidget(BitBtn13, row, 1);
     controls->addWidget(BitBtn14, row++, 2);
-    controls->addWidget(NewLabel("Label43", "P.I.(%)", this), row, 0);
+    controls->addWidget(NewLabel("Label43", this), row, 0);
     controls->addWidget(Edit15, row++, 1, 1, 2);
-    controls->addWidget(NewLabel("Label35", "Izabrani", this), row, 0);
+    controls->addWidget(NewLabel("Label35", this), row, 0);
     controls->addWidget(Edit14, row++, 1, 1, 2);
     controls->addWidget(ScrollBar1, row++, 0, 1, 3);
     // Advice after a search whose best layout stays below the target yield; it stays while
@@ -195,11 +209,9 @@ void ManualPage::BuildControls() {
     Panel3->setFrameShape(QFrame::Box);
     Panel3->setAutoFillBackground(true);
     auto* noticeLayout = new QVBoxLayout(Panel3);
-    noticeLayout->addWidget(NewLabel("Label66", "GOTOV PRORACUN TABLE.", Panel3));
-    noticeLayout->addWidget(
-        NewLabel("Label67", "Pritisni START za ponovo racunanje ove table", Panel3));
-    noticeLayout->addWidget(
-        NewLabel("Label68", "Pritisni O.K. za racunanje sledece table", Panel3));
+    noticeLayout->addWidget(NewLabel("Label66", Panel3));
+    noticeLayout->addWidget(NewLabel("Label67", Panel3));
+    noticeLayout->addWidget(NewLabel("Label68", Panel3));
     Panel3->move(20, 20);
     Panel3->hide();
 

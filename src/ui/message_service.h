@@ -11,8 +11,8 @@ class QWidget;
 namespace trimora {
 
 enum class MessageKind { Error, Warning, Information, Confirmation, Plain };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 struct MessageRequest {
     MessageKind kind = MessageKind::Plain;

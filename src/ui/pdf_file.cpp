@@ -1,13 +1,16 @@
 #include "ui/pdf_file.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "core/atomic_file.h"
 #include "ui/paged_print_target.h"
 
 namespace trimora {
@@ -17,20 +20,32 @@ namespace {
 // The unprintable border of a typical printer, so that a PDF looks like the printed page.
 constexpr double kMarginMm = 5.0;
 
+bool IsFileInExistingFolder(const std::string& fileName) {
+    const std::filesystem::path file = FollowLinks(fileName);
+    if (file.empty() || !file.has_filename()) return false;
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return std::filesystem::is_directory(folder, ec) && !std::filesystem::is_directory(file, ec);
+}
+
 }  // namespace
 
 struct PdfFile::Impl {
-    explicit Impl(const std::string& path, int dpi)
-        : file(QString::fromStdString(path)), writer(&file), target(writer) {
+    explicit Impl(const std::string& fileName, int dpi)
+        : path(fileName), writer(&buffer), target(writer) {
         writer.setResolution(dpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
         writer.setCreator(QStringLiteral("Trimora"));
-        if (!file.open(QIODevice::WriteOnly)) target.SetUnavailable();
+        // The document is made in memory and written like every other file of the program;
+        // a target that cannot be written at all is known before anything is painted.
+        if (!buffer.open(QIODevice::WriteOnly) || !IsFileInExistingFolder(fileName))
+            target.SetUnavailable();
     }
 
-    QSaveFile file;
+    std::string path;
+    QBuffer buffer;
     QPdfWriter writer;
     PagedPrintTarget target;
 };
@@ -45,13 +60,11 @@ PrintTarget& PdfFile::Target() {
 
 bool PdfFile::Commit() {
     if (impl_->target.Painting()) impl_->target.EndDoc();
-    if (!impl_->file.isOpen()) return false;
-    if (impl_->file.size() == 0) {
-        impl_->file.cancelWriting();
-        impl_->file.commit();  // discards the temporary file
-        return false;
-    }
-    return impl_->file.commit();
+    const QByteArray& bytes = impl_->buffer.data();
+    if (!impl_->buffer.isOpen() || bytes.isEmpty()) return false;
+    return WriteFileAtomically(impl_->path, std::string_view(bytes.constData(),
+                                                             static_cast<size_t>(bytes.size()))) ==
+           FileWriteStatus::Written;
 }
 
 namespace {

@@ -12,8 +12,9 @@ namespace trimora {
 
 class PdfFile {
 public:
-    // A4 pages at the given resolution. The folder must exist; the file is written beside
-    // the target under a temporary name.
+    // A4 pages at the given resolution. The document is made in memory; Commit writes it
+    // through the safe file replacement (a read-only file is not replaced, a link is written
+    // through).
     explicit PdfFile(const std::string& path, int dpi = 300);
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
@@ -21,7 +22,7 @@ public:
 
     PrintTarget& Target();
     // Ends an open document and puts the file in place. False when the file could not be
-    // written completely; the temporary file is then removed and nothing else changes.
+    // written completely; nothing on disk changes then.
     bool Commit();
 
 private:

@@ -62,6 +62,7 @@ QString TMainForm::ChooseFile(bool save, bool asXml) {
 }
 
 void TMainForm::Ucitaj1Click() {
+    if (!MayDiscardProject()) return;
     LoadProjectFile(false, LoadSource::OpenDialog);
 }
 
@@ -70,6 +71,7 @@ void TMainForm::Dodaj1Click() {
 }
 
 void TMainForm::fromXMLClick() {
+    if (!MayDiscardProject()) return;
     LoadProjectFile(false, LoadSource::XmlDialog);
 }
 
@@ -83,6 +85,21 @@ void TMainForm::SacuvajKao1Click() {
 
 void TMainForm::toXMLClick() {
     SaveProjectFile(true, true);
+}
+
+void TMainForm::MessageWithDetail(int number, const QString& detail,
+                                  std::optional<QPoint> position) {
+    if (detail.isEmpty()) {
+        Message(MessageKind::Error, number, position);
+        return;
+    }
+    MessageRequest request;
+    request.kind = MessageKind::Error;
+    request.textNumber = number;
+    request.text = LanguageText(number) + "\n\n" + detail;
+    request.position = position;
+    request.parent = this;
+    Messages().Show(request);
 }
 
 bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& givenPath) {
@@ -99,7 +116,9 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
         // A damaged document is reported where the user is looking: at the mouse.
         std::optional<QPoint> position;
         if (outcome.file.messageText == kTextDamagedDocument) position = QCursor::pos();
-        Message(MessageKind::Error, outcome.file.messageText, position);
+        const std::string detail = LoadFailureDetail(
+            outcome.file, [this](int n) { return LanguageText(n).toStdString(); });
+        MessageWithDetail(outcome.file.messageText, QString::fromStdString(detail), position);
     }
     if (outcome.file.status != LoadStatus::Loaded) return false;
     // Appending rows keeps the project's own name and caption.
@@ -148,7 +167,10 @@ bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
 
     const SaveOutcome outcome = session_.Save(saveAs, asXml, chosenPath);
     if (outcome.messageText != 0) {
-        Message(MessageKind::Error, outcome.messageText);
+        // A read-only target says so after the general text.
+        MessageWithDetail(outcome.messageText,
+                          outcome.detailText != 0 ? LanguageText(outcome.detailText) : QString(),
+                          std::nullopt);
         return false;
     }
     if (outcome.cancelled) return false;

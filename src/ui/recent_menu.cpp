@@ -47,6 +47,7 @@ void TMainForm::OpenRecentProject(int index) {
         Message(MessageKind::Information, missing);
         return;
     }
+    if (!MayDiscardProject()) return;
     LoadProjectFile(false, LoadSource::RecentEntry, QString::fromStdString(list[index]));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/details_dialog.h"
 #include "ui/diagram_page.h"
 #include "ui/input_page.h"
+#include "ui/label_dialogs.h"
 #include "ui/language_applier.h"
 #include "ui/main_form.h"
 #include "ui/report_page.h"
@@ -75,10 +76,15 @@ void TMainForm::ChangeLanguage(const QString& name) {
     pag3->ApplyTexts();
     if (session_.LastRun().panel) pag1->ShowStatistics(*session_.LastRun().panel);
     SetCaption();
-    const std::pair<QWidget*, int> dialogs[] = {{settingsDialog_, kFormSettings},
-                                                {aboutBox_, kFormAbout},
-                                                {detailsDialog_, kFormProjectDetails},
-                                                {bandsDialog_, kFormBands}};
+    const std::pair<QWidget*, int> dialogs[] = {
+        {settingsDialog_, kFormSettings},
+        {aboutBox_, kFormAbout},
+        {detailsDialog_, kFormProjectDetails},
+        {bandsDialog_, kFormBands},
+        {labelPrintDialog_, kFormLabelPrint},
+        {labelPrintDialog_->Designer(), kFormLabelDesigner},
+        {labelPrintDialog_->ContentSetup(), kFormLabelContent},
+        {labelPrintDialog_->Designer()->NameDialog(), kFormLabelNew}};
     for (const auto& [dialog, form] : dialogs)
         trimora::LoadLanguage(dialog, form, programFolder_, language, language_,
                               LanguageProblemReport::Never);

@@ -4,6 +4,7 @@
 
 namespace trimora {
 
+inline constexpr int kTextUnsavedChanges = 11;    // save the changed project before it goes?
 inline constexpr int kTextRunProgress = 17;       // caption of the progress window
 inline constexpr int kTextOpenDialogTitle = 167;  // title of the open dialogs
 inline constexpr int kTextSaveDialogTitle = 168;  // title of the save dialogs

@@ -143,6 +143,69 @@ TEST_F(CliTest, OptimisesAProjectAndWritesResultReportAndBill) {
     EXPECT_EQ(back.parts.Cell(4, 1), "TOP");
 }
 
+TEST_F(CliTest, ImportsAWorkbookIntoAProjectThatOptimises) {
+    const fs::path book = fs::path(TRIMORA_TEST_DATA_DIR) / "workbooks" / "cutlist.xlsx";
+    const fs::path project = dir_ / "imported.trp";
+    CliRun run = RunCli("import " + book.string() + " --unit 0 --worksheet \"Stock sheets\"" +
+                        " --sheets A2:A3,B2:B3,C2:C3,D2:D3 --out " + project.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // Sheets alone make a project without parts, which the run refuses.
+    EXPECT_EQ(RunCli("optimise " + project.string() + " --unit 0").exitCode, 4);
+
+    const fs::path parts = dir_ / "parts.csv";
+    {
+        std::ofstream out(parts, std::ios::binary);
+        out << "2800;2070;2;Board\n720;560;4;SIDE\n716,5;396;8;DOOR\n";
+    }
+    run = RunCli("import " + parts.string() + " --unit 0 --sheets A1,B1,C1,D1" +
+                 " --parts A2:A3,B2:B3,C2:C3,D2:D3 --out " + project.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ProjectDocumentSettings settings;
+    settings.unit = 0;
+    ASSERT_EQ(LoadProject(back, texts, settings, {project.string(), false}).status,
+              LoadStatus::Loaded);
+    EXPECT_EQ(back.SheetRowCount, 1);
+    EXPECT_EQ(back.PartRowCount, 2);
+    EXPECT_EQ(back.parts.Cell(1, 2), "716.5");
+    EXPECT_EQ(back.parts.Cell(5, 2), "0");
+    run = RunCli("optimise " + project.string() + " --unit 0");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("SIDE"), std::string::npos) << run.output;
+}
+
+TEST_F(CliTest, ImportRefusalsExitWithTheirCodes) {
+    const fs::path data = fs::path(TRIMORA_TEST_DATA_DIR) / "workbooks";
+    const std::string out = " --out " + (dir_ / "x.trp").string();
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* text;  // language text number in the message
+    };
+    const Case cases[] = {
+        {"import " + (data / "truncated.xlsx").string() + " --parts A1:A2" + out, 3, "[169]"},
+        {"import " + (data / "bomb.xlsx").string() + " --parts A1:A2" + out, 3, "[170]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --worksheet Nope --parts A1" + out, 3,
+         "[171]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A4,B2:B4,C2:C4" + out, 4,
+         "[236]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A3,B2:B3,D2:D3" + out, 4,
+         "[237]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A1,B1,C1,D1,E1" + out, 4,
+         "[238]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A3,x" + out, 4, "[173]"},
+        {"import " + (data / "cutlist.xlsx").string() + out, 2, "usage"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A1", 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.text), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(dir_ / "x.trp")) << c.arguments;
+    }
+}
+
 TEST_F(CliTest, ShippedExampleProjectOptimises) {
     const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
     const CliRun run =
@@ -358,6 +421,79 @@ TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {
     EXPECT_EQ(ReadFile(pdf), "old");
 }
 
+// ---- labels ------------------------------------------------------------------------------
+
+TEST_F(CliTest, LabelsOfTheShippedExample) {
+    // The example holds no layouts: its part labels still print, 29 pieces on 3 x 8 labels.
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "labels.pdf";
+    const CliRun run = RunCli("labels " + example.string() + " --pdf " + pdf.string() + " --parts");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
+    EXPECT_NE(text.find("ini-SIDE"), std::string::npos) << text;
+    EXPECT_NE(text.find("SHELF"), std::string::npos) << text;
+
+    // Used sheets need layouts: nothing to print, and no file.
+    const CliRun none =
+        RunCli("labels " + example.string() + " --pdf " + (dir_ / "x.pdf").string() + " --sheets");
+    EXPECT_EQ(none.exitCode, 4) << none.output;
+    EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+TEST_F(CliTest, LabelsOfUsedSheetsAndOffcutsOnAStyleByName) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const fs::path pdf = dir_ / "sheets.pdf";
+    const CliRun run = RunCli("labels " + saved.string() + " --unit 0 --pdf " + pdf.string() +
+                              " --sheets --style \"A4 2x7 - 99.1 x 38.1 mm\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
+    EXPECT_NE(text.find("2800 x 2070"), std::string::npos) << text;
+    EXPECT_NE(text.find("board"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SIDE"), std::string::npos) << text;
+
+    // A Letter style is written on Letter paper.
+    const fs::path letter = dir_ / "letter.pdf";
+    ASSERT_EQ(RunCli("labels " + saved.string() + " --pdf " + letter.string() +
+                     " --offcuts --style \"Letter 3x10 - 2 5/8 x 1 inch\"")
+                  .exitCode,
+              0);
+    EXPECT_NE(RunCommand("pdfinfo " + letter.string()).output.find("letter"), std::string::npos);
+
+    const CliRun unknown =
+        RunCli("labels " + saved.string() + " --pdf " + pdf.string() + " --style Nothing");
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.output;
+    EXPECT_EQ(RunCli("labels " + saved.string()).exitCode, 2);  // --pdf is required
+}
+
+TEST_F(CliTest, LabelStyleThatDoesNotFitIsRefusedAndADamagedFileIsLeftAlone) {
+    const fs::path home = dir_ / "home";
+    fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR), home, fs::copy_options::recursive);
+    const fs::path labels = home / "Config" / "trmxlabels.xml";
+    std::string xml = ReadFile(labels);
+    xml.replace(xml.find("<LayoutRows>8</LayoutRows>"), 26, "<LayoutRows>9</LayoutRows>");
+    std::ofstream(labels, std::ios::binary | std::ios::trunc) << xml;
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "labels.pdf";
+    const std::string environment = "TRIMORA_HOME=" + home.string();
+    const CliRun refused =
+        RunCli("labels " + example.string() + " --pdf " + pdf.string(), environment);
+    EXPECT_EQ(refused.exitCode, 4) << refused.output;
+    EXPECT_NE(refused.output.find("[140]"), std::string::npos) << refused.output;
+    EXPECT_FALSE(fs::exists(pdf));
+
+    std::ofstream(labels, std::ios::binary | std::ios::trunc) << "<trmx_label>";
+    const CliRun damaged =
+        RunCli("labels " + example.string() + " --pdf " + pdf.string(), environment);
+    EXPECT_EQ(damaged.exitCode, 0) << damaged.output;
+    EXPECT_NE(damaged.output.find("damaged"), std::string::npos) << damaged.output;
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(ReadFile(labels), "<trmx_label>");
+}
+
 // ---- settings --------------------------------------------------------------------------
 
 class CliSettingsTest : public CliTest {
@@ -450,11 +586,155 @@ TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {
     EXPECT_NE(missing.output.find("none.ini could not be read"), std::string::npos);
 }
 
+TEST_F(CliTest, OutputsRespectReadOnlyFilesLinksAndTheUsersOwnFiles) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const std::string run = "optimise " + in.string() + " --unit 0 --level 0";
+
+    // A read-only target of each output is left as it was, with exit code 5.
+    for (const std::string option : {"--out", "--report", "--bill"}) {
+        SCOPED_TRACE(option);
+        const fs::path locked = dir_ / (option == "--out" ? "locked.trp" : "locked.txt");
+        std::ofstream(locked) << "OLD";
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+        const CliRun result = RunCli(run + " " + option + " " + locked.string() +
+                                     (option == "--report" ? "" : " --report /dev/null"));
+        EXPECT_EQ(result.exitCode, 5) << result.output;
+        EXPECT_NE(result.output.find("[43]"), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFile(locked), "OLD");
+        fs::remove(locked);
+    }
+
+    // Links are written through; a user's file named like a fixed temporary name stays.
+    fs::create_directories(dir_ / "real");
+    std::ofstream(dir_ / "real" / "plan.trp") << "OLD";
+    std::ofstream(dir_ / "real" / "r.txt") << "OLD";
+    fs::create_symlink(dir_ / "real" / "plan.trp", dir_ / "plan.trp");
+    fs::create_symlink(dir_ / "real" / "r.txt", dir_ / "r.txt");
+    std::ofstream(dir_ / "r.txt.tmp") << "mine";
+    const CliRun linked = RunCli(run + " --out " + (dir_ / "plan.trp").string() + " --report " +
+                                 (dir_ / "r.txt").string());
+    ASSERT_EQ(linked.exitCode, 0) << linked.output;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "plan.trp"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "r.txt"));
+    EXPECT_NE(ReadFile(dir_ / "real" / "plan.trp").find("<trmx_root>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_ / "real" / "r.txt").find("SIDE"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir_ / "r.txt.tmp"), "mine");
+}
+
+TEST_F(CliTest, ProjectIsWrittenUnderTheNameGivenOrNotAtAll) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const std::string run = "optimise " + in.string() + " --unit 0 --level 0 --out ";
+    std::ofstream(dir_ / "notes.trp") << "OLD";
+    fs::create_directories(dir_ / "folder");
+    struct Case {
+        std::string out;
+        std::string problem;  // in the usage error
+    };
+    const std::vector<Case> refused = {
+        {(dir_ / "notes.txt").string(), ".trp or .xml"},
+        {(dir_ / "folder").string() + "/", "not a file name"},
+        {(dir_ / "folder").string(), "not a file name"},
+        {(dir_ / "plan").string(), ".trp or .xml"},
+    };
+    for (const Case& c : refused) {
+        const CliRun result = RunCli(run + c.out);
+        EXPECT_EQ(result.exitCode, 2) << c.out;
+        EXPECT_NE(result.output.find(c.problem), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(ReadFile(dir_ / "notes.trp"), "OLD");
+    EXPECT_FALSE(fs::exists(dir_ / "folder" / ".trp"));
+
+    // Either extension in any letter case, kept exactly.
+    for (const std::string name : {"plan.XML", "plan.Trp"}) {
+        const CliRun result = RunCli(run + (dir_ / name).string());
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "plan.xml"));
+    EXPECT_FALSE(fs::exists(dir_ / "plan.trp"));
+}
+
+TEST_F(CliTest, LengthThatCannotBeReadInTheFilesUnitNamesItsCell) {
+    Project p = Kitchen();
+    p.parts.SetCell(10, 3, "0.1x");
+    const fs::path in = Write(p, "odd.trp");  // millimetres
+    const CliRun result = RunCli("optimise " + in.string() + " --unit 2");
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("[288]"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("row 3, column 10"), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace trimora
 
 namespace trimora {
 namespace {
+
+// An older project in millimetres (first version): one sheet, two part rows, no layouts.
+const char kOlderProject[] =
+    "TRIMORA 1.5\nJEDMERE\n0\nTABLA1\n1\nTABLA2\n2\nCENA1\n12.5\n"
+    "tab_1\n1\n2800\n2070\n1\nOak\n-\n"
+    "tab_2\n1\n600\n400\n2\nA\n0\nx\ny\n2\n1200\n300\n1\nB\n1\nx\ny\n";
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+TEST_F(CliTest, OlderProjectIsOptimisedIntoAProjectDocument) {
+    WriteText(dir_ / "old.trp", kOlderProject);
+    const fs::path out = dir_ / "new.trp";
+    const CliRun run = RunCli("optimise " + (dir_ / "old.trp").string() + " --unit 1 --out " +
+                              out.string() + " --report " + (dir_ / "report.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The result is a project document in the chosen unit, with every piece placed.
+    EXPECT_EQ(ReadFile(out).find("TRIMORA"), std::string::npos);
+    Project back;
+    ProjectTexts texts;
+    ProjectDocumentSettings settings;
+    settings.unit = 1;
+    ASSERT_EQ(LoadProject(back, texts, settings, {out.string(), false}).status, LoadStatus::Loaded);
+    EXPECT_EQ(back.sheets.Cell(1, 1), "280");
+    EXPECT_EQ(back.PartRowCount, 2);
+    EXPECT_EQ(back.result.PlacedParts.size(), 3u);
+
+    // A damaged older file is unreadable, and so is a Bodrix file cut short.
+    WriteText(dir_ / "bad.trp", std::string(kOlderProject) + "[cl_note]");  // value cut off
+    EXPECT_EQ(RunCli("optimise " + (dir_ / "bad.trp").string()).exitCode, 3);
+    WriteText(dir_ / "bad2.trp", "TRIMORA 1.5\nTABLA1\nmany\n");
+    const CliRun bad = RunCli("optimise " + (dir_ / "bad2.trp").string());
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_NE(bad.output.find("288"), std::string::npos) << bad.output;
+    WriteText(dir_ / "cut.bdx", "h\n1\nh\nh\ntab_1\n1\n280\n");
+    EXPECT_EQ(RunCli("optimise " + (dir_ / "cut.bdx").string()).exitCode, 3);
+}
+
+TEST_F(CliTest, ArchiveListsAFolderWithTotals) {
+    Project three;
+    AddSheet(three, "2800", "2070", "1");
+    AddSheet(three, "2800", "2070", "2");
+    AddSheet(three, "2800", "2070", "3");
+    Write(three, "a job.trp");
+    WriteText(dir_ / "b broken.trp", "<broken");
+    WriteText(dir_ / "c old.trp", kOlderProject);
+    WriteText(dir_ / "notes.txt", "x");
+
+    const CliRun run = RunCli("archive " + dir_.string() + " --area-style 2 --language English");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "a job.trp\t34.776 m²\t0.00\t0.00\n"
+              "b broken.trp\tcannot be read\t\t\n"
+              "c old.trp\t5.796 m²\t12.50\t72.45\n"
+              "Total:\t72.45\n");
+
+    const CliRun filtered =
+        RunCli("archive " + dir_.string() + " --filter old --area-style 1 --language English");
+    ASSERT_EQ(filtered.exitCode, 0) << filtered.output;
+    EXPECT_EQ(filtered.output, "c old.trp\t57960 cm²\t12.50\t724500.00\nTotal:\t724,500.00\n");
+
+    EXPECT_EQ(RunCli("archive").exitCode, 2);
+    EXPECT_EQ(RunCli("archive " + (dir_ / "missing").string()).exitCode, 3);
+}
 
 TEST_F(CliTest, LayoutsAreWrittenAsDxfAfterARunAndFromASavedProject) {
     const fs::path in = Write(Kitchen(), "kitchen.trp");

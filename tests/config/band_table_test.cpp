@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace trimora {
 namespace {
@@ -122,6 +124,13 @@ TEST_F(BandFile, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded.error, 0);
     EXPECT_EQ(loaded.table.records, table.records);
 
+    // A first name that starts like a byte order mark reads back whole.
+    BandTable marked;
+    marked.records = {{"\xEF\xBB\xBF-", "0", "", "0", "0"}};
+    ASSERT_EQ(SaveBandTypes(file, marked), 0);
+    EXPECT_EQ(LoadBandTypes(file).table.records, marked.records);
+    ASSERT_EQ(SaveBandTypes(file, table), 0);
+
     // Saving again replaces the file.
     table.records.pop_back();
     ASSERT_EQ(SaveBandTypes(file, table), 0);
@@ -137,10 +146,22 @@ TEST_F(BandFile, MissingOrUnwritable) {
     Write(Lines(2));
     EXPECT_EQ(SaveBandTypes(folder / "no such folder" / "bands.trb", BandTable{}),
               kTextBandFileNotWritten);
-    // A failed save leaves the old file as it was.
-    fs::create_directory(file.string() + ".tmp");
+    // A failed save (here: a read-only band file) leaves the old file as it was.
+    fs::permissions(file, fs::perms::owner_read);
     EXPECT_EQ(SaveBandTypes(file, BandTable{}), kTextBandFileNotWritten);
     EXPECT_EQ(Read(), Lines(2));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    // The temporary file has a name of its own: a user's file named like a fixed one stays.
+    fs::create_directory(file.string() + ".tmp");
+    EXPECT_EQ(SaveBandTypes(file, BandTable{}), 0);
+    EXPECT_EQ(Read(), "");
+    EXPECT_TRUE(fs::is_directory(file.string() + ".tmp"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bands.trb", "bands.trb.tmp"}));
 }
 
 TEST_F(BandFile, OversizedFilesAreReadOnlyAsFarAsNeeded) {

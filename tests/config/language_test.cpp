@@ -282,6 +282,7 @@ TEST_P(ShippedLanguage, DefinesEveryUsedNumber) {
     ASSERT_EQ(result.status, LanguageLoadStatus::Ok) << "line " << result.errorLine;
 
     std::set<int> used(kMessageTextNumbers.begin(), kMessageTextNumbers.end());
+    used.insert(kFileMessageTextNumbers.begin(), kFileMessageTextNumbers.end());
     for (int form : kLanguageForms)
         for (const FormElement& e : FormElements(form)) used.insert(e.textNumber);
     for (int number : used) EXPECT_FALSE(table.LanguageText(number).empty()) << number;

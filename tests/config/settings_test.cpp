@@ -408,5 +408,39 @@ TEST(ImportSettings, CreatedWithDefaultsReadAndWrittenInOrder) {
     EXPECT_EQ(again.wselem, "");
 }
 
+TEST(WindowPlacementTest, StoredBoundsAreFittedToTheAvailableScreen) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const ScreenArea screen{0, 30, 1920, 1050};  // below a 30-pixel panel
+    // WindowPlacement is top, left, width, height, state.
+    struct Case {
+        WindowPlacement stored, expected;
+    };
+    const std::vector<Case> cases = {
+        {{100, 200, 1000, 700, 0}, {100, 200, 1000, 700, 0}},    // fits: unchanged
+        {{10, 10, kMax, kMax, 0}, {30, 0, 1920, 1050, 0}},       // absurd size: the screen
+        {{kMin, kMin, 0, 0, 2}, {30, 0, 795, 590, 2}},           // minimum size, on screen
+        {{kMax, kMax, 1000, 700, 1}, {380, 920, 1000, 700, 1}},  // moved back on screen
+        {{-5000, 900, 1000, 700, 0}, {30, 900, 1000, 700, 0}},   // top kept below the panel
+        {{500, 1800, -100, 5000, 0}, {30, 1125, 795, 1050, 0}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement got = FitWindowPlacement(c.stored, screen, 795, 590);
+        SCOPED_TRACE(std::to_string(c.stored.left) + "," + std::to_string(c.stored.top));
+        EXPECT_EQ(got.top, c.expected.top);
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.height, c.expected.height);
+        EXPECT_EQ(got.state, c.expected.state);
+    }
+    // A screen smaller than the window's minimum: the minimum, at the screen's corner.
+    const WindowPlacement small =
+        FitWindowPlacement({50, 50, 2000, 2000, 0}, {0, 0, 640, 480}, 795, 590);
+    EXPECT_EQ(small.left, 0);
+    EXPECT_EQ(small.top, 0);
+    EXPECT_EQ(small.width, 795);
+    EXPECT_EQ(small.height, 590);
+}
+
 }  // namespace
 }  // namespace trimora

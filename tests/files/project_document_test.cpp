@@ -256,7 +256,7 @@ struct ConversionCase {
 TEST_F(ProjectDocumentTest, LoadReexpressesLengthsInTheCurrentUnit) {
     const std::vector<ConversionCase> cases = {
         {0, "2750", 1, "275"},       {0, "1676.4", 5, "5' 6\""}, {5, "5' 6\"", 0, "1676.4"},
-        {4, "12 1/2\"", 1, "31.75"}, {1, "0.2", 0, "2"},         {0, "abc", 1, "abc"},
+        {4, "12 1/2\"", 1, "31.75"}, {1, "0.2", 0, "2"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.text + " to unit " + std::to_string(c.currentUnit));
@@ -379,8 +379,8 @@ TEST_F(ProjectDocumentTest, BrokenOrUnsupportedFilesChangeNothing) {
         {"otherroot.trp",
          Replaced(Replaced(valid, "<trmx_root>", "<root>"), "</trmx_root>", "</root>"),
          LoadStatus::ReadFailed, 288},
-        {"old.trp", "TRIMORA 1.5\n", LoadStatus::LegacyNotSupported, 288},
-        {"old.BDX", "anything", LoadStatus::LegacyNotSupported, 288},
+        {"old.trp", "TRIMORA 1.5\nJEDMERE\nmm\n", LoadStatus::ReadFailed, 288},
+        {"old.BDX", "h\nh\nh\nh\ntab_1\n1\n280\n", LoadStatus::ReadFailed, 288},
         {"plan.txt", valid, LoadStatus::UnknownType, 288},
     };
     for (const Case& c : cases) {
@@ -601,6 +601,238 @@ TEST_F(ProjectDocumentTest, ShippedTemplateHoldsOnlyTheRoot) {
     ASSERT_TRUE(root);
     EXPECT_FALSE(root.first_child());
     EXPECT_EQ(ProjectTemplatePath("/opt/trimora"), fs::path("/opt/trimora/Config/template.trp"));
+}
+
+TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad) {
+    struct Case {
+        LengthUnit docUnit, currentUnit;
+        int table;  // 1 sheets, 2 parts
+        int column;
+        std::string text;
+    };
+    // Each cell would read in the current unit, with another meaning: "0.1" in metres is
+    // 100 mm, but no feet-and-inch length.
+    const std::vector<Case> cases = {
+        {5, 2, 2, 10, "0.1"}, {5, 0, 2, 13, "0.1"}, {0, 1, 1, 1, "abc"},
+        {4, 0, 1, 2, "1.5x"}, {1, 5, 2, 1, "-3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in column " + std::to_string(c.column));
+        Project saved = Sample("2800", "2070");
+        if (c.docUnit == 5) saved = Sample("9' 2 1/4\"", "6' 9 1/2\"");
+        if (c.docUnit == 4) saved = Sample("110 1/4\"", "81 1/2\"");
+        (c.table == 1 ? saved.sheets : saved.parts).SetCell(c.column, 2, c.text);
+        const fs::path path = Save(saved, "bad.trp", c.docUnit);
+
+        Project current = Sample("1", "1");
+        ProjectTexts texts = SampleTexts();
+        const Project before = current;
+        const LoadOutcome out = Load(current, texts, path, c.currentUnit);
+        EXPECT_EQ(out.status, LoadStatus::ReadFailed);
+        EXPECT_EQ(out.messageText, 288);
+        EXPECT_EQ(out.badCell.table, c.table);
+        EXPECT_EQ(out.badCell.row, 2);
+        EXPECT_EQ(out.badCell.column, c.column);
+        EXPECT_EQ(current.sheets.Cell(1, 1), before.sheets.Cell(1, 1));
+        EXPECT_EQ(current.fileName, before.fileName);
+        EXPECT_EQ(texts.report, "old report");
+
+        // In its own unit nothing changes meaning: the cell stays as it is, for the run to
+        // refuse.
+        Project own;
+        ProjectTexts ownTexts;
+        ASSERT_EQ(Load(own, ownTexts, path, c.docUnit).status, LoadStatus::Loaded);
+        EXPECT_EQ((c.table == 1 ? own.sheets : own.parts).Cell(c.column, 2), c.text);
+    }
+
+    LoadOutcome failed;
+    failed.messageText = 288;
+    failed.badCell = {2, 7, 12};
+    const auto text = [](int n) {
+        return n == 47 ? std::string("row %1, column %2") : "T" + std::to_string(n);
+    };
+    EXPECT_EQ(LoadMessageText(failed, text), "T288\n\nrow 7, column 12");
+    failed.badCell = {};
+    EXPECT_EQ(LoadMessageText(failed, text), "T288");
+}
+
+TEST_F(ProjectDocumentTest, WriterRefusesExactlyWhatItsReaderWouldRefuse) {
+    const Project p = Sample("2800", "2070");  // 2 rows each, 2 placed parts, 1 offcut
+    const fs::path target = dir_ / "limits.trp";
+    const std::string exactBytes = ReadFile(Save(p, "measure.trp", 0));
+    WriteFile(target, "OLD");
+
+    struct Case {
+        const char* what;
+        DocumentLimits limits;
+        bool fits;
+    };
+    const auto limits = [](int32_t rows, int32_t placed, int32_t offcuts, int32_t sheets,
+                           std::uintmax_t bytes) {
+        return DocumentLimits{rows, placed, offcuts, sheets, bytes};
+    };
+    const uintmax_t size = exactBytes.size();
+    const std::vector<Case> cases = {
+        {"all at the limit", limits(2, 2, 1, 3, size), true},
+        {"one row too many", limits(1, 2, 1, 3, size), false},
+        {"one placed part too many", limits(2, 1, 1, 3, size), false},
+        {"one offcut too many", limits(2, 2, 0, 3, size), false},
+        {"a sheet number beyond the instances", limits(2, 2, 1, 2, size), false},
+        {"one byte too many", limits(2, 2, 1, 3, size - 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectDocumentSettings s = settings_;
+        s.unit = 0;
+        s.limits = c.limits;
+        const int written = WriteProjectDocument(target, templ_, p, s, SampleTexts());
+        // The reader with the same limits, on the document as it would be written.
+        WriteFile(dir_ / "probe.trp", exactBytes);
+        Project read;
+        ProjectTexts texts;
+        const LoadOutcome loaded =
+            LoadProject(read, texts, s, LoadOptions{(dir_ / "probe.trp").string()});
+        if (c.fits) {
+            EXPECT_EQ(written, 0);
+            EXPECT_EQ(ReadFile(target), exactBytes);
+            EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+            EXPECT_FALSE(loaded.layoutsDropped);
+            WriteFile(target, "OLD");
+        } else {
+            EXPECT_EQ(written, kTextDocumentTooLarge);
+            EXPECT_EQ(ReadFile(target), "OLD");
+            EXPECT_TRUE(loaded.status == LoadStatus::ReadFailed || loaded.layoutsDropped);
+        }
+    }
+    EXPECT_EQ(FolderEntries(),
+              (std::vector<std::string>{"limits.trp", "measure.trp", "probe.trp"}));
+
+    // Through the save command the refusal is a message of its own.
+    Project named = p;
+    named.fileName = target.string();
+    ProjectDocumentSettings tight = settings_;
+    tight.limits.placedParts = 1;
+    SaveOptions options;
+    options.templatePath = templ_;
+    const SaveOutcome out = SaveProject(named, tight, SampleTexts(), options);
+    EXPECT_EQ(out.messageText, 40);
+    EXPECT_EQ(ReadFile(target), "OLD");
+}
+
+TEST_F(ProjectDocumentTest, OnlyCharactersXmlAllowsAreWrittenAndTheyReadBackAsWritten) {
+    Project p = Sample("2800", "2070");
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"a\x01"
+         "b\x1f"
+         "c",
+         "abc"},  // control characters are dropped
+        {"tab\tkept", "tab\tkept"},
+        {"x\xff"
+         "y\xc3",
+         "x\xef\xbf\xbdy\xef\xbf\xbd"},  // not UTF-8: U+FFFD per byte
+        {"no\xef\xbf\xbe"
+         "n\xef\xbf\xbf"
+         "c",
+         "nonc"},                        // U+FFFE and U+FFFF are no characters
+        {"l1\r\nl2\rl3", "l1\nl2\nl3"},  // line ends as XML reads them
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // an encoded surrogate
+        {"Šđ €😀", "Šđ €😀"},
+    };
+    for (size_t i = 0; i < texts.size(); ++i) p.sheets.SetCell(4, 1, texts[i].first);
+    p.details.clientNote = texts[0].first;
+    p.parts.SetCell(14, 1, "\t\r\n\x02<");  // an attribute keeps tab, CR and LF
+    for (const auto& [text, expected] : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DocumentText(text), expected);
+        p.sheets.SetCell(4, 2, text);
+        const fs::path path = Save(p, "chars.xml", 0);
+        const std::string bytes = ReadFile(path);
+        // No reference to a character XML 1.0 forbids, which strict readers refuse.
+        for (size_t at = bytes.find("&#"); at != std::string::npos; at = bytes.find("&#", at + 1)) {
+            const int code = std::stoi(bytes.substr(at + 2));
+            EXPECT_TRUE(code == 9 || code == 10 || code == 13) << bytes.substr(at, 8);
+        }
+        Project loaded;
+        ProjectTexts loadedTexts;
+        ASSERT_EQ(Load(loaded, loadedTexts, path, 0).status, LoadStatus::Loaded);
+        EXPECT_EQ(loaded.sheets.Cell(4, 2), expected);
+        EXPECT_EQ(loaded.details.clientNote, "abc");
+        EXPECT_EQ(loaded.parts.Cell(14, 1), "\t\r\n<");
+    }
+}
+
+TEST_F(ProjectDocumentTest, NulReferenceFailsTheReadRatherThanShorteningTheText) {
+    const std::string valid = ReadFile(Save(Sample("2800", "2070"), "valid.trp", 0));
+    const std::string descr = "<descr>Oak &lt;18&gt; &amp; \"white\"</descr>";
+    ASSERT_NE(valid.find(descr), std::string::npos);
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {descr, "<descr>Oak&#0;hidden</descr>"},
+        {descr, "<descr>Oak&#x000;hidden</descr>"},
+        {"val=\"PVC 2 'x'\"", "val=\"PVC&#X0; 2\""},
+    };
+    for (const auto& [from, to] : edits) {
+        SCOPED_TRACE(to);
+        WriteFile(dir_ / "nul.trp", Replaced(valid, from, to));
+        Project p;
+        ProjectTexts t;
+        EXPECT_EQ(Load(p, t, dir_ / "nul.trp", 0).status, LoadStatus::ReadFailed);
+    }
+    // Inside CDATA, or as other references, the characters are ordinary text.
+    WriteFile(dir_ / "cdata.trp",
+              Replaced(Replaced(valid, descr, "<descr><![CDATA[Oak &#0;]]></descr>"),
+                       "<ini> </ini>", "<ini>&#48;&#x30;</ini>"));
+    Project p;
+    ProjectTexts t;
+    ASSERT_EQ(Load(p, t, dir_ / "cdata.trp", 0).status, LoadStatus::Loaded);
+    EXPECT_EQ(p.sheets.Cell(4, 1), "Oak &#0;");
+    EXPECT_EQ(p.parts.Cell(4, 1), "00");
+}
+
+TEST_F(ProjectDocumentTest, SaveRespectsAReadOnlyTargetAndWritesThroughALink) {
+    Project p = Sample("2800", "2070");
+    SaveOptions options;
+    options.templatePath = templ_;
+    p.fileName = (dir_ / "locked.trp").string();
+    WriteFile(dir_ / "locked.trp", "OLD");
+    fs::permissions(dir_ / "locked.trp", fs::perms::owner_read | fs::perms::group_read);
+    SaveOutcome out = SaveProject(p, settings_, SampleTexts(), options);
+    EXPECT_EQ(out.messageText, 29);
+    EXPECT_EQ(out.detailText, 43);
+    EXPECT_FALSE(out.addToRecent);
+    EXPECT_EQ(ReadFile(dir_ / "locked.trp"), "OLD");
+
+    fs::create_directories(dir_ / "real");
+    WriteFile(dir_ / "real" / "plan.trp", "OLD");
+    fs::create_symlink(dir_ / "real" / "plan.trp", dir_ / "plan.trp");
+    p.fileName = (dir_ / "plan.trp").string();
+    out = SaveProject(p, settings_, SampleTexts(), options);
+    EXPECT_EQ(out.messageText, 0);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "plan.trp"));
+    EXPECT_NE(ReadFile(dir_ / "real" / "plan.trp").find("<trmx_root>"), std::string::npos);
+}
+
+TEST_F(ProjectDocumentTest, OutputNamesAreTakenAsGivenOrRefused) {
+    fs::create_directories(dir_ / "folder.trp");
+    const std::vector<std::pair<std::string, ProjectOutputName>> cases = {
+        {"plan.trp", ProjectOutputName::Project},
+        {"plan.TRP", ProjectOutputName::Project},
+        {"plan.XML", ProjectOutputName::Xml},
+        {"a/b/plan.Xml", ProjectOutputName::Xml},
+        {"notes.txt", ProjectOutputName::WrongExtension},
+        {"plan", ProjectOutputName::WrongExtension},
+        {"dir/.trp", ProjectOutputName::WrongExtension},
+        {"dir/", ProjectOutputName::NotAFile},
+        {"", ProjectOutputName::NotAFile},
+        {"dir/..", ProjectOutputName::NotAFile},
+        {(dir_ / "folder.trp").string(), ProjectOutputName::NotAFile},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(ClassifyProjectOutputName(name), expected) << name;
+
+    EXPECT_EQ(SaveTargetName("plan.XML", true), "plan.XML");
+    EXPECT_EQ(SaveTargetName("plan.Trp", false), "plan.Trp");
+    EXPECT_EQ(SaveTargetName("plan.XML", false), "plan.trp");
+    EXPECT_EQ(SaveTargetName("plan.bdx", false), "plan.trp");
 }
 
 }  // namespace

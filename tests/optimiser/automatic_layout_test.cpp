@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "../../bench/reference_automatic_layout.h"
 #include "optimiser/guillotine.h"
 #include "optimiser/run_preparation.h"
+#include "reference_automatic_layout.h"
 
 namespace trimora {
 namespace {

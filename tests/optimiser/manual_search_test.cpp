@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/reference_manual_search.h"
 #include "core/canvas.h"
 #include "core/project.h"
 #include "optimiser/guillotine.h"
+#include "reference_manual_search.h"
 
 namespace trimora {
 namespace {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0.25f,
                  {},
                  {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ManualSearch, TurnedBasicCombinationsCarryTheRowOffset) {
     log3 search;

@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, ResplitTest,
                                                        {1, 300, 1000, 800, 2000},
                                                        {1, 300, 0, 800, 2000},
                                                        {1, 0, 0, 300, 1000}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ResplitRefusedTest, PairsThatDoNotGiveTwoRectanglesChangeNothing) {
     struct Case {

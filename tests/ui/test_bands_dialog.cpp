@@ -17,16 +17,9 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::EnglishStore;
 
 namespace {
-
-std::unique_ptr<MemoryStore> EnglishStore() {
-    auto store = std::make_unique<MemoryStore>();
-    store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
-    store->Put("JedMere", int32_t{0});
-    return store;
-}
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
@@ -52,7 +45,7 @@ private slots:
     void roundTripThroughTheMenu() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
-        TMainForm form(QString(), EnglishStore());
+        TMainForm form(QString(), EnglishStore(0));
         form.show();
         const int before = form.Bands().Count();
         bool driven = false;
@@ -94,7 +87,7 @@ private slots:
     void rejectedLengthGetsItsTextBack() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
-        TMainForm form(QString(), EnglishStore());
+        TMainForm form(QString(), EnglishStore(0));
         TBands* dialog = form.BandsDialog();
         dialog->show();
         dialog->activateWindow();
@@ -122,7 +115,7 @@ private slots:
         test::ScriptedMessageService messages;
         WriteFile(folder.Path("Config/bands.trb"),
                   "-\r\n0\r\n\r\n0\r\n0\r\nA\r\n1\r\na\r\n1\r\n1\r\nB\r\n2\r\nb\r\n2\r\n2\r\n");
-        TMainForm form(QString(), EnglishStore());
+        TMainForm form(QString(), EnglishStore(0));
         TBands* dialog = form.BandsDialog();
         dialog->FillGrid();
         auto* grid = dialog->findChild<QTableView*>("StringGrid1");

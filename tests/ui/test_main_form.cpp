@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "config/memory_store.h"
@@ -26,20 +29,10 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::EnglishStore;
+using test::TabVisible;
 
 namespace {
-
-std::unique_ptr<MemoryStore> EnglishStore() {
-    auto store = std::make_unique<MemoryStore>();
-    store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
-    return store;
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
-}
 
 void AddRows(TMainForm& form) {
     auto type = [&](const char* name, const char* text) {
@@ -98,13 +91,13 @@ private slots:
         QTest::newRow("save as") << "SacuvajKao1" << none << true;
         QTest::newRow("to xml") << "toXML" << none << true;
         QTest::newRow("to dxf") << "toDXF" << none << true;
-        QTest::newRow("from excel") << "fromExcel" << none << false;
+        QTest::newRow("from excel") << "fromExcel" << none << true;
         QTest::newRow("from xml") << "fromXML" << none << true;
         QTest::newRow("details") << "Detalji1" << none << true;
         QTest::newRow("print") << "Print1" << QKeySequence("Ctrl+P") << false;
         QTest::newRow("save as pdf") << "SaveAsPdf1" << none << false;
         QTest::newRow("printer setup") << "PrinterSetup1" << none << true;
-        QTest::newRow("labels") << "Printlabels1" << none << false;
+        QTest::newRow("labels") << "Printlabels1" << none << true;
         QTest::newRow("exit") << "Exit1" << none << true;
         QTest::newRow("settings") << "Settings1" << none << true;
         QTest::newRow("bands") << "Kantiranje1" << none << true;
@@ -175,6 +168,7 @@ private slots:
         const int bandTypes = form.Bands().Count();
 
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Pocninovo1Click();
         QCOMPARE(form.project().SheetRowCount, 0);
         QCOMPARE(form.project().PartRowCount, 0);
@@ -314,7 +308,9 @@ private slots:
         {
             TMainForm form(QString(), std::make_unique<QSettingsStore>(ini));
             QCOMPARE(QString::fromStdString(form.ProgramFolder().string()), folder.Path());
-            QCOMPARE(form.size(), QSize(900, 650));
+            // The stored size, as far as the screen holds it.
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(form.size(), QSize(std::min(900, area.width()), std::min(650, area.height())));
             // The remembered project is the current file name, not loaded.
             QCOMPARE(QString::fromStdString(form.project().fileName), "/p/a.trp");
             QCOMPARE(form.project().SheetRowCount, 0);
@@ -333,6 +329,27 @@ private slots:
         QCOMPARE(written.value("frmheight").toInt(), 700);
         QCOMPARE(written.value("frmstate").toInt(), 0);
         QVERIFY(written.contains("autoparam"));
+    }
+
+    void absurdStoredBoundsAreFittedToTheScreen() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("Trimora.ini");
+        {
+            auto store = std::make_unique<QSettingsStore>(ini);
+            store->WriteString("iLang", "Finished");
+            store->WriteString("Jezik", "English");
+            store->WriteInteger("frmleft", -2147483647 - 1);
+            store->WriteInteger("frmtop", 10);
+            store->WriteInteger("frmwidth", 2147483647);
+            store->WriteInteger("frmheight", 2147483647);
+            store->Sync();
+        }
+        TMainForm form(QString(), std::make_unique<QSettingsStore>(ini));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(form.size(), QSize(std::max(area.width(), 795), std::max(area.height(), 590)));
+        QVERIFY(area.contains(form.pos()));
     }
 
     void closingWritesTheUsersSettingsFile() {

@@ -22,6 +22,7 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::TabVisible;
 
 namespace {
 
@@ -62,11 +63,6 @@ void AddPart(TMainForm& form, const char* length, const char* width, const char*
     }
     RecomputeQuantityTotals(p);
     form.Input()->RefreshTables();
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
 }
 
 QWidget* CurrentPage(const TMainForm& form) {
@@ -193,6 +189,7 @@ private slots:
         Click(form, "Button1");
         Click(form, "BitBtn5");
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Pocninovo1Click();
         QVERIFY(!form.Manual()->Searching());
         QVERIFY(!form.Manual()->Run().Active());
@@ -220,6 +217,7 @@ private slots:
         Click(form, "Button1");
         Click(form, "BitBtn5");
         form.fileChooser = [path](const FileDialogRequest&) { return path; };
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Ucitaj1Click();
         QVERIFY(!form.Manual()->Searching());
         QVERIFY(!form.Manual()->Run().Active());

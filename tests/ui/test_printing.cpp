@@ -304,6 +304,7 @@ private slots:
         for (const char* name : {"Print1", "ToolButton8", "SaveAsPdf1", "BitBtn8"})
             QVERIFY2(Enabled(form, name), name);
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the entered project is not kept
         form.Pocninovo1Click();
         for (const char* name : {"Print1", "ToolButton8", "SaveAsPdf1"})
             QVERIFY2(!Enabled(form, name), name);

@@ -21,6 +21,7 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::TabVisible;
 
 namespace {
 
@@ -58,8 +59,8 @@ void AddSheet(TMainForm& form, const char* length, const char* width, const char
 
 void AddPart(TMainForm& form, const char* initials, const char* length, const char* width,
              const char* qty) {
-    AppendPart(form.project(), PartEntry{initials, length, width, qty}, form.Bands(), false,
-               form.settings().JedMere);
+    AppendPart(form.project(), PartEntry{initials, length, width, qty, "", "", 0}, form.Bands(),
+               false, form.settings().JedMere);
 }
 
 // Two sheets and one part row, laid out by the automatic algorithm and finished as a run.
@@ -71,11 +72,6 @@ void RunSmallProject(TMainForm& form) {
         PrepareOptimiserInput(project, form.settings().JedMere, form.settings().Testera).status, 0);
     RunAutomaticLayout(project.input, project.result, 3);
     form.FinishRun();
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
 }
 
 QString Label(const TMainForm& form, const char* name) {
@@ -198,7 +194,7 @@ private slots:
             QVERIFY(QFile::exists(plan));
         }
         // Millimetres now, and layouts are not reopened: the statistics come from the file.
-        TMainForm form(plan, Store({.unit = 0, .loadSema = true}));
+        TMainForm form(plan, Store({.unit = 0, .loadSema = true, .projectPath = {}}));
         QVERIFY(messages.Shown().isEmpty());
         QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
         QCOMPARE(QString::fromStdString(form.project().fileName), plan);
@@ -376,15 +372,63 @@ private slots:
         const std::string name = form.project().fileName;
 
         chooser.answers << bad;
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Ucitaj1Click();
-        QCOMPARE(messages.ShownNumbers(), QList<int>{288});
-        QCOMPARE(messages.Shown()[0].kind, MessageKind::Error);
-        QVERIFY(messages.Shown()[0].position.has_value());
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{11, 288}));
+        QCOMPARE(messages.Shown()[1].kind, MessageKind::Error);
+        QVERIFY(messages.Shown()[1].position.has_value());
         QCOMPARE(form.project().SheetRowCount, 2);
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 2), QString("250"));
         QCOMPARE(form.project().fileName, name);
         QCOMPARE(form.windowTitle(), "Trimora - " + form.LanguageText(248));
         QVERIFY(!PrintEnabled(form));
+        QVERIFY(form.RecentList() == RecentProjects{});
+    }
+
+    void lengthThatDoesNotReadInTheFilesUnitIsNamedByRowAndColumn() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString odd = dir.filePath("odd.trp");
+        // Feet and inches; "0.1" would be read as 0.1 m in metres.
+        Write(odd,
+              "<trmx_root><job><measure>5</measure><data>"
+              "<tab_sheets count=\"1\"><sheet><len>9'</len><wid>6'</wid><qty>1</qty></sheet>"
+              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>1'</wid><qty>1</qty>"
+              "<bl1 val=\"X\" th=\"0.1\" sg=\"\"/></part></tab_parts>"
+              "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
+              "</data></job></trmx_root>");
+        TMainForm form(QString(), Store({.unit = 2}));
+        Chooser chooser;
+        chooser.Install(form);
+        AddSheet(form, "2.8", "2.07", "1");
+        chooser.answers << odd;
+        form.Ucitaj1Click();
+        QCOMPARE(messages.ShownNumbers(), QList<int>{288});
+        QCOMPARE(messages.Shown()[0].text,
+                 form.LanguageText(288) + "\n\n" +
+                     form.LanguageText(47).replace("%1", "1").replace("%2", "10"));
+        QCOMPARE(form.project().SheetRowCount, 1);
+        QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("2.8"));
+    }
+
+    void readOnlyFileIsNotReplacedAndSaysWhy() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString plan = dir.filePath("plan.trp");
+        Write(plan, "old");
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        TMainForm form(QString(), Store());
+        Chooser chooser;
+        chooser.Install(form);
+        AddSheet(form, "280", "207", "1");
+        chooser.answers << plan;
+        messages.Answer(MessageAnswer::Yes);  // replace the existing file
+        form.SacuvajKao1Click();
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 29}));
+        QCOMPARE(messages.Shown()[1].text, form.LanguageText(29) + "\n\n" + form.LanguageText(43));
+        QCOMPARE(ReadAll(plan), QByteArray("old"));
         QVERIFY(form.RecentList() == RecentProjects{});
     }
 
@@ -449,10 +493,11 @@ private slots:
         AddSheet(form, "90", "90", "1");
         form.SetPreviewPageVisible(true);
         chooser.answers << exported;
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.fromXMLClick();
         QVERIFY(chooser.requests[2].filter.contains("*.xml"));
         QCOMPARE(chooser.requests[2].defaultSuffix, QString("xml"));
-        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(messages.ShownNumbers(), QList<int>{11});
         QCOMPARE(form.project().SheetRowCount, 1);
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("280"));
         QVERIFY(!form.project().result.PlacedParts.empty());

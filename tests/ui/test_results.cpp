@@ -25,20 +25,10 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::EnglishStore;
+using test::TabVisible;
 
 namespace {
-
-std::unique_ptr<MemoryStore> EnglishStore() {
-    auto store = std::make_unique<MemoryStore>();
-    store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
-    return store;
-}
-
-bool TabVisible(const TMainForm& form, const char* page) {
-    auto* pages = form.findChild<QTabWidget*>("PageControl1");
-    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
-}
 
 QString LabelText(const TMainForm& form, const char* name) {
     return form.findChild<QLabel*>(name)->text();
@@ -404,6 +394,7 @@ private slots:
         EnterKitchen(form);
         ClickButton4(form);
         messages.Answer(MessageAnswer::Yes);
+        messages.Answer(MessageAnswer::Discard);  // the typed rows are not kept
         form.Pocninovo1Click();
         QVERIFY(ViewText(form, "RichEdit1").isEmpty());
         QVERIFY(ViewText(form, "RichEdit2").isEmpty());

@@ -197,6 +197,7 @@ private slots:
         form.fileChooser = [&](const FileDialogRequest&) { return file; };
         form.SacuvajKao1Click();
         form.project().details = ProjectDetails{};
+        messages.Answer(MessageAnswer::Discard);  // the emptied details are not kept
         form.Ucitaj1Click();
         const ProjectDetails& d = form.project().details;
         QCOMPARE(d.coverTitle, std::string("Kuhinja"));

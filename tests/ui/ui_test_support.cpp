@@ -1,8 +1,24 @@
 #include "ui_test_support.h"
 
+#include <QTabWidget>
 #include <QTest>
 
+#include "ui/main_form.h"
+
 namespace trimora::test {
+
+std::unique_ptr<MemoryStore> EnglishStore(std::optional<int32_t> unit) {
+    auto store = std::make_unique<MemoryStore>();
+    store->Put("iLang", std::string("Finished"));
+    store->Put("Jezik", std::string("English"));
+    if (unit) store->Put("JedMere", *unit);
+    return store;
+}
+
+bool TabVisible(const TMainForm& form, const char* page) {
+    auto* pages = form.findChild<QTabWidget*>("PageControl1");
+    return pages->isTabVisible(pages->indexOf(form.findChild<QWidget*>(page)));
+}
 
 ScriptedMessageService::ScriptedMessageService() {
     SetMessageService(this);

@@ -4,11 +4,25 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 
+#include "config/memory_store.h"
 #include "ui/message_service.h"
 
+namespace trimora {
+class TMainForm;
+}
+
 namespace trimora::test {
+
+// Settings of a first start that is over, in English; with a length unit when given.
+std::unique_ptr<MemoryStore> EnglishStore(std::optional<int32_t> unit = std::nullopt);
+
+// Whether the page with this object name shows its tab in the main window's page control.
+bool TabVisible(const TMainForm& form, const char* page);
 
 class ScriptedMessageService : public MessageService {
 public:

@@ -1,0 +1,35 @@
+#include "core/table_columns.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace trimora {
+
+namespace {
+
+Tenths Prepared(Tenths size, int64_t kerf, Tenths bandA, Tenths bandB) {
+    const int64_t value = int64_t{size} + kerf - bandA - bandB;
+    return static_cast<Tenths>(std::clamp<int64_t>(value, std::numeric_limits<Tenths>::min(),
+                                                   std::numeric_limits<Tenths>::max()));
+}
+
+}  // namespace
+
+Tenths BandThicknessCell(std::string_view text, LengthUnit unit) {
+    if (text.empty()) return 0;
+    return std::max<Tenths>(ParseLength(unit, text), 0);
+}
+
+PreparedSize PreparedPartSize(const TextGrid& parts, int32_t row, Tenths length, Tenths width,
+                              Tenths kerf, LengthUnit unit) {
+    const int64_t saw = std::clamp<int64_t>(kerf, 0, 65535);
+    auto band = [&](int column) { return BandThicknessCell(parts.Cell(column, row), unit); };
+    PreparedSize size;
+    size.length = Prepared(length, saw, band(kWidthEdgeThicknessColumns[0]),
+                           band(kWidthEdgeThicknessColumns[1]));
+    size.width = Prepared(width, saw, band(kLengthEdgeThicknessColumns[0]),
+                          band(kLengthEdgeThicknessColumns[1]));
+    return size;
+}
+
+}  // namespace trimora

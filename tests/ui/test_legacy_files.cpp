@@ -100,11 +100,12 @@ private slots:
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{2});
         QVERIFY(TabVisible(form, "pag3"));
         QCOMPARE(form.LastRun().layouts.LayoutCount(), 1);
-        QCOMPARE(form.windowTitle(), QString("Trimora - old"));
+        QCOMPARE(form.windowTitle(), QString("Trimora - old.trp")  // one caption rule: the name with its extension);
 
         // With LoadSema the same file gives its tables but no layouts and no results page.
         TMainForm second(QString(), Store(true));
-        second.fileChooser = [&](const FileDialogRequest&) { return path; };
+        second.fileChooser = [&](const FileDialogRequest&) {
+            return path; };
         second.Ucitaj1Click();
         QCOMPARE(second.project().SheetRowCount, 1);
         QVERIFY(second.project().result.PlacedParts.empty());

@@ -100,7 +100,8 @@ private slots:
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{2});
         QVERIFY(TabVisible(form, "pag3"));
         QCOMPARE(form.LastRun().layouts.LayoutCount(), 1);
-        QCOMPARE(form.windowTitle(), QString("Trimora - old.trp")  // one caption rule: the name with its extension);
+        // One caption rule after loads and saves: the file's name with its extension.
+        QCOMPARE(form.windowTitle(), QString("Trimora - old.trp"));
 
         // With LoadSema the same file gives its tables but no layouts and no results page.
         TMainForm second(QString(), Store(true));

@@ -104,11 +104,12 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
             const int left = X(p.x1), top = Y(p.y1), right = X(p.x2), bottom = Y(p.y2);
             const PartLabelTexts labels = PartLabels(project.parts, p, unit);
             // The initials stand 2 x 8 points left of the right edge and 8 points above the
-            // bottom, raised where their line would reach the bottom edge.
+            // bottom, moved in where a longer name or its line would cross the frame.
             DrawPartLabels(target, Font{settings.DefFont, kPartFontSize, false},
-                           {left, top, right, bottom}, labels, [&](int, int h) {
-                               return std::pair{Px(right - 2 * eightPoints),
-                                                std::min(Px(bottom - eightPoints), bottom - 1 - h)};
+                           {left, top, right, bottom}, labels, [&](int w, int h) {
+                               return std::pair{
+                                   std::min(Px(right - 2 * eightPoints), right - 1 - w),
+                                   std::min(Px(bottom - eightPoints), bottom - 1 - h)};
                            });
             target.SetPen(Pen{});
             target.FrameRect(left, top, right, bottom);

@@ -273,6 +273,17 @@ TEST_F(PrintingTest, OffcutsUpToVisakAreHatchedAndFramedWithoutSizes) {
     EXPECT_TRUE(target.TextsEqual("500").empty()) << target.Dump();
 }
 
+TEST_F(PrintingTest, LongInitialsMoveInFromTheRightEdge) {
+    Use(1);
+    project.parts.SetCell(4, 1, "LONGNAME");
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    const auto hits = target.TextsEqual("LONGNAME");
+    ASSERT_EQ(hits.size(), 1u) << target.Dump();
+    const int right = static_cast<int>(175 + 6004 * (1920.0 / 20700));
+    EXPECT_EQ(hits[0].font.size, 8);
+    EXPECT_EQ(hits[0].x1 + test::RecordedTextWidth("LONGNAME", hits[0].font, 4), right - 1);
+}
+
 TEST_F(PrintingTest, LongTextsAreClippedToTheirSlot) {
     Use(2);
     project.sheets.SetCell(4, 1, std::string(400, 'W'));

@@ -403,9 +403,10 @@ private slots:
         chooser.Install(form);
         AddSheet(form, "2.8", "2.07", "1");
         chooser.answers << odd;
+        messages.Answer(MessageAnswer::Discard);  // the typed sheet is not kept
         form.Ucitaj1Click();
-        QCOMPARE(messages.ShownNumbers(), QList<int>{288});
-        QCOMPARE(messages.Shown()[0].text,
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{11, 288}));
+        QCOMPARE(messages.Shown()[1].text,
                  form.LanguageText(288) + "\n\n" +
                      form.LanguageText(47).replace("%1", "1").replace("%2", "10"));
         QCOMPARE(form.project().SheetRowCount, 1);

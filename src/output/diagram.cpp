@@ -286,7 +286,9 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
                           int32_t layoutIndex, int surfaceWidth, int surfaceHeight,
                           const DiagramOptions& options, const TextLookup& text) {
     DiagramLabels labels;
-    if (project.SheetRowCount <= 0) return labels;
+    // A result keeps its own sheets: it is still drawn after its used sheets were
+    // subtracted from the table, down to the last row.
+    if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return labels;
     labels.painted = true;
     labels.Label39 = std::to_string(static_cast<int64_t>(layoutIndex) + 1);
 
@@ -357,7 +359,7 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
                                 const DiagramPick& pick, int x, int y) {
     HoverResult out;
     out.hoveredOffcut = pick.hoveredOffcut;
-    if (project.SheetRowCount <= 0) return out;
+    if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return out;
     const std::optional<Geometry> g =
         LayoutGeometry(project, layouts, layoutIndex, surfaceWidth, surfaceHeight);
     if (!g || g->s <= 0) return out;

@@ -149,7 +149,7 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
     const double pi =
         hundredth > 0 ? static_cast<double>(printedArea) / static_cast<double>(hundredth) : 0.0;
     const std::string caption =
-        project.sheets.Cell(4, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
+        RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
         FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
         " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
     target.SetFont(Font{settings.DefFont, kCaptionFontSize, false});

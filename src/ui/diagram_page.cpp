@@ -43,6 +43,11 @@ DiagramSurface::DiagramSurface(QWidget* parent) : QWidget(parent) {
 void DiagramSurface::SetDiagram(const QImage& image) {
     diagram_ = image;
     frames_.clear();
+    UpdateOwn();
+}
+
+void DiagramSurface::UpdateOwn() {
+    ownUpdate_ = true;
     update();
 }
 
@@ -55,20 +60,26 @@ void DiagramSurface::AddFrames(const std::vector<FrameMark>& frames) {
         else
             frames_.push_back(frame);
     }
-    update();
+    UpdateOwn();
 }
 
 void DiagramSurface::ClearFrames() {
     frames_.clear();
-    update();
+    UpdateOwn();
 }
 
 void DiagramSurface::paintEvent(QPaintEvent*) {
+    // A paint the surface did not ask for itself (shown again after another page, uncovered)
+    // draws the layout anew: the hover frames are gone and a pending pick is dropped.
+    const bool repaint = !ownUpdate_;
+    ownUpdate_ = false;
+    if (repaint) frames_.clear();
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (!diagram_.isNull()) painter.drawImage(0, 0, diagram_);
     QtCanvas canvas(painter);
     DrawFrames(canvas, frames_);
+    if (repaint) emit repainted();
 }
 
 void DiagramSurface::resizeEvent(QResizeEvent* event) {
@@ -140,6 +151,17 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     connect(Image5, &DiagramSurface::mouseMoved, this,
             [this](QPoint p) { Image5MouseMove(p.x(), p.y()); });
     connect(Image5, &DiagramSurface::clicked, this, [this] { Image5Click(); });
+    connect(Image5, &DiagramSurface::repainted, this, [this] { CancelPick(); });
+}
+
+void DiagramPage::CancelPick() {
+    pick_.selectedOffcut = kNoOffcut;
+}
+
+void DiagramPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Coming back to the page repaints the layout, which drops a pending pick.
+    CancelPick();
 }
 
 void DiagramPage::WatchEnter(QWidget* control) {

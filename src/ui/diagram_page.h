@@ -32,6 +32,8 @@ signals:
     void resized();
     void mouseMoved(QPoint position);
     void clicked();
+    // Painted without having asked for it: the layout was drawn anew on screen.
+    void repainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,8 +42,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Repaints the surface after a change of its own (new diagram, hover frames).
+    void UpdateOwn();
+
     QImage diagram_;
     std::vector<FrameMark> frames_;
+    bool ownUpdate_ = false;
 };
 
 class DiagramPage : public QWidget {
@@ -66,6 +72,8 @@ public:
     void Rewind();
     // Forgets the piece last under the mouse (the mouse entered the page control).
     void ResetHover();
+    // Any repaint of the layout drops a pending offcut pick.
+    void CancelPick();
 
     // Handlers with the controls' names.
     void ScrollBar2Change();
@@ -83,6 +91,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public:
     // Resets the hover state whenever the mouse enters `control`.

@@ -128,6 +128,7 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     pag1->ShowStock(session_.Stock());
     pag1->RefreshTables();
     emit resultsChanged();
+    if (outcome.file.noticeText != 0) Message(MessageKind::Information, outcome.file.noticeText);
     if (outcome.reopened) ShowRunOutcome(*outcome.reopened);
     ShowDocumentStatistics();
     if (outcome.file.addToRecent) AddToRecent(session_.project().fileName);

@@ -358,6 +358,60 @@ private slots:
         QVERIFY(messages.Shown().isEmpty());
     }
 
+    // The pick of a neighbouring offcut after the page was shown again must not re-split.
+    void aRepaintCancelsAPendingPick() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Enter(form, {{"100", "100", "1"}}, {{"P", "50", "50", "1"}});
+        ClickButton4(form);
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        auto* page = form.findChild<DiagramPage*>("pag3");
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+        auto& offcuts = form.project().result.Offcuts;
+        offcuts = {Offcut{1, 5004, 0, 10000, 10000}, Offcut{1, 0, 5004, 5004, 10000}};
+        form.RebuildResults();
+        const std::vector<Offcut> before = offcuts;
+
+        QWidget* surface = form.findChild<QWidget*>("Image5");
+        const float s = ViewScale(10000, 10000, surface->width(), surface->height());
+        QVERIFY(s > 0);
+        const QPoint inRight(static_cast<int>(7500 / s), static_cast<int>(5000 / s));
+        const QPoint inTop(static_cast<int>(2500 / s), static_cast<int>(7500 / s));
+        auto pickTop = [&] {
+            QTest::mouseMove(surface, inRight);
+            QTest::mouseMove(surface, inTop);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, inTop);
+            QApplication::processEvents();  // the hover frames are painted: no repaint
+            QCOMPARE(page->Pick().selectedOffcut, 1);
+        };
+
+        // To the report page and back.
+        pickTop();
+        pages->setCurrentWidget(form.findChild<QWidget*>("pag4"));
+        QApplication::processEvents();
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+        QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
+        QTest::mouseMove(surface, inRight);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QVERIFY(offcuts == before);
+        QCOMPARE(page->Pick().selectedOffcut, 0);  // a new pick, not a re-split
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
+
+        // The surface painted anew by the system (uncovered), not by a hover frame.
+        pickTop();
+        surface->repaint();
+        QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
+        QTest::mouseMove(surface, inRight);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QVERIFY(offcuts == before);
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
     void unreadableBandPriceStopsTheRun() {
         test::ProgramFolderCopy folder;
         QFile bands(folder.Path("Config/bands.trb"));

@@ -128,11 +128,14 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
             target.SetFont(Font{settings.DefFont, kPartFontSize, false});
             const int left = X(p.x1), top = Y(p.y1), right = X(p.x2), bottom = Y(p.y2);
             const PartLabelTexts labels = PartLabels(project.parts, p, unit);
-            TextIn(target, left + (right - left - target.TextWidth(labels.horizontal)) / 2, top + 1,
-                   labels.horizontal, slotRight);
-            TextIn(target, left + 1, top + (bottom - top) / 2, labels.vertical, slotRight);
-            TextIn(target, Px(right - 2 * eightPoints), Px(bottom - eightPoints), labels.initials,
-                   slotRight);
+            // The initials stand 2 x 8 points left of the right edge and 8 points above the
+            // bottom, moved in where a longer name or its line would cross the frame.
+            DrawPartLabels(target, Font{settings.DefFont, kPartFontSize, false},
+                           {left, top, right, bottom}, labels, [&](int w, int h) {
+                               return std::pair{
+                                   std::min(Px(right - 2 * eightPoints), right - 1 - w),
+                                   std::min(Px(bottom - eightPoints), bottom - 1 - h)};
+                           });
             target.SetPen(Pen{});
             target.FrameRect(left, top, right, bottom);
             printedArea +=
@@ -149,14 +152,23 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
                 std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
             if (smaller <= settings.Visak) continue;
             const ShownSize shown = ShownOffcutSize(o, sheet.length, sheet.width, settings.Testera);
-            TextIn(target, Px(slot.x + (static_cast<double>(o.x1) + o.x2) * k / 2 - 5),
-                   Px(slot.y + o.y1 * k + 4), FormatLength(shown.length, unit), slotRight);
-            TextIn(target, Px(slot.x + o.x1 * k + 5),
-                   Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2),
-                   FormatLength(shown.width, unit), slotRight);
+            const Font font{settings.DefFont, kOffcutFontSize, false};
+            const std::pair lengthAt{Px(slot.x + (static_cast<double>(o.x1) + o.x2) * k / 2 - 5),
+                                     Px(slot.y + o.y1 * k + 4)};
+            const std::pair widthAt{Px(slot.x + o.x1 * k + 5),
+                                    Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2)};
+            std::vector<PixelRect> taken;
+            DrawFittedLabel(
+                target, font, FormatLength(shown.length, unit), {left, top, right, bottom},
+                [&](int, int) { return lengthAt; }, taken);
+            DrawFittedLabel(
+                target, font, FormatLength(shown.width, unit), {left, top, right, bottom},
+                [&](int, int) { return widthAt; }, taken);
         }
         if (cutNumbers) DrawCutNumbers(target, project, layout, X, Y, slotRight, settings);
     }
+
+    if (k > 0) DrawSheetOutline(target, {X(0), Y(0), X(sheet.length) + 1, Y(sheet.width) + 1});
 
     const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
     const AreaTenths hundredth = sheetArea / 100;

@@ -117,8 +117,8 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     ScrollBar2->setPageStep(10);
     ScrollBar2->setRange(0, 0);
     ScrollBar2->setMinimumWidth(120);
-    Label7 = NewLabel("Label7", "Duz: Vis: P:", 13, panViewCtrl);
-    Label44 = NewLabel("Label44", "Duz: Vis: P:", 13, panViewCtrl);
+    Label7 = NewLabel("Label7", "", 13, panViewCtrl);
+    Label44 = NewLabel("Label44", "", 13, panViewCtrl);
     BitBtn8 = new QPushButton(BuiltInCaption(kFormMain, "BitBtn8"), panViewCtrl);
     BitBtn8->setObjectName("BitBtn8");
     connect(BitBtn8, &QPushButton::clicked, this, &DiagramPage::printRequested);
@@ -192,7 +192,13 @@ int DiagramPage::CurrentLayout() const {
     return ScrollBar2->value();
 }
 
+void DiagramPage::ApplyTexts() {
+    Label44->setText(QString::fromStdString(HoverPlaceholder(sources_.text)));
+}
+
 void DiagramPage::Refresh() {
+    // The piece last named belongs to the layouts that were there before.
+    ApplyTexts();
     const int count = sources_.layouts ? sources_.layouts().LayoutCount() : 0;
     const QSignalBlocker block(ScrollBar2);
     ScrollBar2->setRange(0, std::max(count - 1, 0));

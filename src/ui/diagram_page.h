@@ -64,6 +64,8 @@ public:
     // The result changed (a run, a re-split): the scroll bar takes the new layout count and
     // the diagram is drawn anew without a pending pick.
     void Refresh();
+    // The captions that come from language texts; after a change of language.
+    void ApplyTexts();
     // Moves to layout `index` (the scroll bar's position).
     void ShowLayout(int index);
     int CurrentLayout() const;

@@ -281,12 +281,34 @@ TEST_F(PrintingTest, OffcutsUpToVisakAreHatchedAndFramedWithoutSizes) {
             << test::Describe(c);
     EXPECT_TRUE(target.TextsEqual("500").empty());
     EXPECT_TRUE(target.TextsEqual("4.6").empty());
-    // With a lower minimum the strip carries its sizes.
+    // With a lower minimum the strip would carry its sizes, but 5 mm are 4 printer pixels:
+    // no text fits into it, and none runs over the part above.
     target.Clear();
     settings.Visak = 40;
     ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    EXPECT_TRUE(target.TextsEqual("500").empty()) << target.Dump();
+    EXPECT_TRUE(target.TextsEqual("4.6").empty());
+    // A strip 100 mm high has room: above the minimum it carries both sizes.
+    project.result.Offcuts[1] = {1, 0, 4004, 5004, 5004};
+    target.Clear();
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
     EXPECT_EQ(target.TextsEqual("500").size(), 1u) << target.Dump();
-    EXPECT_EQ(target.TextsEqual("4.6").size(), 1u);
+    EXPECT_EQ(target.TextsEqual("99.6").size(), 1u);
+    target.Clear();
+    settings.Visak = 1000;
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    EXPECT_TRUE(target.TextsEqual("500").empty()) << target.Dump();
+}
+
+TEST_F(PrintingTest, LongInitialsMoveInFromTheRightEdge) {
+    Use(1);
+    project.parts.SetCell(4, 1, "LONGNAME");
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    const auto hits = target.TextsEqual("LONGNAME");
+    ASSERT_EQ(hits.size(), 1u) << target.Dump();
+    const int right = static_cast<int>(175 + 6004 * (1920.0 / 20700));
+    EXPECT_EQ(hits[0].font.size, 8);
+    EXPECT_EQ(hits[0].x1 + test::RecordedTextWidth("LONGNAME", hits[0].font, 4), right - 1);
 }
 
 TEST_F(PrintingTest, LongTextsAreClippedToTheirSlot) {

@@ -359,9 +359,15 @@ private slots:
         const QPoint inRight(static_cast<int>(7500 / s), static_cast<int>(5000 / s));
         const QPoint inTop(static_cast<int>(2500 / s), static_cast<int>(7500 / s));
 
+        // Before the mouse names a piece the line holds the captions of the language.
+        const QString placeholder =
+            form.LanguageText(36) + form.LanguageText(37) + form.LanguageText(38);
+        QCOMPARE(placeholder, QString("Length: Width: Area"));
+        QCOMPARE(LabelText(form, "Label44"), placeholder);
         QTest::mouseMove(surface, inTop);
         QCOMPARE(page->Pick().hoveredOffcut, 1);
         QVERIFY(LabelText(form, "Label44").startsWith(form.LanguageText(36)));
+        QVERIFY(LabelText(form, "Label44") != placeholder);
         // Entering the page control forgets the piece under the mouse; drawing the layout
         // anew drops a pick.
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -388,6 +394,8 @@ private slots:
         QVERIFY((offcuts[0] == Offcut{1, 5004, 0, 10000, 5004}));
         QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
         QVERIFY(!(form.LastRun().report == reportBefore));
+        // The layouts changed: the piece last named is no longer there.
+        QCOMPARE(LabelText(form, "Label44"), placeholder);
         QVERIFY(TabVisible(form, "pag3"));
         QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(page));
         QVERIFY(messages.Shown().isEmpty());

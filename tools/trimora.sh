@@ -11,7 +11,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils
     libpugixml-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
-    python3-ezdxf
+    python3-ezdxf fonts-dejavu-core
 )
 
 install_missing() {

@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TRIMORA_FUZZ_CHECK(lines->size() <= kMaxBodrixLines);
         for (const auto& line : *lines) TRIMORA_FUZZ_CHECK(line.size() <= kBodrixPieceLength);
         if (const auto records = BodrixRecords(*lines)) {
+            // A sheet's last, unused line may be cut off by the end of the file.
             for (const BodrixRecord& record : *records)
-                TRIMORA_FUZZ_CHECK(record.first + (record.sheet ? 6 : 8) <= lines->size());
+                TRIMORA_FUZZ_CHECK(record.first + (record.sheet ? 5 : 8) <= lines->size());
         }
     }
     Project project;

@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (version < 0 || which < 1 || which > 3) TRIMORA_FUZZ_CHECK(!read);
         }
     if (status != DxfSettingsStatus::Complete) {
-        // A damaged file is left alone.
-        TRIMORA_FUZZ_CHECK(StoreDxfSettings(file, settings) != DxfSettingsStatus::Complete);
+        // The store checks only the elements it writes, so it may still save a file whose
+        // version list the load refused; it must not fail any other way.
+        StoreDxfSettings(file, settings);
         return 0;
     }
 

@@ -138,6 +138,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong);
 ExitCode WritePdf(const Context& context, const ProjectSession& session, const PdfRequest& request);
 
 ExitCode RunDxf(const Context& context, const Arguments& arguments);
+ExitCode RunCuts(const Context& context, const Arguments& arguments);
 
 // Writes the session's layouts as a DXF drawing in the named version (empty: the one chosen
 // last in the DXF settings); reports a failure and returns its code.

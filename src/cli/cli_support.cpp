@@ -25,11 +25,11 @@ std::optional<Arguments> ParseArguments(std::span<const std::string> args,
             parsed.positional.push_back(a);
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& o : options)
-            if (o.name == a) spec = &o;
-        if (spec == nullptr) return std::nullopt;
-        if (!spec->takesValue) {
+            if (o.name == a) known = &o;
+        if (known == nullptr) return std::nullopt;
+        if (!known->takesValue) {
             parsed.options[a] = std::string();
             continue;
         }
@@ -134,7 +134,11 @@ ProjectSession Context::NewSession() const {
 std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
                                              const std::string& path) const {
     const SessionLoadOutcome loaded = session.Load(path, false, LoadSource::CommandLine);
-    if (loaded.file.status == LoadStatus::Loaded) return std::nullopt;
+    if (loaded.file.status == LoadStatus::Loaded) {
+        // The tables are loaded; the stored layouts could not be put back on their sheets.
+        if (loaded.file.noticeText != 0) Report(loaded.file.noticeText, path);
+        return std::nullopt;
+    }
     Report(loaded.file.messageText != 0 ? loaded.file.messageText : kTextCannotOpenFile, path);
     if (const std::string detail = LoadFailureDetail(loaded.file, Lookup()); !detail.empty())
         Fail(detail);

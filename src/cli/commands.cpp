@@ -17,19 +17,23 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--dpi"},
     {"--cover", false},
     {"--with-report", false},
+    {"--cuts", false},
     {"--dxf"},
     {"--dxf-version"},
 };
 
 constexpr OptionSpec kPrintOptions[] = {
-    {"--pdf"}, {"--per-page"}, {"--dpi"}, {"--cover", false}, {"--with-report", false},
+    {"--pdf"},          {"--per-page"},           {"--dpi"},
+    {"--cover", false}, {"--with-report", false}, {"--cuts", false},
 };
 
-#define TRIMORA_PDF_USAGE                                                              \
-    "  --pdf FILE         write the cover, report and diagrams as one PDF file (A4)\n" \
-    "  --per-page N       layouts per page: 1, 2 or 4 (default 1)\n"                   \
-    "  --cover            begin with the cover page of the project details\n"          \
-    "  --with-report      put the report before the diagrams\n"                        \
+#define TRIMORA_PDF_USAGE                                                                \
+    "  --pdf FILE         write the cover, report and diagrams as one PDF file (A4)\n"   \
+    "  --per-page N       layouts per page: 1, 2 or 4 (default 1)\n"                     \
+    "  --cover            begin with the cover page of the project details\n"            \
+    "  --with-report      put the report before the diagrams\n"                          \
+    "  --cuts             number the saw cuts on the diagrams and add a cut list page\n" \
+    "                     after each page of diagrams\n"                                 \
     "  --dpi N            resolution of the PDF pages, 72..1200 (default 300)\n"
 
 constexpr char kOptimiseUsage[] =
@@ -89,6 +93,18 @@ constexpr char kDxfUsage[] =
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";
 
+constexpr OptionSpec kCutsOptions[] = {{"--csv"}};
+
+constexpr char kCutsUsage[] =
+    "trimora-cli cuts PROJECT [options]\n"
+    "\n"
+    "Lists the saw cuts of every layout that PROJECT holds, numbered in the order they are\n"
+    "made: number, stage (1 for the cuts through the whole sheet), direction, position (from\n"
+    "the edge of the board being cut to the blade), length and the pieces each cut frees.\n"
+    "\n"
+    "options:\n"
+    "  --csv FILE         write the list as CSV instead of text on the standard output\n";
+
 constexpr OptionSpec kArchiveOptions[] = {
     {"--filter"},
 };
@@ -130,6 +146,7 @@ constexpr Command kCommands[] = {
     {"print", kPrintUsage, kPrintOptions, &RunPrint},
     {"labels", kLabelsUsage, kLabelsOptions, &RunLabels},
     {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
+    {"cuts", kCutsUsage, kCutsOptions, &RunCuts},
     {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
     {"import", kImportUsage, kImportOptions, &RunImport},
 };

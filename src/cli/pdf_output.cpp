@@ -23,6 +23,7 @@ int WriteLayoutsPdf(const PdfRequest& request, const Project& project, const Lay
     PrintLayoutsJob job;
     job.cover = request.cover;
     job.report = request.report;
+    job.diagrams.cutList = request.cuts;
     job.diagrams.layoutsPerPage = request.layoutsPerPage;
     job.diagrams.span = {0, layouts.LayoutCount() - 1};
     job.diagrams.when = LocalNow();

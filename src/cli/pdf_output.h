@@ -16,6 +16,7 @@ struct PdfRequest {
     int layoutsPerPage = 1;  // 1, 2 or 4
     bool cover = false;
     bool report = false;
+    bool cuts = false;  // cut numbers on the diagrams and a cut list page per layout
     int dpi = 300;
 };
 

@@ -13,7 +13,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
     if (file == nullptr) {
         // The page options mean nothing without a file to write.
         wrong = arguments.Has("--per-page") || arguments.Has("--cover") ||
-                arguments.Has("--with-report") || arguments.Has("--dpi");
+                arguments.Has("--with-report") || arguments.Has("--dpi") || arguments.Has("--cuts");
         return std::nullopt;
     }
     PdfRequest request;
@@ -36,6 +36,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
     }
     request.cover = arguments.Has("--cover");
     request.report = arguments.Has("--with-report");
+    request.cuts = arguments.Has("--cuts");
     if (request.file.empty()) wrong = true;
     return wrong ? std::nullopt : std::optional(request);
 }

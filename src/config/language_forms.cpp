@@ -251,6 +251,7 @@ constexpr FormElement kForm7[] = {
 };
 constexpr FormElement kForm8[] = {
     {69, "RadioGroup1", P::Caption, 0, "Br.Tabli na strani", ""},
+    {196, "chk_print_cuts", P::Caption, 0, "Cut list", ""},
     {265, "chk_print_cover", P::Caption, 0, "Cover", ""},
     {315, "GroupBox1", P::Caption, 0, "Print", ""},
     {316, "chk_print_report", P::Caption, 0, "Report", ""},

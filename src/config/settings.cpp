@@ -237,6 +237,12 @@ LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& p
     // No installer ran (or the name was lost): an empty name names no language file, so take
     // the one the system's locale suggests.
     if (result.language.empty()) result.language = LanguageForLocale(systemLocaleName);
+    // The choice is stored at once: a first session that never closes normally (killed,
+    // crashed, logged out) must not leave the default behind for every later start.
+    if (s.Jezik != result.language) {
+        s.Jezik = result.language;
+        store.WriteString("Jezik", s.Jezik);
+    }
 
     result.currentFileName = s.ProjectPath;
     if (result.currentFileName.empty()) {

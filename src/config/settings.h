@@ -23,6 +23,9 @@ struct Settings {
     int32_t StatFontSize = 8;       // report and bill font size
     std::string ProjectPath;        // current file name at the last close
     bool PrintCover = false;
+    // The cut numbers on the printed diagrams and a cut list page; kept while the program
+    // runs, not in the settings store.
+    bool PrintCuts = false;
     bool PrintReport = false;
     bool PrintDuplicate = true;
     bool ManualDuplicate = true;

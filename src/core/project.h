@@ -63,4 +63,13 @@ struct Project {
     RunResult result;
 };
 
+// The description of a result's sheet row: as the run saw it, or from the table when the
+// instances were not made by a run.
+inline const std::string& RunSheetDescription(const Project& project, int32_t row) {
+    const auto& rows = project.input.SheetRows;
+    if (rows.empty()) return project.sheets.Cell(kSheetColumns - 1, row);
+    static const std::string kNone;
+    return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description : kNone;
+}
+
 }  // namespace trimora

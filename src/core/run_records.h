@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace trimora {
@@ -42,8 +43,22 @@ struct Offcut {
     friend bool operator==(const Offcut&, const Offcut&) = default;
 };
 
+// A sheet-table row as the run that made the result saw it. The table may change while the
+// result is still shown (the stock commands remove used rows and append remnants, the user
+// edits it), so the outputs of a result take their sheets from here, never from the table.
+struct RunSheetRow {
+    int32_t length = 0;
+    int32_t width = 0;
+    int32_t quantity = 0;
+    std::string description;
+    friend bool operator==(const RunSheetRow&, const RunSheetRow&) = default;
+};
+
 struct OptimiserInput {
     std::vector<SheetInstance> SheetInstances;
+    // Indexed by SheetInstance::row - 1. Empty when the instances were set up without a run
+    // (then the sheet table itself describes them).
+    std::vector<RunSheetRow> SheetRows;
     std::vector<PartInput> PartInputs;  // indexed by row - 1
     std::vector<PartWork> PartWorks;    // indexed by row - 1
     int32_t TotalPieces = 0;
@@ -52,6 +67,7 @@ struct OptimiserInput {
 struct RunResult {
     std::vector<PlacedPart> PlacedParts;
     std::vector<Offcut> Offcuts;
+    friend bool operator==(const RunResult&, const RunResult&) = default;
 };
 
 }  // namespace trimora

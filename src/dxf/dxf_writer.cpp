@@ -464,7 +464,7 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
             const double yield =
                 divisor > 0 ? static_cast<double>(partArea) / static_cast<double>(divisor) : 0.0;
             const std::string header =
-                project.sheets.Cell(4, sheet.row) + " " + FormatLength(a, options.unit) + "x" +
+                RunSheetDescription(project, sheet.row) + " " + FormatLength(a, options.unit) + "x" +
                 FormatLength(b, options.unit) + "=" +
                 FormatArea(sheetArea, options.areaStyle, true) + " PI%=" + FormatGeneral(yield, 4) +
                 " (x" + std::to_string(layout.repeatCount) + ")";

@@ -51,7 +51,68 @@ bool ReadList(pugi::xml_node diagrams, const char* list, const char* item, int32
     return true;
 }
 
+constexpr IntField<RunSheetRow> kSheetFields[] = {
+    {"len", &RunSheetRow::length},
+    {"wid", &RunSheetRow::width},
+    {"qty", &RunSheetRow::quantity},
+};
+
 }  // namespace
+
+void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
+    // Consecutive instances of one table row make one item; rows without a sheet in the run
+    // are left out, which renumbers the rows but keeps every instance's number and size.
+    std::vector<RunSheetRow> rows;
+    const bool result = !project.result.PlacedParts.empty() || !project.result.Offcuts.empty();
+    int32_t lastRow = 0;
+    for (const SheetInstance& sheet : project.input.SheetInstances) {
+        if (!result) break;
+        if (!rows.empty() && sheet.row == lastRow && rows.back().length == sheet.length &&
+            rows.back().width == sheet.width) {
+            ++rows.back().quantity;
+            continue;
+        }
+        rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row)});
+        lastRow = sheet.row;
+    }
+    pugi::xml_node container = docxml::ListContainer(diagrams, "sheets", "s", rows.size());
+    for (const RunSheetRow& row : rows) {
+        pugi::xml_node node = container.append_child("s");
+        for (const IntField<RunSheetRow>& field : kSheetFields)
+            docxml::SetInt(node, field.element, row.*field.member);
+        docxml::SetText(node, "descr", row.description);
+    }
+}
+
+bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInstances,
+                      std::vector<RunSheetRow>& rows) {
+    rows.clear();
+    pugi::xml_node list = diagrams.child("sheets");
+    if (!list) return true;
+    std::vector<pugi::xml_node> items;
+    if (!docxml::ListItems(list, "s", maxRows, items)) return false;
+    rows.assign(items.size(), RunSheetRow{});
+    int64_t instances = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (const IntField<RunSheetRow>& field : kSheetFields)
+            if (!docxml::IntChild(items[i], field.element, rows[i].*field.member)) return false;
+        if (rows[i].length < 0 || rows[i].width < 0 || rows[i].quantity < 0) return false;
+        instances += rows[i].quantity;
+        if (instances > maxInstances) return false;
+        rows[i].description = docxml::Text(items[i], "descr");
+    }
+    return true;
+}
+
+std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows) {
+    std::vector<SheetInstance> instances;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int32_t k = 0; k < rows[i].quantity; ++k)
+            instances.push_back({rows[i].length, rows[i].width, rows[i].quantity,
+                                 static_cast<int32_t>(instances.size()) + 1,
+                                 static_cast<int32_t>(i) + 1});
+    return instances;
+}
 
 void WriteLayoutRecords(pugi::xml_node diagrams, const RunResult& result) {
     WriteList(diagrams, "elements", "e", kElementFields, result.PlacedParts);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "core/project.h"
 #include "core/run_records.h"
 
 namespace trimora {
@@ -20,5 +22,21 @@ void WriteLayoutRecords(pugi::xml_node diagrams, const RunResult& result);
 // when true is returned.
 bool ReadLayoutRecords(pugi::xml_node diagrams, int32_t maxPlacedParts, int32_t maxOffcuts,
                        RunResult& result);
+
+// The sheets the result was computed on, so that it can be shown on them whatever the
+// sheet table holds when the document is read: `diagrams/sheets` with one `s` per sheet row
+// of the run (`len` and `wid` in Tenths, `qty` its sheet instances, `descr`). Readers that
+// do not know the element skip it and rebuild the instances from the table, as before.
+// Written only for a result; an empty list otherwise.
+void WriteResultSheets(pugi::xml_node diagrams, const Project& project);
+
+// Reads the list into `rows`; an absent list, or one of no items, leaves `rows` empty. False
+// when the list is malformed, has more than `maxRows` items or stands for more than
+// `maxInstances` sheet instances.
+bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInstances,
+                      std::vector<RunSheetRow>& rows);
+
+// One sheet instance per sheet of every row, numbered in order, as a run expands them.
+std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows);
 
 }  // namespace trimora

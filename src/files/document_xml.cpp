@@ -139,10 +139,11 @@ bool ListItems(pugi::xml_node list, const char* item, int32_t limit,
     if (!ParseInt32(list.attribute("count").value(), count)) return false;
     if (count < 0 || count > limit) return false;
     items.clear();
-    for (pugi::xml_node node = list.child(item); node; node = node.next_sibling(item)) {
-        if (static_cast<int32_t>(items.size()) == count) return false;
+    // Items beyond the count are not read: templates may carry items and other tools leave
+    // stale ones behind. Fewer items than the count is a damaged list.
+    for (pugi::xml_node node = list.child(item); node && static_cast<int32_t>(items.size()) < count;
+         node = node.next_sibling(item))
         items.push_back(node);
-    }
     return static_cast<int32_t>(items.size()) == count;
 }
 

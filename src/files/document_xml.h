@@ -42,8 +42,8 @@ pugi::xml_node ListContainer(pugi::xml_node parent, const char* name, const char
 std::string Text(pugi::xml_node parent, const char* name);
 std::string Attribute(pugi::xml_node node, const char* name);
 
-// The items of a list container, which must be exactly as many as its count says, and at
-// most `limit`.
+// The first `count` items of a list container (its `count` attribute, at most `limit`);
+// fewer items than the count fail the read, further items are not read.
 bool ListItems(pugi::xml_node list, const char* item, int32_t limit,
                std::vector<pugi::xml_node>& items);
 

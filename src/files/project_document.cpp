@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "core/atomic_file.h"
+#include "core/code_pages.h"
 #include "core/number_format.h"
 #include "files/document_layouts.h"
 #include "files/document_xml.h"
@@ -146,6 +148,7 @@ void FillDocument(pugi::xml_node root, const Project& project,
     }
 
     WriteLayoutRecords(Child(data, "diagrams"), project.result);
+    WriteResultSheets(Child(data, "diagrams"), project);
 }
 
 // Whether the reader would take the project back: the counts it accepts and the sheet
@@ -161,6 +164,18 @@ bool WithinReadLimits(const Project& project, const DocumentLimits& limits) {
         if (e.sheet > limits.sheetInstances) return false;
     for (const Offcut& o : result.Offcuts)
         if (o.sheet > limits.sheetInstances) return false;
+    // The sheets the result keeps beside it: one item per row of the run.
+    if (!result.PlacedParts.empty() || !result.Offcuts.empty()) {
+        const auto& instances = project.input.SheetInstances;
+        if (instances.size() > static_cast<size_t>(std::max(limits.sheetInstances, 0)))
+            return false;
+        int32_t items = 0;
+        for (size_t i = 0; i < instances.size(); ++i)
+            if (i == 0 || instances[i].row != instances[i - 1].row ||
+                instances[i].length != instances[i - 1].length ||
+                instances[i].width != instances[i - 1].width)
+                if (++items > limits.tableRows) return false;
+    }
     return true;
 }
 
@@ -199,10 +214,12 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
                            LengthUnit currentUnit, int32_t limit) {
     auto& instances = p.input.SheetInstances;
     instances.clear();
+    p.input.SheetRows.clear();
     for (int32_t r = 1; r <= p.SheetRowCount; ++r) {
         const int32_t quantity = CellInt(p.sheets.Cell(3, r));
         const Tenths length = CellLength(p.sheets, 1, r, firstNewRow, documentUnit, currentUnit);
         const Tenths width = CellLength(p.sheets, 2, r, firstNewRow, documentUnit, currentUnit);
+        p.input.SheetRows.push_back({length, width, quantity, p.sheets.Cell(4, r)});
         for (int32_t k = 0; k < quantity; ++k) {
             // Instances are derived data; the next run rebuilds them from the table, so a
             // table asking for more than the capacity only loses the layouts on them.
@@ -254,6 +271,24 @@ bool LayoutsFitTables(const Project& p) {
     return true;
 }
 
+// A record that does not lie on its sheet was computed on another sheet: a part starts
+// inside its sheet (its far sides may carry the kerf beyond a far edge), an offcut ends on
+// it at the latest. Call only when LayoutsFitTables holds.
+bool LayoutsLieOnTheirSheets(const Project& p) {
+    const auto& sheets = p.input.SheetInstances;
+    for (const PlacedPart& e : p.result.PlacedParts) {
+        const SheetInstance& s = sheets[static_cast<size_t>(e.sheet) - 1];
+        if (e.x1 < 0 || e.y1 < 0 || e.x1 >= s.length || e.y1 >= s.width || e.x2 < e.x1 ||
+            e.y2 < e.y1)
+            return false;
+    }
+    for (const Offcut& o : p.result.Offcuts) {
+        const SheetInstance& s = sheets[static_cast<size_t>(o.sheet) - 1];
+        if (o.x1 < 0 || o.y1 < 0 || o.x2 > s.length || o.y2 > s.width) return false;
+    }
+    return true;
+}
+
 // The read itself, on the caller's working copy. Returns the document's unit or -1.
 bool ReadFileBytes(const fs::path& path, std::uintmax_t limit, std::string& bytes) {
     std::error_code ec;
@@ -268,18 +303,70 @@ bool ReadFileBytes(const fs::path& path, std::uintmax_t limit, std::string& byte
     return !in.bad();
 }
 
+// The value of the `encoding` pseudo-attribute of an 8-bit XML declaration at the start of
+// the document (after a UTF-8 byte order mark); empty when there is none.
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at += 8;
+    auto skipBlanks = [&] {
+        while (at < declaration.size() && std::isspace(static_cast<unsigned char>(declaration[at])))
+            ++at;
+    };
+    skipBlanks();
+    if (at >= declaration.size() || declaration[at] != '=') return {};
+    ++at;
+    skipBlanks();
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+    const char quote = declaration[at++];
+    const size_t end = declaration.find(quote, at);
+    if (end == std::string_view::npos) return {};
+    return std::string(declaration.substr(at, end - at));
+}
+
+// Brings the document to UTF-8 before it is parsed: documents declared in one of the single
+// byte code pages our users meet (files of other tools, older regional settings) are decoded,
+// so their letters read right and are saved as UTF-8. Documents in UTF-16 or UTF-32 (byte
+// order mark or wide "<?xml") are left to the parser. Any other declared encoding is refused
+// rather than read as if it were UTF-8.
+bool DecodeToUtf8(std::string& bytes, pugi::xml_encoding& encoding) {
+    encoding = pugi::encoding_auto;
+    const auto wide = [&](std::string_view start) {
+        return bytes.compare(0, start.size(), start) == 0;
+    };
+    if (wide("\xFE\xFF") || wide("\xFF\xFE") || wide(std::string_view("\0<\0?", 4)) ||
+        wide(std::string_view("<\0?\0", 4)) || wide(std::string_view("\0\0\xFE\xFF", 4)) ||
+        wide(std::string_view("\0\0\0<", 4)))
+        return true;
+    encoding = pugi::encoding_utf8;
+    std::string name = DeclaredEncoding(bytes);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.empty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
+        return true;
+    const std::optional<CodePage> page = CodePageByName(name);
+    if (!page) return false;
+    bytes = CodePageToUtf8(bytes, *page);
+    return true;
+}
+
 // Parses the document. A reference to the character U+0000 would silently end the text it
 // stands in, so a document holding one is refused rather than read shortened.
-bool ParseDocument(const std::string& bytes, pugi::xml_document& doc) {
+bool ParseDocument(std::string& bytes, pugi::xml_document& doc) {
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (!DecodeToUtf8(bytes, encoding)) return false;
     // Whitespace-only texts are kept: a blank initials cell is a real value.
     constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata;
     {
         pugi::xml_document unexpanded;
-        if (!unexpanded.load_buffer(bytes.data(), bytes.size(), kOptions & ~pugi::parse_escapes))
+        if (!unexpanded.load_buffer(bytes.data(), bytes.size(), kOptions & ~pugi::parse_escapes,
+                                    encoding))
             return false;
         if (docxml::HoldsNulReference(unexpanded)) return false;
     }
-    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kOptions));
+    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kOptions, encoding));
 }
 
 LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& texts,
@@ -310,6 +397,9 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
         return -1;
     RunResult layouts;
     if (!ReadLayoutRecords(diagrams, limits.placedParts, limits.offcuts, layouts)) return -1;
+    std::vector<RunSheetRow> resultSheets;
+    if (!ReadResultSheets(diagrams, limits.tableRows, limits.sheetInstances, resultSheets))
+        return -1;
 
     ProjectDetails& d = p.details;
     d.author = Text(root, "author");
@@ -361,9 +451,18 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
 
     p.result = std::move(layouts);
     RebuildSheetInstances(p, firstSheet, unit, settings.unit, limits.sheetInstances);
+    // A document that keeps the sheets of its result shows it on them, whatever the sheet
+    // table holds now (the used sheets may have been subtracted before the save). Older
+    // documents only have the table to go by.
+    const bool ownSheets = !add && !resultSheets.empty();
+    if (ownSheets) {
+        p.input.SheetRows = std::move(resultSheets);
+        p.input.SheetInstances = ExpandSheetRows(p.input.SheetRows);
+    }
     // The stored layouts refer to the document's own rows; after rows were appended to a
-    // project they no longer describe the tables, and neither does any earlier result.
-    if (add || !LayoutsFitTables(p)) {
+    // project they no longer describe the tables, and neither does any earlier result. A
+    // layout that does not lie on the sheet the document keeps for it is never attached.
+    if (add || !LayoutsFitTables(p) || (ownSheets && !LayoutsLieOnTheirSheets(p))) {
         layoutsDropped = add ? !p.result.PlacedParts.empty() || !p.result.Offcuts.empty() : true;
         p.result = RunResult{};
         texts.statistics = StatisticsTexts{};
@@ -661,7 +760,11 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     outcome.status = LoadStatus::Loaded;
     outcome.fileUnit = unit;
     outcome.layoutsDropped = dropped;
-    outcome.showResults = !add && LowerExtension(path) == ".trp" && work.SheetRowCount > 0 &&
+    if (dropped && !add) outcome.noticeText = kTextLayoutsNotRestored;
+    // The sheets of a stored result are its own: an empty sheet table (every sheet used and
+    // subtracted) does not hide it.
+    const bool sheets = work.SheetRowCount > 0 || !work.input.SheetRows.empty();
+    outcome.showResults = !add && LowerExtension(path) == ".trp" && sheets &&
                           work.PartRowCount > 0 && !work.result.PlacedParts.empty() &&
                           !settings.loadSema;
     outcome.addToRecent = options.source == LoadSource::OpenDialog && !options.add;

@@ -47,6 +47,8 @@ inline constexpr int kTextDocumentTooLarge = 40;       // the result is more tha
 inline constexpr int kTextSheetLengthUnreadable = 42;  // %1 row, %2 column: not a length
 inline constexpr int kTextFileReadOnly = 43;           // the target file is read-only
 inline constexpr int kTextPartLengthUnreadable = 47;   // %1 row, %2 column: not a length
+// The stored layouts do not lie on the sheets the document names; they were left out.
+inline constexpr int kTextLayoutsNotRestored = 388;
 
 // What a text reads back as once written into the document: characters that XML 1.0 does
 // not allow are dropped (control characters other than tab, line feed and carriage return,
@@ -202,6 +204,10 @@ struct LoadOutcome {
     BadCell badCell;
     LengthUnit fileUnit = -1;
     bool layoutsDropped = false;
+    // Shown after a successful load: kTextLayoutsNotRestored when the document held layouts
+    // that could not be put back on their sheets (the tables loaded, the result did not).
+    // Adding rows to a project never takes the added file's layouts and says nothing.
+    int noticeText = 0;
     // The current file name changed: the caption shows it.
     bool fileNameChanged = false;
     // Reopen the results view (diagram page, FinishRun): a .trp load with layouts.

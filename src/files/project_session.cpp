@@ -175,6 +175,15 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     return outcome;
 }
 
+std::string ProjectSession::WindowCaption() const {
+    constexpr int kUntitledCaption = 248;
+    if (ownFileName_.empty()) return "Trimora - " + Text(kUntitledCaption);
+    // Either separator: a remembered name may come from a Windows folder.
+    const size_t slash = ownFileName_.find_last_of("/\\");
+    return "Trimora - " +
+           (slash == std::string::npos ? ownFileName_ : ownFileName_.substr(slash + 1));
+}
+
 SavePlan ProjectSession::PlanSave(bool saveAs, bool asXml) const {
     SavePlan plan;
     if (project_.SheetRowCount <= 0 && project_.PartRowCount <= 0) {

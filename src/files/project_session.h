@@ -90,6 +90,9 @@ public:
     // name remembered from an earlier program start (project().fileName) only guides the
     // dialogs: a plain save never writes over it unasked.
     const std::string& OwnFileName() const { return ownFileName_; }
+    // The main window's caption, one rule after a load and a save: "Trimora - " and the name
+    // of the session's own file with its extension, or language text 248 while it has none.
+    std::string WindowCaption() const;
     // The project differs from what was last loaded or saved (or, for a new project, from
     // an empty one) in anything its file keeps: tables, details, layouts, statistics.
     bool Modified() const;

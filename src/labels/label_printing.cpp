@@ -136,9 +136,15 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                 sheet = InstanceOf(
                     project, sources.layouts.layouts[static_cast<std::size_t>(label.index)].sheet);
             if (sheet) {
-                size =
-                    project.sheets.Cell(1, sheet->row) + " x " + project.sheets.Cell(2, sheet->row);
-                name = project.sheets.Cell(4, sheet->row);
+                // A result made by a run names the sheets it was computed on; the table may
+                // have lost or gained rows since (stock commands, edits).
+                if (project.input.SheetRows.empty())
+                    size = project.sheets.Cell(1, sheet->row) + " x " +
+                           project.sheets.Cell(2, sheet->row);
+                else
+                    size = FormatLength(sheet->length, sources.lengthUnit) + " x " +
+                           FormatLength(sheet->width, sources.lengthUnit);
+                name = RunSheetDescription(project, sheet->row);
             }
             break;
         }

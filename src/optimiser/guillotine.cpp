@@ -10,17 +10,11 @@ namespace trimora {
 
 namespace {
 
-struct Box {
-    Tenths x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
+using Box = CutBox;
+using Range = CutRange;
 
-struct Range {
-    size_t begin = 0, end = 0;
-};
+}  // namespace
 
-// Splits boxes[range] by every through cut across the given axis (vertical cuts when
-// alongX: lines x = c that no box crosses), pushing the groups between the cuts. Returns
-// false, leaving the stack as it was, when there is no such cut.
 bool SplitByThroughCuts(std::span<Box> boxes, Range range, bool alongX, std::vector<Range>& stack) {
     auto lo = [alongX](const Box& b) { return alongX ? b.x1 : b.y1; };
     auto hi = [alongX](const Box& b) { return alongX ? b.x2 : b.y2; };
@@ -41,6 +35,8 @@ bool SplitByThroughCuts(std::span<Box> boxes, Range range, bool alongX, std::vec
     stack.push_back({start, range.end});
     return true;
 }
+
+namespace {
 
 bool BoxesCuttable(std::span<Box> boxes, Tenths length, Tenths width, std::vector<Range>& stack) {
     for (const Box& b : boxes)

@@ -32,6 +32,24 @@ struct SheetCutLayout {
 // that overlap. A sheet with nothing on it, or with a single rectangle, is cuttable.
 bool IsGuillotineCuttable(const SheetCutLayout& sheet);
 
+// One rectangle of a layout, with the index of the record it stands for (the cut sequence
+// needs to know which piece a cut frees).
+struct CutBox {
+    Tenths x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t id = -1;
+};
+
+// A run boxes[begin, end) of rectangles that lie on one piece of board.
+struct CutRange {
+    size_t begin = 0, end = 0;
+};
+
+// Sorts boxes[range] along the axis (x when alongX) and appends to `groups`, in ascending
+// order, the runs between the through cuts across that axis: lines that no rectangle
+// crosses. Returns false, appending nothing, when there is no such cut.
+bool SplitByThroughCuts(std::span<CutBox> boxes, CutRange range, bool alongX,
+                        std::vector<CutRange>& groups);
+
 // Every sheet of a result: the parts and offcuts carrying a sheet number are checked
 // against the size of the SheetInstance with that number. A record whose sheet number is not one of
 // the sheets makes the result not cuttable.

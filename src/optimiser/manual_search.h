@@ -36,6 +36,7 @@ inline constexpr int kTextOfRemaining = 9;     // preview: between pieces and re
 inline constexpr int kTextLastSheetUsed = 10;  // the last sheet has been used
 inline constexpr int kTextPreviewYield = 34;   // preview: yield
 inline constexpr int kTextPreviewPieces = 35;  // preview: pieces
+inline constexpr int kTextBelowTarget = 180;   // end of search: best layout short of the target
 inline constexpr int kTextNotANumber = 272;    // alpha or target yield is not a number
 
 // N, the most new combinations per generation, for the setting manparam 0, 1 or 2.
@@ -118,6 +119,7 @@ public:
     Tenths SheetLength() const { return L_; }
     Tenths SheetWidth() const { return W_; }
     int32_t RowOffset() const { return rowOffset_; }
+    int32_t TargetYield() const { return T_; }
     // Yield in whole percent of the sheet when all-list entry k is cut from it.
     int32_t YieldPercent(int32_t k) const;
 
@@ -276,6 +278,9 @@ public:
     // Pieces of alternative p, and its yield in whole percent of the sheet.
     int32_t AlternativePieces(int32_t alternative) const;
     int32_t AlternativeYield(int32_t alternative) const;
+    // The search offers a best layout that uses less of the sheet than the target yield: a
+    // larger alpha lets it join less tightly fitting combinations and often reaches it.
+    bool ChosenBelowTarget() const;
     // The preview of alternative p: the sheet and its pieces scaled into the preview area.
     void DrawPreview(Canvas& canvas, int32_t alternative, int previewWidth,
                      int previewHeight) const;
@@ -290,7 +295,8 @@ private:
     int32_t remainingPieces_ = 0;
     int32_t rowOffset_ = 0;
     std::vector<PartInput> parts_;
-    std::vector<PartInput> rowSizes_;  // every part row, for the preview
+    std::vector<PartInput> rowSizes_;    // every part row, for the preview
+    std::vector<std::string> initials_;  // their initials, for the preview
     bool stopRequested_ = false;
     bool active_ = false;
 };

@@ -55,6 +55,14 @@ int ManualRun::Begin(Project& project) {
     project.result.Offcuts.clear();
     rowOffset_ = static_cast<int32_t>(project.input.PartInputs.size());
     rowSizes_ = project.input.PartInputs;
+    initials_.clear();
+    for (const PartInput& row : rowSizes_) {
+        std::string initials = project.parts.Cell(4, row.row);
+        const size_t begin = initials.find_first_not_of(" \t");
+        const size_t end = initials.find_last_not_of(" \t");
+        initials_.push_back(begin == std::string::npos ? std::string()
+                                                       : initials.substr(begin, end - begin + 1));
+    }
     const int32_t first = FindSheet(project, 0);
     if (first < 0) return kTextNoSheetFits;
     SelectSheet(project, first);
@@ -229,8 +237,20 @@ void ManualRun::DrawPreview(Canvas& canvas, int32_t alternative, int previewWidt
         const Tenths w = turned ? row.length : row.width;
         canvas.FillRect(px(d.x), px(d.y), px(d.x + l), px(d.y + w), kWhite);
         canvas.FrameRect(px(d.x), px(d.y), px(d.x + l), px(d.y + w));
-        canvas.TextOut(px(d.x) + 5, px(d.y) + 5, std::to_string(r));
+        // The row number, followed by the part's initials where both fit into the piece.
+        const std::string number = std::to_string(r);
+        const std::string& initials = initials_[static_cast<size_t>(r - 1)];
+        const std::string named = initials.empty() ? number : number + " " + initials;
+        const int room = px(d.x + l) - px(d.x) - 6;
+        const bool fits = canvas.TextWidth(named) <= room &&
+                          canvas.TextHeight(named) <= px(d.y + w) - px(d.y) - 6;
+        canvas.TextOut(px(d.x) + 5, px(d.y) + 5, fits ? named : number);
     }
+}
+
+bool ManualRun::ChosenBelowTarget() const {
+    if (!search_.HasData() || search_.Alternatives().empty()) return false;
+    return AlternativeYield(0) < search_.TargetYield();
 }
 
 // ---- headless run --------------------------------------------------------------------------

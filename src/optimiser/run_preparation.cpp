@@ -128,6 +128,7 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
             return *refused;
         if (auto refused = CheckSize(sheets, InputTable::Sheets, kWidthColumn, r, unit, width))
             return *refused;
+        input.SheetRows.push_back({length, width, q, sheets.Cell(4, r)});
         instances += q;
         if (instances > kMaxSheetInstances)
             return Refused(kTextRunNumber, InputTable::Sheets, kQuantityColumn, r);

@@ -58,9 +58,11 @@ int TextPixel(double v) {
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
 }
 
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
+using Rect = PixelRect;
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 // The layout to draw and where its pieces land.
 struct Geometry {
@@ -98,14 +100,6 @@ std::optional<Geometry> LayoutGeometry(const Project& project, const LayoutList&
     g.surfaceWidth = surfaceWidth;
     g.surfaceHeight = surfaceHeight;
     return g;
-}
-
-// Text on the white brush, as the platform writes text: its box is filled first, so hatch
-// lines never run through an offcut's size.
-void TextOnWhite(Canvas& canvas, int x, int y, const std::string& text) {
-    if (text.empty()) return;
-    canvas.FillRect(x, y, x + canvas.TextWidth(text), y + canvas.TextHeight(text), kWhite);
-    canvas.TextOut(x, y, text);
 }
 
 void BlackFrame(Canvas& canvas, const Rect& r) {
@@ -218,6 +212,59 @@ ShownSize ShownOffcutSize(const Offcut& offcut, Tenths sheetLength, Tenths sheet
     return {ClampTenths(length), ClampTenths(width)};
 }
 
+bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
+                     const PixelRect& piece, const LabelPlacer& place,
+                     std::vector<PixelRect>& taken) {
+    if (text.empty() || !place) return false;
+    // Inside the 1-pixel frame, whose right and bottom lines lie on the last pixels.
+    const Rect room{piece.left + 1, piece.top + 1, piece.right - 1, piece.bottom - 1};
+    const int smallest = std::min(font.size, kSmallestLabelSize);
+    for (int size = font.size; size >= smallest && size > 0; --size) {
+        Font tried = font;
+        tried.size = size;
+        canvas.SetFont(tried);
+        const int w = canvas.TextWidth(text);
+        const int h = canvas.TextHeight(text);
+        const auto [x, y] = place(w, h);
+        const Rect box{x, y, x + w, y + h};
+        const bool inside = box.left >= room.left && box.top >= room.top &&
+                            box.right <= room.right && box.bottom <= room.bottom;
+        if (!inside || std::any_of(taken.begin(), taken.end(),
+                                   [&](const Rect& t) { return Overlaps(t, box); }))
+            continue;
+        canvas.FillRect(box.left, box.top, box.right, box.bottom, kWhite);
+        canvas.TextOut(x, y, text);
+        taken.push_back(box);
+        canvas.SetFont(font);
+        return true;
+    }
+    canvas.SetFont(font);
+    return false;
+}
+
+void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
+                    const PartLabelTexts& texts, const LabelPlacer& initialsAt) {
+    std::vector<PixelRect> taken;
+    DrawFittedLabel(
+        canvas, font, texts.horizontal, piece,
+        [&](int w, int) {
+            return std::pair{piece.left + (piece.right - piece.left - w) / 2, piece.top + 1};
+        },
+        taken);
+    DrawFittedLabel(
+        canvas, font, texts.vertical, piece,
+        [&](int, int) {
+            return std::pair{piece.left + 1, piece.top + (piece.bottom - piece.top) / 2};
+        },
+        taken);
+    DrawFittedLabel(canvas, font, texts.initials, piece, initialsAt, taken);
+}
+
+void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet) {
+    canvas.SetPen(Pen{});
+    canvas.FrameRect(sheet.left, sheet.top, sheet.right, sheet.bottom);
+}
+
 void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spacing) {
     canvas.SetPen(Pen{kBlack, 1, PenStyle::Dot});
     const int64_t w = static_cast<int64_t>(right) - left;
@@ -239,7 +286,9 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
                           int32_t layoutIndex, int surfaceWidth, int surfaceHeight,
                           const DiagramOptions& options, const TextLookup& text) {
     DiagramLabels labels;
-    if (project.SheetRowCount <= 0) return labels;
+    // A result keeps its own sheets: it is still drawn after its used sheets were
+    // subtracted from the table, down to the last row.
+    if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return labels;
     labels.painted = true;
     labels.Label39 = std::to_string(static_cast<int64_t>(layoutIndex) + 1);
 
@@ -268,10 +317,10 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
         canvas.SetFont(font);
         const Rect r = g->Map(p.x1, p.y1, p.x2, p.y2);
         const PartLabelTexts texts = PartLabels(project.parts, p, unit);
-        TextOnWhite(canvas, r.left + (r.right - r.left - canvas.TextWidth(texts.horizontal)) / 2,
-                    r.top + 1, texts.horizontal);
-        TextOnWhite(canvas, r.left + 1, r.top + (r.bottom - r.top) / 2, texts.vertical);
-        TextOnWhite(canvas, g->Mid(p.x1, p.x2), g->Mid(p.y1, p.y2), texts.initials);
+        const int initialsX = g->Mid(p.x1, p.x2), initialsY = g->Mid(p.y1, p.y2);
+        DrawPartLabels(canvas, font, r, texts, [&](int, int) {
+            return std::pair{initialsX, initialsY};
+        });
         BlackFrame(canvas, r);
     }
 
@@ -286,12 +335,21 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
             std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
         if (smaller <= kSmallestLabelledOffcut) continue;
         const ShownSize shown = ShownOffcutSize(o, g->length, g->width, options.Testera);
-        TextOnWhite(canvas, TextPixel((static_cast<double>(o.x1) + o.x2) / (2 * sd) - 10),
-                    TextPixel(o.y1 / sd + 4), FL(shown.length, unit));
-        TextOnWhite(canvas, TextPixel(o.x1 / sd + 4),
-                    TextPixel((static_cast<double>(o.y1) + o.y2) / (2 * sd)),
-                    FL(shown.width, unit));
+        std::vector<PixelRect> taken;
+        const std::pair lengthAt{TextPixel((static_cast<double>(o.x1) + o.x2) / (2 * sd) - 10),
+                                 TextPixel(o.y1 / sd + 4)};
+        const std::pair widthAt{TextPixel(o.x1 / sd + 4),
+                                TextPixel((static_cast<double>(o.y1) + o.y2) / (2 * sd))};
+        DrawFittedLabel(
+            canvas, font, FL(shown.length, unit), r, [&](int, int) { return lengthAt; }, taken);
+        DrawFittedLabel(
+            canvas, font, FL(shown.width, unit), r, [&](int, int) { return widthAt; }, taken);
     }
+    // One pixel beyond the pieces' far edges (within the surface), so that the board's edge
+    // is a line of its own next to the frames of the pieces that reach it.
+    const Rect sheet = g->Map(0, 0, g->length, g->width);
+    DrawSheetOutline(canvas, {0, 0, std::min(sheet.right + 1, surfaceWidth),
+                              std::min(sheet.bottom + 1, surfaceHeight)});
     return labels;
 }
 
@@ -301,7 +359,7 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
                                 const DiagramPick& pick, int x, int y) {
     HoverResult out;
     out.hoveredOffcut = pick.hoveredOffcut;
-    if (project.SheetRowCount <= 0) return out;
+    if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return out;
     const std::optional<Geometry> g =
         LayoutGeometry(project, layouts, layoutIndex, surfaceWidth, surfaceHeight);
     if (!g || g->s <= 0) return out;
@@ -337,6 +395,10 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
         out.frames.push_back({r.left, r.top, r.right, r.bottom, color});
     }
     return out;
+}
+
+std::string HoverPlaceholder(const TextLookup& text) {
+    return T(text, kOffcutLengthCaption) + T(text, kOffcutWidthCaption) + T(text, kAreaCaption);
 }
 
 void DrawFrames(Canvas& canvas, const std::vector<FrameMark>& frames) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
@@ -65,6 +66,36 @@ struct ShownSize {
 };
 ShownSize ShownOffcutSize(const Offcut& offcut, Tenths sheetLength, Tenths sheetWidth, Tenths kerf);
 
+// A rectangle in device pixels; right and bottom exclusive, as the frames are drawn.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Labels shrink one point at a time down to this size before they are left out.
+inline constexpr int kSmallestLabelSize = 6;
+
+// The top-left corner of a label of the given text size inside its piece.
+using LabelPlacer = std::function<std::pair<int, int>(int textWidth, int textHeight)>;
+
+// The rule every diagram label follows, on screen and on paper: the text is tried in the
+// font's size, then a point smaller at a time down to kSmallestLabelSize; it is drawn (on
+// white) in the first size whose box lies inside the piece's frame and clear of the boxes in
+// taken, and its box is added to taken. A piece too small for a label carries none: the
+// label would otherwise run over the neighbouring piece. Returns whether it was drawn.
+bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
+                     const PixelRect& piece, const LabelPlacer& place,
+                     std::vector<PixelRect>& taken);
+
+// The three labels of a part: the horizontal label centred below the top edge, the vertical
+// label at the left edge half-way down, and the initials where initialsAt puts them.
+void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
+                    const PartLabelTexts& texts, const LabelPlacer& initialsAt);
+
+// The board's edge, a 1-pixel frame drawn over the pieces so that it shows where offcuts
+// reach it; the caller places it one pixel beyond the pieces' far edges.
+void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet);
+
 // Dotted 45-degree lines from upper right to lower left, spacing pixels apart, inside the
 // rectangle. The pen is left dotted.
 void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spacing);
@@ -114,6 +145,10 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
                                 int32_t layoutIndex, int surfaceWidth, int surfaceHeight,
                                 const DiagramOptions& options, const TextLookup& text,
                                 const DiagramPick& pick, int x, int y);
+
+// The size line before the mouse names a piece, and again after the layouts changed: the
+// captions of the hover line (language texts 36, 37, 38) without values.
+std::string HoverPlaceholder(const TextLookup& text);
 
 // Draws the frames of a HoverResult; the pen is solid black afterwards.
 void DrawFrames(Canvas& canvas, const std::vector<FrameMark>& frames);

@@ -1,11 +1,13 @@
 #include "output/printing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 #include "core/number_format.h"
+#include "output/cut_list.h"
 #include "output/diagram.h"
 
 namespace trimora {
@@ -29,6 +31,9 @@ constexpr int kCaptionFontSize = 7;
 constexpr int kHeaderFontSize = 12;
 constexpr int kHeaderSmallFontSize = 8;
 constexpr int kMostCopies = 999;
+constexpr int kCutNumberFontSize = 9;
+constexpr int kCutListFontSize = 9;
+constexpr int kCutListTitleFontSize = 11;
 
 std::string T(const TextLookup& text, int number) {
     return text ? text(number) : std::string();
@@ -82,10 +87,30 @@ void DrawHeader(PrintTarget& target, const DiagramPageGeometry& g, const PrintSe
     target.FrameRect(0, 8 * g.pt, g.uw, g.tm / 2);
 }
 
+// The number of every cut at the middle of its line, on a white box.
+template <typename MapX, typename MapY>
+void DrawCutNumbers(PrintTarget& target, const Project& project, const Layout& layout, MapX X,
+                    MapY Y, int slotRight, const PrintSettings& settings) {
+    const SheetCuts cuts = CutsOfSheet(project, layout.sheet, settings.Testera);
+    if (!cuts.cuts) return;
+    target.SetFont(Font{settings.DefFont, kCutNumberFontSize, true});
+    for (const SawCut& c : *cuts.cuts) {
+        const double middle = (static_cast<double>(c.from) + c.to) / 2;
+        const bool across = c.direction == CutDirection::kAcrossLength;
+        const int x = across ? X(c.position) : X(middle);
+        const int y = across ? Y(middle) : Y(c.position);
+        const std::string number = std::to_string(c.number);
+        const int w = target.TextWidth(number), h = target.TextHeight(number);
+        TextIn(target, x - w / 2, y - h / 2, number, slotRight);
+        target.SetPen(Pen{});
+        target.FrameRect(x - w / 2 - 1, y - h / 2 - 1, x + w - w / 2 + 1, y + h - h / 2 + 1);
+    }
+}
+
 // One layout in its slot; returns nothing, the caption carries the printed area.
 void DrawLayout(PrintTarget& target, const Project& project, const Layout& layout,
                 const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot, int slotRight,
-                const PrintSettings& settings) {
+                const PrintSettings& settings, bool cutNumbers) {
     const auto& sheets = project.input.SheetInstances;
     if (layout.sheet < 1 || static_cast<size_t>(layout.sheet) > sheets.size()) return;
     const SheetInstance& sheet = sheets[static_cast<size_t>(layout.sheet) - 1];
@@ -103,11 +128,14 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
             target.SetFont(Font{settings.DefFont, kPartFontSize, false});
             const int left = X(p.x1), top = Y(p.y1), right = X(p.x2), bottom = Y(p.y2);
             const PartLabelTexts labels = PartLabels(project.parts, p, unit);
-            TextIn(target, left + (right - left - target.TextWidth(labels.horizontal)) / 2, top + 1,
-                   labels.horizontal, slotRight);
-            TextIn(target, left + 1, top + (bottom - top) / 2, labels.vertical, slotRight);
-            TextIn(target, Px(right - 2 * eightPoints), Px(bottom - eightPoints), labels.initials,
-                   slotRight);
+            // The initials stand 2 x 8 points left of the right edge and 8 points above the
+            // bottom, moved in where a longer name or its line would cross the frame.
+            DrawPartLabels(target, Font{settings.DefFont, kPartFontSize, false},
+                           {left, top, right, bottom}, labels, [&](int w, int h) {
+                               return std::pair{
+                                   std::min(Px(right - 2 * eightPoints), right - 1 - w),
+                                   std::min(Px(bottom - eightPoints), bottom - 1 - h)};
+                           });
             target.SetPen(Pen{});
             target.FrameRect(left, top, right, bottom);
             printedArea +=
@@ -124,20 +152,30 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
                 std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
             if (smaller <= settings.Visak) continue;
             const ShownSize shown = ShownOffcutSize(o, sheet.length, sheet.width, settings.Testera);
-            TextIn(target, Px(slot.x + (static_cast<double>(o.x1) + o.x2) * k / 2 - 5),
-                   Px(slot.y + o.y1 * k + 4), FormatLength(shown.length, unit), slotRight);
-            TextIn(target, Px(slot.x + o.x1 * k + 5),
-                   Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2),
-                   FormatLength(shown.width, unit), slotRight);
+            const Font font{settings.DefFont, kOffcutFontSize, false};
+            const std::pair lengthAt{Px(slot.x + (static_cast<double>(o.x1) + o.x2) * k / 2 - 5),
+                                     Px(slot.y + o.y1 * k + 4)};
+            const std::pair widthAt{Px(slot.x + o.x1 * k + 5),
+                                    Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2)};
+            std::vector<PixelRect> taken;
+            DrawFittedLabel(
+                target, font, FormatLength(shown.length, unit), {left, top, right, bottom},
+                [&](int, int) { return lengthAt; }, taken);
+            DrawFittedLabel(
+                target, font, FormatLength(shown.width, unit), {left, top, right, bottom},
+                [&](int, int) { return widthAt; }, taken);
         }
+        if (cutNumbers) DrawCutNumbers(target, project, layout, X, Y, slotRight, settings);
     }
+
+    if (k > 0) DrawSheetOutline(target, {X(0), Y(0), X(sheet.length) + 1, Y(sheet.width) + 1});
 
     const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
     const AreaTenths hundredth = sheetArea / 100;
     const double pi =
         hundredth > 0 ? static_cast<double>(printedArea) / static_cast<double>(hundredth) : 0.0;
     const std::string caption =
-        project.sheets.Cell(4, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
+        RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
         FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
         " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
     target.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
@@ -220,6 +258,89 @@ double DiagramScale(const DiagramPageGeometry& g, int layoutsPerPage, Tenths she
     return std::max(0.0, std::min(across, downScale));
 }
 
+namespace {
+
+// The cut list of one layout, beginning on the current page (which the caller has started)
+// and carried on to new pages when it is long; each page gets the header.
+void PrintCutList(PrintTarget& target, const Project& project, const LayoutList& layouts,
+                  int32_t index, const DiagramPageGeometry& g, const PrintSettings& settings,
+                  int& page, const std::string& fileName, const std::string& dateText,
+                  const TextLookup& text) {
+    const Layout& layout = layouts.layouts[static_cast<size_t>(index)];
+    const SheetCuts sheet = CutsOfSheet(project, layout.sheet, settings.Testera);
+    const std::vector<CutListRow> rows =
+        CutListRows(project, sheet, settings.lengthUnit, settings.Testera, text);
+    const std::vector<std::string> headings = CutListHeadings(text);
+    const int right = g.lm + g.uw;
+    const int bottom = g.ph - 26 * g.pt;
+    const int lineHeight = g.dpi * (kCutListFontSize + 4) / 72;
+    const int gap = g.dpi / 5;
+
+    // Column widths from the headings and every row, in the list's font.
+    target.SetFont(Font{settings.DefFont, kCutListFontSize, false});
+    std::vector<int> width(6, 0);
+    auto measure = [&](const std::array<const std::string*, 6>& cells) {
+        for (size_t c = 0; c < 6; ++c) width[c] = std::max(width[c], target.TextWidth(*cells[c]));
+    };
+    measure({&headings[0], &headings[1], &headings[2], &headings[3], &headings[4], &headings[5]});
+    for (const CutListRow& r : rows)
+        measure({&r.number, &r.stage, &r.direction, &r.position, &r.length, &r.pieces});
+    std::vector<int> left(6, g.lm);
+    for (size_t c = 1; c < 6; ++c) left[c] = left[c - 1] + width[c - 1] + gap;
+    auto line = [&](int y, const std::array<const std::string*, 6>& cells) {
+        for (size_t c = 0; c < 6; ++c) {
+            // Numbers stand right-aligned in their column, words left-aligned.
+            const bool number = c != 2 && c != 5;
+            const int x = number ? left[c] + width[c] - target.TextWidth(*cells[c]) : left[c];
+            TextIn(target, x, y, *cells[c], right);
+        }
+    };
+    auto begin = [&](bool first) {
+        DrawHeader(target, g, settings, page, fileName, dateText, text);
+        target.SetFont(Font{settings.DefFont, kCutListTitleFontSize, true});
+        std::string title = CutListTitle(project, layouts, index, settings.lengthUnit, text);
+        if (!first) title += " ...";
+        int y = g.tm;
+        TextIn(target, g.lm, y, title, right);
+        y += g.dpi * (kCutListTitleFontSize + 8) / 72;
+        target.SetFont(Font{settings.DefFont, kCutListFontSize, true});
+        line(y,
+             {&headings[0], &headings[1], &headings[2], &headings[3], &headings[4], &headings[5]});
+        y += lineHeight;
+        target.SetPen(Pen{});
+        target.MoveTo(g.lm, y - lineHeight / 5);
+        target.LineTo(std::min(right, left[5] + std::max(width[5], g.dpi)), y - lineHeight / 5);
+        target.SetFont(Font{settings.DefFont, kCutListFontSize, false});
+        return y;
+    };
+    int y = begin(true);
+    if (!sheet.cuts) {
+        TextIn(target, g.lm, y, "-", right);
+        return;
+    }
+    for (const CutListRow& r : rows) {
+        if (y + lineHeight > bottom) {
+            target.NewPage();
+            ++page;
+            y = begin(false);
+        }
+        line(y, {&r.number, &r.stage, &r.direction, &r.position, &r.length, &r.pieces});
+        y += lineHeight;
+    }
+    y += lineHeight / 2;
+    if (y + lineHeight <= bottom)
+        TextIn(
+            target, g.lm, y,
+            T(text, kCuttingLengthText) + ": " +
+                FormatLength(static_cast<Tenths>(std::min<int64_t>(
+                                 TotalSawnLength(*sheet.cuts), std::numeric_limits<Tenths>::max())),
+                             settings.lengthUnit) +
+                " " + LengthUnitSuffix(settings.lengthUnit, false),
+            right);
+}
+
+}  // namespace
+
 int PrintDiagramDocument(PrintTarget& target, const Project& project, const LayoutList& layouts,
                          const DiagramJob& job, const PrintSettings& settings,
                          const TextLookup& text) {
@@ -242,6 +363,18 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             pageHasHeader = false;
         }
         size_t slot = 0;
+        std::vector<int32_t> onPage;
+        // After a page of diagrams, the cut lists of its layouts, each on a page of its own.
+        auto cutLists = [&] {
+            if (job.cutList)
+                for (const int32_t index : onPage) {
+                    target.NewPage();
+                    ++page;
+                    PrintCutList(target, project, layouts, index, g, settings, page,
+                                 job.projectFileName, dateText, text);
+                }
+            onPage.clear();
+        };
         for (int32_t i = first; i <= last; ++i) {
             // The header stands at fixed places, so one per page is what every diagram of
             // the page would draw.
@@ -252,15 +385,18 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             const Slot& s = slots[slot];
             const int slotRight = perPage == 4 ? s.x + g.uw / 2 : s.x + g.uw;
             DrawLayout(target, project, layouts.layouts[static_cast<size_t>(i)], g, perPage, s,
-                       slotRight, settings);
+                       slotRight, settings, job.cutList);
+            onPage.push_back(i);
             ++slot;
             if (i < last && slot == slots.size()) {
+                cutLists();
                 target.NewPage();
                 ++page;
                 pageHasHeader = false;
                 slot = 0;
             }
         }
+        cutLists();
     }
     target.EndDoc();
     return 0;

@@ -71,6 +71,9 @@ struct DiagramJob {
     LayoutSpan span;
     DateTime when;
     std::string projectFileName;  // the header shows it without its folder
+    // The cut numbers on every diagram, and after each page of diagrams the cut list of each
+    // of its layouts on pages of their own.
+    bool cutList = false;
 };
 
 // Page geometry of the diagram document in device pixels (after the orientation is set).

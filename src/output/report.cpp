@@ -200,19 +200,29 @@ void Stat::WriteSheetList() {
     reportFormat.sizeStep -= 2;
     AppendReportLine(indent + kShortRule);
 
+    // The sheets as the run saw them: the table may have changed since (used sheets
+    // subtracted, remnants appended) while this result is still shown.
     const TextGrid& grid = project.sheets;
+    const auto& runRows = project.input.SheetRows;
+    const int32_t rowCount =
+        runRows.empty() ? project.SheetRowCount : static_cast<int32_t>(runRows.size());
     std::vector<int32_t> rows;
     std::vector<std::string> lengths, widths;
-    for (int32_t r = 1; r <= project.SheetRowCount; ++r) {
+    for (int32_t r = 1; r <= rowCount; ++r) {
         if (layoutList.UsedCount(r) <= 0) continue;
         rows.push_back(r);
-        lengths.push_back(grid.Cell(kLengthColumn, r));
-        widths.push_back(grid.Cell(kWidthColumn, r));
+        if (runRows.empty()) {
+            lengths.push_back(grid.Cell(kLengthColumn, r));
+            widths.push_back(grid.Cell(kWidthColumn, r));
+        } else {
+            lengths.push_back(FL(runRows[static_cast<size_t>(r) - 1].length));
+            widths.push_back(FL(runRows[static_cast<size_t>(r) - 1].width));
+        }
     }
     lengths = AlignDecimals(lengths);
     widths = AlignDecimals(widths);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string& description = grid.Cell(kDescriptionColumn, rows[i]);
+        const std::string& description = RunSheetDescription(project, rows[i]);
         AppendReportLine(indent + N3(static_cast<int64_t>(i) + 1) + lengths[i] + " x " + widths[i] +
                          " " + LS(true) + " (x" + std::to_string(layoutList.UsedCount(rows[i])) +
                          ") " + (description.empty() ? "" : " '" + description + "'"));
@@ -325,7 +335,7 @@ void Stat::WriteLayoutSection() {
     AppendReportLine(indent + kShortRule);
 
     const SheetInstance& sheet = project.input.SheetInstances[sheetNumber - 1];
-    const std::string& description = project.sheets.Cell(kDescriptionColumn, sheet.row);
+    const std::string& description = RunSheetDescription(project, sheet.row);
     AppendReportLine(indent + FL(sheetLength) + " " + LS(true) + " x " + FL(sheetWidth) + " " +
                      LS(true) + " = " + FormatArea(sheetArea, options.areaStyle, true) + ", " +
                      T(kYieldLabel) + "= " + FormatGeneral(lastYield, 4) + "%" +

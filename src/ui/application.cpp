@@ -7,8 +7,9 @@
 namespace trimora {
 
 TrimoraApplication::TrimoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // No display name: the platform would add it to every window title, and the main
+    // window's caption already starts with the product name.
     setApplicationName("Trimora");
-    setApplicationDisplayName("Trimora");
 }
 
 bool TrimoraApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/diagram_page.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "output/cut_list.h"
+#include "output/cut_overlay.h"
 #include "ui/language_applier.h"
 #include "ui/qt_canvas.h"
 
@@ -43,6 +46,11 @@ DiagramSurface::DiagramSurface(QWidget* parent) : QWidget(parent) {
 void DiagramSurface::SetDiagram(const QImage& image) {
     diagram_ = image;
     frames_.clear();
+    UpdateOwn();
+}
+
+void DiagramSurface::UpdateOwn() {
+    ownUpdate_ = true;
     update();
 }
 
@@ -55,20 +63,26 @@ void DiagramSurface::AddFrames(const std::vector<FrameMark>& frames) {
         else
             frames_.push_back(frame);
     }
-    update();
+    UpdateOwn();
 }
 
 void DiagramSurface::ClearFrames() {
     frames_.clear();
-    update();
+    UpdateOwn();
 }
 
 void DiagramSurface::paintEvent(QPaintEvent*) {
+    // A paint the surface did not ask for itself (shown again after another page, uncovered)
+    // draws the layout anew: the hover frames are gone and a pending pick is dropped.
+    const bool repaint = !ownUpdate_;
+    ownUpdate_ = false;
+    if (repaint) frames_.clear();
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (!diagram_.isNull()) painter.drawImage(0, 0, diagram_);
     QtCanvas canvas(painter);
     DrawFrames(canvas, frames_);
+    if (repaint) emit repainted();
 }
 
 void DiagramSurface::resizeEvent(QResizeEvent* event) {
@@ -103,11 +117,17 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     ScrollBar2->setPageStep(10);
     ScrollBar2->setRange(0, 0);
     ScrollBar2->setMinimumWidth(120);
-    Label7 = NewLabel("Label7", "Duz: Vis: P:", 13, panViewCtrl);
-    Label44 = NewLabel("Label44", "Duz: Vis: P:", 13, panViewCtrl);
+    Label7 = NewLabel("Label7", "", 13, panViewCtrl);
+    Label44 = NewLabel("Label44", "", 13, panViewCtrl);
     BitBtn8 = new QPushButton(BuiltInCaption(kFormMain, "BitBtn8"), panViewCtrl);
     BitBtn8->setObjectName("BitBtn8");
     connect(BitBtn8, &QPushButton::clicked, this, &DiagramPage::printRequested);
+    chkShowCuts = new QCheckBox(panViewCtrl);
+    chkShowCuts->setObjectName("chkShowCuts");
+    chkShowCuts->setText(
+        QString::fromStdString(sources_.text ? sources_.text(kShowCutsText) : std::string()));
+    if (chkShowCuts->text().isEmpty()) chkShowCuts->setText(QStringLiteral("Show the cuts"));
+    connect(chkShowCuts, &QCheckBox::clicked, this, [this] { chkShowCutsClick(); });
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -119,6 +139,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     ctrl->addWidget(ScrollBar2);
     ctrl->addSpacing(10);
     ctrl->addLayout(texts, 1);
+    ctrl->addWidget(chkShowCuts, 0, Qt::AlignRight | Qt::AlignTop);
     ctrl->addWidget(BitBtn8, 0, Qt::AlignRight | Qt::AlignTop);
 
     panViewDiagram = new QWidget(this);
@@ -140,6 +161,17 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     connect(Image5, &DiagramSurface::mouseMoved, this,
             [this](QPoint p) { Image5MouseMove(p.x(), p.y()); });
     connect(Image5, &DiagramSurface::clicked, this, [this] { Image5Click(); });
+    connect(Image5, &DiagramSurface::repainted, this, [this] { CancelPick(); });
+}
+
+void DiagramPage::CancelPick() {
+    pick_.selectedOffcut = kNoOffcut;
+}
+
+void DiagramPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Coming back to the page repaints the layout, which drops a pending pick.
+    CancelPick();
 }
 
 void DiagramPage::WatchEnter(QWidget* control) {
@@ -160,7 +192,13 @@ int DiagramPage::CurrentLayout() const {
     return ScrollBar2->value();
 }
 
+void DiagramPage::ApplyTexts() {
+    Label44->setText(QString::fromStdString(HoverPlaceholder(sources_.text)));
+}
+
 void DiagramPage::Refresh() {
+    // The piece last named belongs to the layouts that were there before.
+    ApplyTexts();
     const int count = sources_.layouts ? sources_.layouts().LayoutCount() : 0;
     const QSignalBlocker block(ScrollBar2);
     ScrollBar2->setRange(0, std::max(count - 1, 0));
@@ -192,8 +230,12 @@ void DiagramPage::Redraw() {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
+        const DiagramOptions options = sources_.options();
         labels = PaintLayout(canvas, project_, sources_.layouts(), ScrollBar2->value(),
-                             image.width(), image.height(), sources_.options(), sources_.text);
+                             image.width(), image.height(), options, sources_.text);
+        if (labels.painted && chkShowCuts->isChecked())
+            DrawCutOverlay(canvas, project_, sources_.layouts(), ScrollBar2->value(), image.width(),
+                           image.height(), options.Testera, options.DefFont);
     }
     if (labels.painted) {
         Label39->setText(QString::fromStdString(labels.Label39));
@@ -208,8 +250,30 @@ void DiagramPage::Image5MouseMove(int x, int y) {
         ShowPieceUnderMouse(project_, sources_.layouts(), ScrollBar2->value(), Image5->width(),
                             Image5->height(), sources_.options(), sources_.text, pick_, x, y);
     if (hover.Label44) Label44->setText(QString::fromStdString(*hover.Label44));
+    if (chkShowCuts->isChecked()) {
+        // Near a cut line, the cut's number, stage and length win over the piece.
+        const DiagramOptions options = sources_.options();
+        const auto cut = CutUnderMouse(project_, sources_.layouts(), ScrollBar2->value(),
+                                       Image5->width(), Image5->height(), options.Testera,
+                                       options.lengthUnit, sources_.text, x, y);
+        if (cut) Label44->setText(QString::fromStdString(*cut));
+    }
     pick_.hoveredOffcut = hover.hoveredOffcut;
+    if (chkShowCuts->isChecked()) {
+        // Black frames would cover the cut lines: only the highlight of the piece under the
+        // mouse is drawn over them.
+        std::vector<FrameMark> highlight;
+        for (const FrameMark& f : hover.frames)
+            if (!(f.color == kBlack)) highlight.push_back(f);
+        Image5->ClearFrames();
+        Image5->AddFrames(highlight);
+        return;
+    }
     Image5->AddFrames(hover.frames);
+}
+
+void DiagramPage::chkShowCutsClick() {
+    Redraw();
 }
 
 void DiagramPage::Image5Click() {

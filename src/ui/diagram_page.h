@@ -10,6 +10,7 @@
 
 #include "output/diagram.h"
 
+class QCheckBox;
 class QLabel;
 class QScrollBar;
 class QPushButton;
@@ -32,6 +33,8 @@ signals:
     void resized();
     void mouseMoved(QPoint position);
     void clicked();
+    // Painted without having asked for it: the layout was drawn anew on screen.
+    void repainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,8 +43,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Repaints the surface after a change of its own (new diagram, hover frames).
+    void UpdateOwn();
+
     QImage diagram_;
     std::vector<FrameMark> frames_;
+    bool ownUpdate_ = false;
 };
 
 class DiagramPage : public QWidget {
@@ -57,6 +64,8 @@ public:
     // The result changed (a run, a re-split): the scroll bar takes the new layout count and
     // the diagram is drawn anew without a pending pick.
     void Refresh();
+    // The captions that come from language texts; after a change of language.
+    void ApplyTexts();
     // Moves to layout `index` (the scroll bar's position).
     void ShowLayout(int index);
     int CurrentLayout() const;
@@ -64,11 +73,17 @@ public:
     void Rewind();
     // Forgets the piece last under the mouse (the mouse entered the page control).
     void ResetHover();
+    // Any repaint of the layout drops a pending offcut pick.
+    void CancelPick();
 
     // Handlers with the controls' names.
     void ScrollBar2Change();
     void Image5MouseMove(int x, int y);
     void Image5Click();
+
+    // The saw cuts drawn over the diagram with their numbers (chkShowCuts).
+    void chkShowCutsClick();
+    QCheckBox* ShowCutsBox() const { return chkShowCuts; }
 
     const DiagramPick& Pick() const { return pick_; }
     DiagramSurface* Surface() const { return Image5; }
@@ -81,6 +96,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public:
     // Resets the hover state whenever the mouse enters `control`.
@@ -100,6 +116,7 @@ private:
     QLabel* Label7 = nullptr;
     QLabel* Label44 = nullptr;
     QPushButton* BitBtn8 = nullptr;
+    QCheckBox* chkShowCuts = nullptr;
     DiagramSurface* Image5 = nullptr;
     QWidget* watched_ = nullptr;
 };

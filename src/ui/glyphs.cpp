@@ -1,9 +1,46 @@
 #include "ui/glyphs.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+// The icons live in the static UI library; nothing refers to them by symbol, so they are
+// pulled in by name.
+static void InitIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace trimora {
+
+QPixmap DisabledLook(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            // Grey of the same lightness, pushed towards white, at a third of its opacity.
+            const int grey = 128 + qGray(c) / 2;
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 35 / 100);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QIcon ToolBarIcon(const QString& themeName) {
+    static const bool loaded = (InitIconResources(), true);
+    Q_UNUSED(loaded);
+    const QIcon source = QIcon::hasThemeIcon(themeName)
+                             ? QIcon::fromTheme(themeName)
+                             : QIcon(QStringLiteral(":/icons/%1.png").arg(themeName));
+    QIcon icon;
+    for (const int size : {16, 20, 24, 32}) {
+        const QPixmap normal = source.pixmap(size, size);
+        if (normal.isNull()) continue;
+        icon.addPixmap(normal, QIcon::Normal);
+        icon.addPixmap(DisabledLook(normal), QIcon::Disabled);
+    }
+    return icon;
+}
 
 QPixmap GrainPixmap(bool keep, int size) {
     QPixmap pixmap(size, size);

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/column_widths.h"
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/tables.h"
@@ -59,6 +60,27 @@ QToolButton* NewToolButton(const char* name, const QIcon& icon, QWidget* parent)
     button->setIcon(icon);
     button->setAutoRaise(true);
     return button;
+}
+
+// The proportional widths of the visible columns, widened where a column would be narrower
+// than its caption (or, for the name column, than about eight characters): the width comes
+// from the columns with room to spare, so the table keeps its width and shows no caption cut.
+void FitColumnsToCaptions(QTableView* grid, const QList<int>& columns, int nameColumn) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    std::vector<int> proposed, minimum;
+    for (int column : columns) {
+        proposed.push_back(header->sectionSize(column));
+        const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+        int least = metrics.horizontalAdvance(caption) + margin;
+        if (column == nameColumn) least = std::max(least, 8 * metrics.averageCharWidth() + margin);
+        minimum.push_back(least);
+    }
+    const std::vector<int> widths = FitColumnWidths(proposed, minimum);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        header->resizeSection(columns[i], widths[static_cast<size_t>(i)]);
 }
 
 // A focus loss that is not a move to another control of the window (a message box, a menu,
@@ -326,6 +348,8 @@ void InputPage::BuildBottomPanel(QWidget* panel) {
     int i = 0;
     for (const auto& row : rows) {
         QLabel* caption = NewLabel(row.caption, Caption(row.caption), stats);
+        // A long caption (in some languages) wraps rather than being cut.
+        caption->setWordWrap(true);
         QLabel* value = NewLabel(row.value, "---", stats);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(48);
@@ -397,8 +421,34 @@ void InputPage::SetDefaultSheetSize(const QString& length, const QString& width)
     Edit3->setText(width);
 }
 
+void InputPage::SetLengthUnit(int unit) {
+    lengthUnit_ = unit;
+    ShowLengthUnit();
+}
+
+void InputPage::ShowLengthUnit() {
+    // Feet and inches are typed as 5' 6 1/2: both units take part.
+    const QString unit = lengthUnit_ == 5
+                             ? QStringLiteral("ft, in")
+                             : QString::fromStdString(LengthUnitSuffix(lengthUnit_, false));
+    const struct {
+        QLabel* label;
+        int number;
+    } captions[] = {{Label2, 121}, {Label6, 123}, {Label11, 125}, {Label52, 127}};
+    for (const auto& c : captions) {
+        QString caption = text_ ? text_(c.number) : QString();
+        // Without a language file, the control's built-in caption.
+        if (caption.isEmpty()) caption = Caption(c.label->objectName().toUtf8().constData());
+        c.label->setText(unit.isEmpty() ? caption : caption + " (" + unit + ")");
+    }
+}
+
 void InputPage::ApplyTexts() {
     UpdateTitles();
+    ShowLengthUnit();
+    // The captions decide the columns' least widths.
+    PanMainPartResize();
+    LayoutSheetColumns();
 }
 
 void InputPage::UpdateTitles() {
@@ -526,6 +576,10 @@ void InputPage::PanMainPartResize() {
     header->resizeSection(kGrainColumn, column5);
     for (int c = kFirstBandColumn; c <= kLastBandColumn; ++c)
         StringGrid2->setColumnHidden(c, !banding_);
+    QList<int> shown = {1, 2, 3, 4, kGrainColumn};
+    if (banding_)
+        for (int c = kFirstBandColumn; c <= kLastBandColumn; ++c) shown.append(c);
+    FitColumnsToCaptions(StringGrid2, shown, 4);
     HideBandPicker();
 }
 
@@ -536,6 +590,7 @@ void InputPage::LayoutSheetColumns() {
     header->resizeSection(2, static_cast<int>(0.25 * g));
     header->resizeSection(3, static_cast<int>(0.15 * g));
     header->resizeSection(4, static_cast<int>(0.35 * g));
+    FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4}, 4);
 }
 
 bool InputPage::eventFilter(QObject* watched, QEvent* event) {

@@ -34,7 +34,8 @@ public:
     InputPage(Project& project, const BandTable& bands, TextSource text, QWidget* parent = nullptr);
 
     // Settings the page works with; the main window passes them on whenever they change.
-    void SetLengthUnit(int unit) { lengthUnit_ = unit; }
+    // The captions of the length fields name the unit the tables are in.
+    void SetLengthUnit(int unit);
     void SetBanding(bool on);
     bool Banding() const { return banding_; }
     // Refills the band lists from the band table.
@@ -119,6 +120,7 @@ public:
 private:
     void DeleteRow(StringGridView* grid);
     void UpdateTitles();
+    void ShowLengthUnit();
     void UpdateGrainButton(bool setsOne);
     void Changed();
     TextGridModel* ModelOf(StringGridView* grid) const;

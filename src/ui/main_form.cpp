@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPrinter>
@@ -32,6 +33,7 @@
 #include "ui/diagram_page.h"
 #include "ui/export_dxf_dialog.h"
 #include "ui/form_messages.h"
+#include "ui/glyphs.h"
 #include "ui/import_excel_dialog.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
@@ -41,6 +43,38 @@
 #include "ui/report_page.h"
 
 namespace trimora {
+
+namespace {
+
+// The page control's own Ctrl+Tab steps to the next enabled tab even when it is hidden, which
+// would open the manual or preview page out of turn: this steps over hidden tabs.
+class VisibleTabStepper : public QObject {
+public:
+    explicit VisibleTabStepper(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (!(key->modifiers() & Qt::ControlModifier) ||
+            (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+            return false;
+        const int count = tabs_->count();
+        for (int i = 1; i < count; ++i) {
+            const int index = ((tabs_->currentIndex() + (back ? -i : i)) % count + count) % count;
+            if (tabs_->isTabVisible(index) && tabs_->isTabEnabled(index)) {
+                tabs_->setCurrentIndex(index);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    QTabWidget* tabs_;
+};
+
+}  // namespace
 
 QString TMainForm::HomePageAddress() {
     return QStringLiteral("https://trimora.example.com");
@@ -64,8 +98,8 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     CreateMenus();
     CreateToolBar();
     CreatePages();
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
+    ShowPage(pag2, false);
+    ShowPage(pag3, false);
 
     if (!store_) store_ = std::make_unique<QSettingsStore>();
     LoadSettingsAndLanguage();
@@ -76,8 +110,8 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     pag1->RefreshTables();
     SetCaption();
 
-    PageControl1->setTabVisible(PageControl1->indexOf(pag4), true);
-    PageControl1->setTabVisible(PageControl1->indexOf(Arhiva), true);
+    ShowPage(pag4, true);
+    ShowPage(Arhiva, true);
     pag1->ResetGrainToggle();
 
     // The band types come first: reopening the results of the project builds its bill.
@@ -267,23 +301,24 @@ void TMainForm::CreateToolBar() {
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(20, 20));
-    QStyle* s = style();
-    NewToolButton("ToolButton1", Pocninovo1, s->standardIcon(QStyle::SP_FileIcon));
-    NewToolButton("ToolButton2", Ucitaj1, s->standardIcon(QStyle::SP_DialogOpenButton));
-    NewToolButton("ToolButton7", Dodaj1, s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    NewToolButton("ToolButton4", Sacuvaj1, s->standardIcon(QStyle::SP_DialogSaveButton));
-    NewToolButton("ToolButton5", SacuvajKao1, s->standardIcon(QStyle::SP_DriveFDIcon));
+    // Pictures that say what each command does; see ToolBarIcon for the disabled look.
+    NewToolButton("ToolButton1", Pocninovo1, ToolBarIcon("document-new"));
+    NewToolButton("ToolButton2", Ucitaj1, ToolBarIcon("document-open"));
+    NewToolButton("ToolButton7", Dodaj1, ToolBarIcon("document-import"));
+    NewToolButton("ToolButton4", Sacuvaj1, ToolBarIcon("document-save"));
+    NewToolButton("ToolButton5", SacuvajKao1, ToolBarIcon("document-save-as"));
     ToolBar1->addSeparator();
-    NewToolButton("ToolButton8", Print1, s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    NewToolButton("ToolButton13", Detalji1, s->standardIcon(QStyle::SP_FileDialogInfoView));
-    NewToolButton("ToolButton10", Settings1, s->standardIcon(QStyle::SP_ComputerIcon));
+    NewToolButton("ToolButton8", Print1, ToolBarIcon("document-print"));
+    NewToolButton("ToolButton13", Detalji1, ToolBarIcon("document-properties"));
+    NewToolButton("ToolButton10", Settings1, ToolBarIcon("preferences-system"));
     ToolBar1->addSeparator();
-    NewToolButton("SpeedButton1", fromExcel, s->standardIcon(QStyle::SP_FileDialogListView));
+    NewToolButton("SpeedButton1", fromExcel, ToolBarIcon("x-office-spreadsheet"));
 }
 
 void TMainForm::CreatePages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    PageControl1->installEventFilter(new VisibleTabStepper(PageControl1));
     setCentralWidget(PageControl1);
 
     const TextSource text = [this](int n) { return LanguageText(n); };
@@ -347,6 +382,7 @@ void TMainForm::LoadSettingsAndLanguage() {
     session_.project().fileName = loaded.currentFileName;
     trimora::LoadLanguage(this, kFormMain, programFolder_, loaded.language, language_);
     pag1->ApplyTexts();
+    pag3->ApplyTexts();
 }
 
 void TMainForm::ApplySettings() {
@@ -406,11 +442,18 @@ void TMainForm::OpenCommandLineProject(const QString& fileName) {
 }
 
 void TMainForm::SetCaption() {
-    setWindowTitle("Trimora - " + LanguageText(kTextUntitledCaption));
+    setWindowTitle(QString::fromStdString(session_.WindowCaption()));
+}
+
+void TMainForm::ShowPage(QWidget* page, bool visible) {
+    const int index = PageControl1->indexOf(page);
+    PageControl1->setTabVisible(index, visible);
 }
 
 void TMainForm::SetPreviewPageVisible(bool visible) {
-    PageControl1->setTabVisible(PageControl1->indexOf(pag3), visible);
+    ShowPage(pag3, visible);
+    // Printing acts on the diagrams: it is offered exactly while they are on screen.
+    Print1->setEnabled(visible);
 }
 
 void TMainForm::LoadBandTypes() {
@@ -436,7 +479,6 @@ void TMainForm::Pocninovo1Click() {
     pag1->ClearStatistics();
     pag1->RefreshTables();
     SetCaption();
-    Print1->setEnabled(false);
     pag1->ShowStock(session_.Stock());
 }
 
@@ -500,11 +542,10 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
         Message(MessageKind::Plain, outcome.messageText, outcome.message);
         return;
     }
-    PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
+    ShowPage(pag1, true);
+    ShowPage(pag2, false);
     SetPreviewPageVisible(true);
     pag1->ShowStock(session_.Stock());
-    Print1->setEnabled(true);
 }
 
 void TMainForm::BitBtn15Click() {
@@ -524,22 +565,21 @@ void TMainForm::TableMinusClick() {
 }
 
 void TMainForm::ShowManualPageOnly() {
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), true);
+    ShowPage(pag2, true);
     PageControl1->setCurrentWidget(pag2);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag1), false);
+    ShowPage(pag1, false);
     SetPreviewPageVisible(false);
 }
 
 void TMainForm::LeaveManualPage(bool abandoned) {
-    PageControl1->setTabVisible(PageControl1->indexOf(pag1), true);
+    ShowPage(pag1, true);
     PageControl1->setCurrentWidget(pag1);
-    PageControl1->setTabVisible(PageControl1->indexOf(pag2), false);
+    ShowPage(pag2, false);
     if (!abandoned) return;
     // Sheets accepted before the run was given up are no result: nothing of them is left to
     // print, save or carry into stock.
     session_.GiveUpManualRun();
     SetPreviewPageVisible(false);
-    Print1->setEnabled(false);
     pag1->ShowStock(session_.Stock());
     pag1->ClearStatistics();
     emit resultsChanged();
@@ -567,8 +607,9 @@ bool TMainForm::OpenWithSystem(const QUrl& url) {
 }
 
 void TMainForm::Ref1Click() {
-    const char* name =
-        languageName_ == QString::fromUtf8("Español") ? "trmx_help_esp.chm" : "trmx_help_eng.chm";
+    // The user guide ships as HTML pages that any desktop browser opens.
+    const char* name = languageName_ == QStringLiteral("Srpski") ? "trimora_help_srp.html"
+                                                                 : "trimora_help_eng.html";
     const std::filesystem::path file = programFolder_ / "Help" / name;
     const QString path = QString::fromStdString(file.string());
     // A missing file is a failure to open, whatever the desktop's handler would say.

@@ -86,6 +86,8 @@ public:
     void SetCaption();
     // The preview page is shown after a complete run and hidden by any change of the input.
     void SetPreviewPageVisible(bool visible);
+    // Shows or hides a page's tab.
+    void ShowPage(QWidget* page, bool visible);
 
     TBands* BandsDialog() const { return bandsDialog_; }
     TImportExcel* ImportDialog() const { return importDialog_; }

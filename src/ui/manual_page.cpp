@@ -171,6 +171,15 @@ void ManualPage::BuildControls() {
     controls->addWidget(NewLabel("Label35", this), row, 0);
     controls->addWidget(Edit14, row++, 1, 1, 2);
     controls->addWidget(ScrollBar1, row++, 0, 1, 3);
+    // Advice after a search whose best layout stays below the target yield; it stays while
+    // the user looks at the alternatives.
+    belowTarget_ = NewLabel("lblBelowTarget", "", this);
+    belowTarget_->setWordWrap(true);
+    QPalette advice = belowTarget_->palette();
+    advice.setColor(QPalette::WindowText, QColor(160, 40, 30));
+    belowTarget_->setPalette(advice);
+    belowTarget_->hide();
+    controls->addWidget(belowTarget_, row++, 0, 1, 3);
     controls->setRowStretch(row, 1);
 
     auto* middle = new QHBoxLayout;
@@ -248,6 +257,7 @@ void ManualPage::SetStatus(int panel, const QString& text) {
 
 // Controls as they stand when no search has been made on the current sheet.
 void ManualPage::ResetControls() {
+    belowTarget_->hide();
     BitBtn5->setEnabled(true);
     BitBtn7->setEnabled(false);
     ScrollBar1->setRange(0, 0);
@@ -304,6 +314,7 @@ void ManualPage::BitBtn5Click() {
         return;
     }
     HideEndNotice();
+    belowTarget_->hide();
     searching_ = true;
     BitBtn5->setEnabled(false);
     BitBtn7->setEnabled(false);
@@ -352,6 +363,9 @@ void ManualPage::EndSearch() {
     BitBtn5->setEnabled(true);
     BitBtn7->setEnabled(!run_.Search().Alternatives().empty());
     ScrollBar1->setEnabled(true);
+    // Nothing else tells the user that a larger alpha would most likely do better.
+    belowTarget_->setText(Text(kTextBelowTarget));
+    belowTarget_->setVisible(run_.ChosenBelowTarget());
     Panel3->adjustSize();
     Panel3->show();
     Panel3->raise();
@@ -447,7 +461,8 @@ void ManualPage::BitBtn7Click() {
         case ManualAdvance::kNextSheet:
             ResetControls();
             ShowSheet();
-            for (int i : {0, 1}) SetStatus(i, QString());
+            // The texts of the previous sheet's search say nothing about the new one.
+            for (int i = 0; i < 5; ++i) SetStatus(i, QString());
             BitBtn5->setFocus();
             return;
         case ManualAdvance::kLastSheetUsed:

@@ -119,6 +119,7 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* statusPanels_[5] = {};
     QFrame* Panel3 = nullptr;
+    QLabel* belowTarget_ = nullptr;  // the best layout is short of the target: raise alpha
     QTimer* Timer1 = nullptr;
 #ifdef TRIMORA_HAVE_MULTIMEDIA
     QSoundEffect* sound_ = nullptr;

@@ -144,11 +144,16 @@ TPrnEx::TPrnEx(Settings& settings, QWidget* parent) : QWidget(parent), settings_
     chk_print_cover->setObjectName("chk_print_cover");
     chk_print_report = new QCheckBox(QStringLiteral("Report"), GroupBox1);
     chk_print_report->setObjectName("chk_print_report");
+    // The cut numbers on the diagrams and a cut list page after them.
+    chk_print_cuts = new QCheckBox(QStringLiteral("Cut list"), GroupBox1);
+    chk_print_cuts->setObjectName("chk_print_cuts");
     auto* switches = new QVBoxLayout(GroupBox1);
     switches->addWidget(chk_print_cover);
     switches->addWidget(chk_print_report);
+    switches->addWidget(chk_print_cuts);
     connect(chk_print_cover, &QCheckBox::clicked, this, [this] { chk_print_coverClick(); });
     connect(chk_print_report, &QCheckBox::clicked, this, [this] { chk_print_reportClick(); });
+    connect(chk_print_cuts, &QCheckBox::clicked, this, [this] { chk_print_cutsClick(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -163,6 +168,7 @@ void TPrnEx::FormShow() {
     setWindowTitle(RadioGroup1->title());
     chk_print_cover->setChecked(settings_.PrintCover);
     chk_print_report->setChecked(settings_.PrintReport);
+    chk_print_cuts->setChecked(settings_.PrintCuts);
 }
 
 int TPrnEx::LayoutsPerPage() const {
@@ -181,6 +187,10 @@ void TPrnEx::chk_print_coverClick() {
 
 void TPrnEx::chk_print_reportClick() {
     settings_.PrintReport = chk_print_report->isChecked();
+}
+
+void TPrnEx::chk_print_cutsClick() {
+    settings_.PrintCuts = chk_print_cuts->isChecked();
 }
 
 // ---- the Qt dialogs ----------------------------------------------------------------------
@@ -278,6 +288,7 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
     PrintLayoutsJob job;
     job.cover = options.CoverBox()->isChecked();
     job.report = options.ReportBox()->isChecked();
+    job.diagrams.cutList = options.CutsBox()->isChecked();
     job.diagrams.layoutsPerPage = options.LayoutsPerPage();
     job.diagrams.span = LayoutsToPrint(RangeOf(printer), count, sources.currentLayout);
     // Copies are repeated in the pages, each copy starting on a fresh page, so the driver
@@ -325,6 +336,7 @@ bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& 
     PrintLayoutsJob job;
     job.cover = options.CoverBox()->isChecked();
     job.report = options.ReportBox()->isChecked();
+    job.diagrams.cutList = options.CutsBox()->isChecked();
     job.diagrams.layoutsPerPage = options.LayoutsPerPage();
     job.diagrams.span = {0, count - 1};
     job.diagrams.when = LocalNow();

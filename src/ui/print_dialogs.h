@@ -40,9 +40,11 @@ public:
 
     void chk_print_coverClick();
     void chk_print_reportClick();
+    void chk_print_cutsClick();
 
     QCheckBox* CoverBox() const { return chk_print_cover; }
     QCheckBox* ReportBox() const { return chk_print_report; }
+    QCheckBox* CutsBox() const { return chk_print_cuts; }
 
 private:
     Settings& settings_;
@@ -53,6 +55,7 @@ private:
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* chk_print_cover = nullptr;
     QCheckBox* chk_print_report = nullptr;
+    QCheckBox* chk_print_cuts = nullptr;
 };
 
 // The dialogs of the print commands.

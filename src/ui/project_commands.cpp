@@ -29,15 +29,6 @@ QString ChooseFileWithDialog(const FileDialogRequest& request, QWidget* parent) 
     return dialog.selectedFiles().constFirst();
 }
 
-QString LoadedFileCaption(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return "Trimora - " + name.left(std::max<qsizetype>(0, name.size() - 4));
-}
-
-QString SavedFileCaption(const QString& path) {
-    return "Trimora - " + QFileInfo(path).fileName();
-}
-
 // ---- the main window's commands -----------------------------------------------------------
 
 void TMainForm::ConnectProjectCommands() {
@@ -72,8 +63,7 @@ QString TMainForm::ChooseFile(bool save, bool asXml) {
 
 void TMainForm::Ucitaj1Click() {
     if (!MayDiscardProject()) return;
-    if (!LoadProjectFile(false, LoadSource::OpenDialog)) return;
-    Print1->setEnabled(true);
+    LoadProjectFile(false, LoadSource::OpenDialog);
 }
 
 void TMainForm::Dodaj1Click() {
@@ -91,7 +81,6 @@ void TMainForm::Sacuvaj1Click() {
 
 void TMainForm::SacuvajKao1Click() {
     SaveProjectFile(true, false);
-    Print1->setEnabled(false);
 }
 
 void TMainForm::toXMLClick() {
@@ -133,12 +122,13 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     }
     if (outcome.file.status != LoadStatus::Loaded) return false;
     // Appending rows keeps the project's own name and caption.
-    if (outcome.ownFileNameChanged) setWindowTitle(LoadedFileCaption(path));
+    if (outcome.ownFileNameChanged) SetCaption();
     // The tables are new: the last run's views belong to another project now.
     SetPreviewPageVisible(false);
     pag1->ShowStock(session_.Stock());
     pag1->RefreshTables();
     emit resultsChanged();
+    if (outcome.file.noticeText != 0) Message(MessageKind::Information, outcome.file.noticeText);
     if (outcome.reopened) ShowRunOutcome(*outcome.reopened);
     ShowDocumentStatistics();
     if (outcome.file.addToRecent) AddToRecent(session_.project().fileName);
@@ -185,8 +175,7 @@ bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
         return false;
     }
     if (outcome.cancelled) return false;
-    if (!asXml && plan.needsDialog)
-        setWindowTitle(SavedFileCaption(QString::fromStdString(outcome.writtenPath)));
+    SetCaption();
     if (outcome.addToRecent) AddToRecent(session_.project().fileName);
     return true;
 }

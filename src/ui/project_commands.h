@@ -33,9 +33,4 @@ inline constexpr char kProjectOpenFilter[] =
     "All Supported File Types (*.trp *.bdx *.TRP *.BDX)";
 inline constexpr char kXmlOpenFilter[] = "Trimora XML file (*.xml *.XML)";
 
-// The caption after a load names the file without its extension ("plan" for plan.trp);
-// after a save through the dialog it names the file with it.
-QString LoadedFileCaption(const QString& path);
-QString SavedFileCaption(const QString& path);
-
 }  // namespace trimora

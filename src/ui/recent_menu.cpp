@@ -48,8 +48,7 @@ void TMainForm::OpenRecentProject(int index) {
         return;
     }
     if (!MayDiscardProject()) return;
-    if (LoadProjectFile(false, LoadSource::RecentEntry, QString::fromStdString(list[index])))
-        Print1->setEnabled(true);
+    LoadProjectFile(false, LoadSource::RecentEntry, QString::fromStdString(list[index]));
 }
 
 }  // namespace trimora

@@ -73,6 +73,7 @@ void TMainForm::ChangeLanguage(const QString& name) {
                           LanguageProblemReport::Always);
     // Captions composed of a text and a value.
     pag1->ApplyTexts();
+    pag3->ApplyTexts();
     if (session_.LastRun().panel) pag1->ShowStatistics(*session_.LastRun().panel);
     SetCaption();
     const std::pair<QWidget*, int> dialogs[] = {

@@ -1,6 +1,7 @@
 // Runs the real trimora-cli program on project files made with the core writer.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,7 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("trimora_cli_" +
+               ("trimora_cli_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -398,6 +399,32 @@ TEST_F(CliTest, PrintWritesTheLayoutsAProjectHolds) {
     const CliRun none = RunCli("print " + in.string() + " --pdf " + (dir_ / "x.pdf").string());
     EXPECT_EQ(none.exitCode, 4) << none.output;
     EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+TEST_F(CliTest, CutsListsTheSawCutsOfEveryLayoutAsTextOrCsv) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const CliRun text = RunCli("cuts " + saved.string() + " --unit 0 --language English");
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("Cut list 1 (x"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("No.  Stage  Direction"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("    1      1  a"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Cutting length: "), std::string::npos) << text.output;
+
+    const fs::path csv = dir_ / "cuts.csv";
+    const CliRun written = RunCli("cuts " + saved.string() + " --unit 0 --csv " + csv.string());
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    const std::string lines = ReadFile(csv);
+    EXPECT_EQ(lines.rfind("layout,sheet,repeat,number,stage,direction,", 0), 0u) << lines;
+    EXPECT_NE(lines.find("\n1,"), std::string::npos) << lines;
+
+    // No layouts, no file to write, no project.
+    EXPECT_EQ(RunCli("cuts " + in.string()).exitCode, 7);
+    EXPECT_EQ(
+        RunCli("cuts " + saved.string() + " --csv " + (dir_ / "no" / "c.csv").string()).exitCode,
+        5);
+    EXPECT_EQ(RunCli("cuts").exitCode, 2);
 }
 
 TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {

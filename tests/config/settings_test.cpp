@@ -120,21 +120,24 @@ TEST(LoadSettings, EmptyStoreGetsEveryDefault) {
     MemoryStore store;
     const LoadedSettings loaded = LoadSettings(store, kFolder, "en_US.UTF-8");
 
-    // Every value is created in table order, then iLang is marked as taken over.
+    // Every value is created in table order, then iLang is marked as taken over and the
+    // language chosen from the locale is stored.
     std::vector<std::string> expectedWrites = kMainReadOrder;
     expectedWrites.push_back("iLang");
+    expectedWrites.push_back("Jezik");
     EXPECT_EQ(store.WriteLog(), expectedWrites);
     EXPECT_EQ(store.Values().size(), kMainReadOrder.size());
 
     Settings expected = DefaultSettings(kFolder);
     expected.iLang = "Finished";
+    expected.Jezik = "English";
     EXPECT_EQ(loaded.settings, expected);
     EXPECT_EQ(loaded.settings.SoundPath, "/opt/trimora/sound.wav");
     EXPECT_EQ(loaded.currentFileName, "/opt/trimora/Projects");
 
     // Kinds and defaults as stored.
     EXPECT_EQ(store.ReadString("iLang"), "Finished");
-    EXPECT_EQ(store.ReadString("Jezik"), "Srpski");
+    EXPECT_EQ(store.ReadString("Jezik"), "English");
     EXPECT_EQ(store.ReadInteger("JedMere"), 1);
     EXPECT_EQ(store.ReadInteger("Zvuk"), 1);
     EXPECT_EQ(store.ReadInteger("PrintCover"), 0);
@@ -201,6 +204,8 @@ TEST(LoadSettings, ChoosesTheLanguage) {
             << "iLang " << c.iLang.value_or("<missing>") << ", Jezik "
             << c.jezik.value_or("<missing>") << ", locale " << c.locale;
         EXPECT_EQ(store.ReadString("iLang"), "Finished");
+        // Stored at once, so that the next start chooses the same.
+        EXPECT_EQ(store.ReadString("Jezik"), c.language);
     }
 }
 
@@ -209,7 +214,7 @@ TEST(LoadSettings, InstallerLanguageIsKeptAfterTheFirstClose) {
     store.Put("iLang", std::string("U.S. English"));
     LoadedSettings first = LoadSettings(store, kFolder, "sr_RS");
     ASSERT_EQ(first.language, "English");
-    EXPECT_EQ(store.ReadString("Jezik"), "Srpski");  // not touched until the close
+    EXPECT_EQ(store.ReadString("Jezik"), "English");  // stored at once
     SaveSettings(store, first.settings, first.language, first.currentFileName, {});
     EXPECT_EQ(store.ReadString("Jezik"), "English");
     EXPECT_EQ(LoadSettings(store, kFolder, "sr_RS").language, "English");

@@ -409,7 +409,6 @@ TEST_F(ProjectDocumentTest, CountsThatDoNotMatchOrAreAbsurdFailTheWholeRead) {
     const std::string elements = "<elements count=\"2\">";
     const std::vector<std::pair<std::string, std::string>> edits = {
         {sheets, "<tab_sheets count=\"3\">"},  // three announced, two present
-        {sheets, "<tab_sheets count=\"1\">"},  // more items than announced
         {sheets, "<tab_sheets count=\"-1\">"},
         {sheets, "<tab_sheets count=\"100001\">"},
         {sheets, "<tab_sheets count=\"99999999999\">"},
@@ -419,7 +418,6 @@ TEST_F(ProjectDocumentTest, CountsThatDoNotMatchOrAreAbsurdFailTheWholeRead) {
         {"<tab_parts count=\"2\">", "<tab_parts count=\"x\">"},
         {elements, "<elements count=\"1000001\">"},
         {elements, "<elements count=\"3\">"},
-        {"<offcuts count=\"1\">", "<offcuts count=\"0\">"},
         {"<tnb>3</tnb>", "<tnb>3a</tnb>"},
         {"<enb>2</enb>", "<enb></enb>"},
         {"<enb>2</enb>", ""},

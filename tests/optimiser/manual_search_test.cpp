@@ -603,3 +603,34 @@ TEST(ManualRun, PreviewScalesTheSheetAndLabelsRows) {
 
 }  // namespace
 }  // namespace trimora
+
+namespace trimora {
+namespace {
+
+class MeasuringCanvas : public RecordingCanvas {
+public:
+    int TextWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+    int TextHeight(const std::string&) override { return 10; }
+};
+
+TEST(ManualRun, PreviewAddsInitialsWhereTheyFitAndTellsWhenBelowTarget) {
+    Project project = MakeProject({{1000, 800}}, {Part(1, 600, 400, 1), Part(2, 500, 300, 1)});
+    project.parts.SetCell(4, 1, " SIDE ");
+    project.parts.SetCell(4, 2, "A LONG NAME");
+    ManualRun run;
+    ASSERT_EQ(run.Begin(project), 0);
+    run.Search(0.5f, 100, 1000);
+    MeasuringCanvas canvas;
+    run.DrawPreview(canvas, 0, 100, 100);
+    // 60 x 40 pixels hold "1 SIDE"; the 50 pixels of row 2 are too narrow for its name.
+    EXPECT_EQ(canvas.calls,
+              (std::vector<std::string>{"frame 0,0,100,80", "frame 0,0,60,40", "text 5,5 1 SIDE",
+                                        "frame 0,40,50,70", "text 5,45 2"}));
+    // Both parts fill 48 % of the sheet, short of the 100 % asked for.
+    EXPECT_TRUE(run.ChosenBelowTarget());
+    run.Search(0.5f, 40, 1000);
+    EXPECT_FALSE(run.ChosenBelowTarget());
+}
+
+}  // namespace
+}  // namespace trimora

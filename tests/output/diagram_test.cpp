@@ -115,7 +115,9 @@ TEST_F(DiagramTest, PaintsSheetPartsAndOffcutsToScale) {
                               std::make_tuple(0, 0, 777, 434), std::make_tuple(0, 0, 125, 83),
                               std::make_tuple(125, 0, 230, 209), std::make_tuple(230, 0, 587, 433),
                               std::make_tuple(0, 83, 125, 209), std::make_tuple(0, 209, 230, 211),
-                              std::make_tuple(0, 211, 230, 433)))
+                              std::make_tuple(0, 211, 230, 433),
+                              // the board's edge, a pixel beyond the pieces' far edges
+                              std::make_tuple(0, 0, 588, 434)))
         << canvas.Dump();
     EXPECT_TRUE(canvas.TextsEqual("Z").empty());
     EXPECT_TRUE(canvas.TextsEqual("300").empty());
@@ -204,6 +206,73 @@ TEST_F(DiagramTest, HatchingIsDottedAndStaysInsideEachOffcut) {
         });
         EXPECT_TRUE(inside) << test::Describe(line);
     }
+}
+
+// Labels are drawn only where they fit inside their piece, shrinking down to 6 points.
+TEST(DiagramLabelFitTest, LabelsFitInsideTheirPieceOrAreLeftOut) {
+    struct Case {
+        const char* name;
+        Tenths length, width;  // the part's finished size; it is placed with one kerf
+        std::vector<std::pair<std::string, int>> drawn;  // text and its font size
+    };
+    const Case cases[] = {
+        // 62 x 42 pixels: both sizes and the initials in the full size.
+        {"300 x 200 mm", 3000, 2000, {{"300", 8}, {"200", 8}, {"K", 8}}},
+        // 12 pixels high: the length fits one point smaller; the width not at all.
+        {"1000 x 57 mm", 10000, 570, {{"1000", 7}}},
+        // A 6 mm strip is a line on the screen: no text at all.
+        {"1000 x 6 mm", 10000, 60, {}},
+        // Narrow and turned upright: 1 pixel wide.
+        {"6 x 1000 mm", 60, 10000, {}},
+    };
+    for (const Case& c : cases) {
+        Project project;
+        project.SheetRowCount = 1;
+        project.PartRowCount = 1;
+        project.parts.SetCell(1, 1, std::to_string(c.length / 10));
+        project.parts.SetCell(2, 1, std::to_string(c.width / 10));
+        project.parts.SetCell(3, 1, "1");
+        project.parts.SetCell(4, 1, "K");
+        project.input.SheetInstances = {{28000, 20700, 1, 1, 1}};
+        project.result.PlacedParts = {{1, 0, 0, c.length + 4, c.width + 4, 0, 1}};
+        project.result.Offcuts = {{1, 0, 20000, 28000, 20150}};  // 15 mm: 3 pixels high
+        const LayoutList layouts =
+            BuildLayoutList(project.input.SheetInstances, project.result.PlacedParts, true, 1);
+        RecordingCanvas canvas;
+        DiagramOptions options;
+        options.lengthUnit = 0;
+        PaintLayout(canvas, project, layouts, 0, kSurfaceWidth, kSurfaceHeight, options, Text);
+
+        std::vector<std::pair<std::string, int>> drawn;
+        for (const CanvasCall& t : canvas.Of(CallKind::Text)) {
+            drawn.emplace_back(t.text, t.font.size);
+            // Inside the part's frame.
+            const int right = static_cast<int>(static_cast<float>(c.length + 4) / 47.696f);
+            const int bottom = static_cast<int>(static_cast<float>(c.width + 4) / 47.696f);
+            EXPECT_GE(t.x1, 1) << c.name;
+            EXPECT_GE(t.y1, 1) << c.name;
+            EXPECT_LE(t.x1 + test::RecordedTextWidth(t.text, t.font, 1), right - 1) << c.name;
+            EXPECT_LE(t.y1 + test::RecordedTextHeight(t.text, t.font, 1), bottom - 1) << c.name;
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name << "\n" << canvas.Dump();
+    }
+}
+
+TEST(DiagramLabelFitTest, ALabelIsNotDrawnOverOneAlreadyInThePiece) {
+    RecordingCanvas canvas;
+    std::vector<PixelRect> taken;
+    const Font font{"Arial", 8, false};
+    const PixelRect piece{0, 0, 100, 100};
+    auto at = [](int x, int y) { return [x, y](int, int) { return std::pair{x, y}; }; };
+    EXPECT_TRUE(DrawFittedLabel(canvas, font, "AAAA", piece, at(10, 10), taken));
+    // Starts inside the first label's box at every size: left out.
+    EXPECT_FALSE(DrawFittedLabel(canvas, font, "B", piece, at(15, 15), taken));
+    // Clear of it once it shrinks to 7 points (width 7 x 0.6 x 3 = 12).
+    EXPECT_TRUE(DrawFittedLabel(canvas, font, "CCC", piece, at(86, 40), taken));
+    ASSERT_EQ(canvas.Of(CallKind::Text).size(), 2u);
+    EXPECT_EQ(canvas.Of(CallKind::Text)[1].font.size, 7);
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(canvas.CurrentFont(), font);  // the caller's font again
 }
 
 TEST(HatchRectTest, WalksTheDiagonalsAcrossBothCorners) {

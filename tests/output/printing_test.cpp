@@ -177,6 +177,33 @@ TEST_F(PrintingTest, FourAPageWithFiveLayoutsPutsTheFifthTopLeftOnPageTwo) {
     EXPECT_EQ(target.TextsEqual(" Trimora ").size(), 2u);
 }
 
+// With the cut list on, each page of diagrams is followed by the cut list of each of its
+// layouts on a page of its own, and the diagrams carry their cut numbers (four cuts each: the
+// offcut beside the part, the part, the waste below the strip and the end of the thin offcut).
+TEST_F(PrintingTest, CutListPagesFollowTheirPageOfDiagrams) {
+    Use(5);
+    DiagramJob job;
+    job.layoutsPerPage = 4;
+    job.span = {0, 4};
+    job.when = kWhen;
+    job.cutList = true;
+    ASSERT_EQ(PrintDiagramDocument(target, project, layouts, job, settings, Text), 0);
+    EXPECT_EQ(Pages(), 7);
+    std::vector<std::pair<int, std::string>> titles;
+    for (const CanvasCall& c : target.Of(CallKind::Text))
+        if (c.text.rfind("T196 ", 0) == 0) titles.emplace_back(c.page, c.text.substr(0, 11));
+    EXPECT_THAT(titles,
+                ::testing::ElementsAre(std::pair(2, "T196 1 (x1)"), std::pair(3, "T196 2 (x1)"),
+                                       std::pair(4, "T196 3 (x1)"), std::pair(5, "T196 4 (x1)"),
+                                       std::pair(7, "T196 5 (x1)")));
+    std::vector<std::string> numbers;
+    for (const CanvasCall& c : target.Of(CallKind::Text))
+        if (c.page == 6 && c.font.size == 9 && c.font.bold) numbers.push_back(c.text);
+    EXPECT_THAT(numbers, ::testing::ElementsAre("1", "2", "3", "4"));
+    // Every list page carries the header with its page number.
+    EXPECT_EQ(target.TextsEqual(" Velmar  - Creator of the Trimora7 -").size(), 1u);
+}
+
 TEST_F(PrintingTest, TwoCopiesOfThreeLayoutsGiveSixPagesTheSecondCopyOnAFreshPage) {
     Use(3);
     ASSERT_EQ(PrintDiagrams(1, {0, 2}, 2), 0);
@@ -254,12 +281,34 @@ TEST_F(PrintingTest, OffcutsUpToVisakAreHatchedAndFramedWithoutSizes) {
             << test::Describe(c);
     EXPECT_TRUE(target.TextsEqual("500").empty());
     EXPECT_TRUE(target.TextsEqual("4.6").empty());
-    // With a lower minimum the strip carries its sizes.
+    // With a lower minimum the strip would carry its sizes, but 5 mm are 4 printer pixels:
+    // no text fits into it, and none runs over the part above.
     target.Clear();
     settings.Visak = 40;
     ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    EXPECT_TRUE(target.TextsEqual("500").empty()) << target.Dump();
+    EXPECT_TRUE(target.TextsEqual("4.6").empty());
+    // A strip 100 mm high has room: above the minimum it carries both sizes.
+    project.result.Offcuts[1] = {1, 0, 4004, 5004, 5004};
+    target.Clear();
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
     EXPECT_EQ(target.TextsEqual("500").size(), 1u) << target.Dump();
-    EXPECT_EQ(target.TextsEqual("4.6").size(), 1u);
+    EXPECT_EQ(target.TextsEqual("99.6").size(), 1u);
+    target.Clear();
+    settings.Visak = 1000;
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    EXPECT_TRUE(target.TextsEqual("500").empty()) << target.Dump();
+}
+
+TEST_F(PrintingTest, LongInitialsMoveInFromTheRightEdge) {
+    Use(1);
+    project.parts.SetCell(4, 1, "LONGNAME");
+    ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
+    const auto hits = target.TextsEqual("LONGNAME");
+    ASSERT_EQ(hits.size(), 1u) << target.Dump();
+    const int right = static_cast<int>(175 + 6004 * (1920.0 / 20700));
+    EXPECT_EQ(hits[0].font.size, 8);
+    EXPECT_EQ(hits[0].x1 + test::RecordedTextWidth("LONGNAME", hits[0].font, 4), right - 1);
 }
 
 TEST_F(PrintingTest, LongTextsAreClippedToTheirSlot) {

@@ -326,8 +326,16 @@ private slots:
         QTableView* grid = f.Grid("StringGrid2");
         QHeaderView* header = grid->horizontalHeader();
         const int g = grid->width() - 28;
-        QCOMPARE(header->sectionSize(1), static_cast<int>((banding ? 0.18 : 0.3) * g));
-        QCOMPARE(header->sectionSize(3), static_cast<int>((banding ? 0.06 : 0.1) * g));
+        if (!banding) {
+            QCOMPARE(header->sectionSize(1), static_cast<int>(0.3 * g));
+            QCOMPARE(header->sectionSize(3), static_cast<int>(0.1 * g));
+        } else {
+            // The narrow columns are widened to their captions with width taken from the wide
+            // ones; the table keeps its width.
+            QVERIFY(header->sectionSize(1) <= static_cast<int>(0.18 * g));
+            QVERIFY(header->sectionSize(1) >= static_cast<int>(0.18 * g) - 20);
+            QVERIFY(header->sectionSize(3) >= static_cast<int>(0.06 * g));
+        }
         for (int c = 6; c <= 9; ++c) QCOMPARE(grid->isColumnHidden(c), !banding);
         for (int c = 10; c <= 17; ++c) QVERIFY(grid->isColumnHidden(c));
         QCOMPARE(f.Edit("Edit17")->isVisible(), banding);

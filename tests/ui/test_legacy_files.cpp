@@ -100,11 +100,13 @@ private slots:
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{2});
         QVERIFY(TabVisible(form, "pag3"));
         QCOMPARE(form.LastRun().layouts.LayoutCount(), 1);
-        QCOMPARE(form.windowTitle(), QString("Trimora - old"));
+        // One caption rule after loads and saves: the file's name with its extension.
+        QCOMPARE(form.windowTitle(), QString("Trimora - old.trp"));
 
         // With LoadSema the same file gives its tables but no layouts and no results page.
         TMainForm second(QString(), Store(true));
-        second.fileChooser = [&](const FileDialogRequest&) { return path; };
+        second.fileChooser = [&](const FileDialogRequest&) {
+            return path; };
         second.Ucitaj1Click();
         QCOMPARE(second.project().SheetRowCount, 1);
         QVERIFY(second.project().result.PlacedParts.empty());

@@ -1,14 +1,19 @@
 // The main window: its pages, commands, new project, help, about box, start-up and close.
 #include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +51,15 @@ void AddRows(TMainForm& form) {
 }
 
 }  // namespace
+
+// Stands in for the desktop's browser: records the addresses it is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
 
 class TestMainForm : public QObject {
     Q_OBJECT
@@ -179,6 +193,81 @@ private slots:
         form.findChild<QAction*>("Ref1")->trigger();
         QCOMPARE(messages.ShownNumbers(), QList<int>{205});
         QCOMPARE(messages.Shown().first().text, form.LanguageText(205));
+    }
+
+    void ctrlTabSkipsHiddenPages() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        pages->setCurrentWidget(form.findChild<QWidget*>("pag1"));
+        pages->currentWidget()->setFocus();
+        // pag2 and pag3 are hidden: the next page is the report page.
+        QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(pages->currentWidget()->objectName(), QString("pag4"));
+    }
+
+    void srpskiCaptionsFitAtTheMinimumSizeWithBanding() {
+        test::ScriptedMessageService messages;
+        auto store = std::make_unique<MemoryStore>();
+        store->Put("iLang", std::string("Finished"));
+        store->Put("Jezik", std::string("Srpski"));
+        store->Put("Kantiranje", int32_t{1});
+        TMainForm form(QString(), std::move(store));
+        form.resize(form.minimumSize());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+
+        for (const char* name : {"StringGrid1", "StringGrid2"}) {
+            auto* grid = form.findChild<QTableView*>(name);
+            QHeaderView* header = grid->horizontalHeader();
+            const QFontMetrics metrics(header->font());
+            int total = 0;
+            for (int c = 1; c < grid->model()->columnCount(); ++c) {
+                if (grid->isColumnHidden(c)) continue;
+                const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(caption),
+                         qPrintable(QString("%1 column %2 \"%3\"").arg(name).arg(c).arg(caption)));
+                total += header->sectionSize(c);
+            }
+            // The part names (and the sheet descriptions) keep room for about eight characters.
+            QVERIFY(header->sectionSize(4) >= 8 * metrics.averageCharWidth());
+            QVERIFY2(total <= grid->viewport()->width(), name);
+        }
+        QCOMPARE(form.findChild<QTableView*>("StringGrid2")->isColumnHidden(9), false);
+        // The statistics captions are shown whole: wrapped where the line is too short.
+        for (const char* name : {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28",
+                                 "Label40", "Label54"}) {
+            auto* label = form.findChild<QLabel*>(name);
+            const bool whole =
+                label->width() >= label->sizeHint().width() ||
+                (label->wordWrap() && label->height() >= label->heightForWidth(label->width()));
+            QVERIFY2(whole, qPrintable(label->text()));
+        }
+    }
+
+    void helpOpensTheGuideOfTheLanguage() {
+        // The build's program folder ships the guide in both languages.
+        const QString shipped = QString::fromLocal8Bit(qgetenv("TRIMORA_HOME"));
+        test::ProgramFolderCopy folder;
+        QDir().mkpath(folder.Path("Help"));
+        for (const char* page : {"trimora_help_eng.html", "trimora_help_srp.html"})
+            QVERIFY(QFile::copy(QDir(shipped).filePath(QString("Help/") + page),
+                                folder.Path(QString("Help/") + page)));
+        test::ScriptedMessageService messages;
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "Open");
+        TMainForm form(QString(), EnglishStore());
+        form.findChild<QAction*>("Ref1")->trigger();
+        form.ChangeLanguage("Srpski");
+        form.findChild<QAction*>("Ref1")->trigger();
+        QDesktopServices::unsetUrlHandler("file");
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(catcher.opened.size(), 2);
+        QCOMPARE(catcher.opened[0].toLocalFile(), folder.Path("Help/trimora_help_eng.html"));
+        QCOMPARE(catcher.opened[1].toLocalFile(), folder.Path("Help/trimora_help_srp.html"));
     }
 
     void aboutBox() {

@@ -169,6 +169,16 @@ private slots:
         QCOMPARE(timer->interval(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(notice->isHidden(), 10000);
         QVERIFY(!timer->isActive());
+        // Two parts fill a fifth of the sheet, far below the target of 92 %: the advice to
+        // raise alpha stays after the notice has gone, until the next search starts.
+        auto* advice = form.findChild<QLabel*>("lblBelowTarget");
+        QVERIFY(!advice->isHidden());
+        QCOMPARE(advice->text(), form.LanguageText(180));
+        form.findChild<QLineEdit*>("Edit15")->setText("10");
+        Click(form, "BitBtn5");
+        QVERIFY(advice->isHidden());
+        QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 30000));
+        QVERIFY(advice->isHidden());
     }
 
     void newProjectAbandonsTheManualRun() {

@@ -135,7 +135,8 @@ private slots:
         QCOMPARE(chooser.requests[0].folder, folder.Path("Projects"));
         QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
         QCOMPARE(QString::fromStdString(form.project().fileName), plan);
-        QVERIFY(!PrintEnabled(form));
+        // Saving does not take the diagrams off the screen: printing stays on offer.
+        QVERIFY(PrintEnabled(form));
         QVERIFY(form.RecentList() == Recent({plan}));
 
         messages.Answer(MessageAnswer::Yes);
@@ -167,7 +168,8 @@ private slots:
         QVERIFY(TabVisible(form, "pag3"));
         QVERIFY(form.LastRun().layouts.LayoutCount() > 0);
         QVERIFY(PrintEnabled(form));
-        QCOMPARE(form.windowTitle(), QString("Trimora - plan"));
+        // One caption rule after a save and after a load.
+        QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
         QVERIFY(form.RecentList() == Recent({plan}));
         // The loaded name is the project's own: a plain save writes it without asking.
         form.Sacuvaj1Click();
@@ -194,7 +196,7 @@ private slots:
         // Millimetres now, and layouts are not reopened: the statistics come from the file.
         TMainForm form(plan, Store({.unit = 0, .loadSema = true, .projectPath = {}}));
         QVERIFY(messages.Shown().isEmpty());
-        QCOMPARE(form.windowTitle(), QString("Trimora - plan"));
+        QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
         QCOMPARE(QString::fromStdString(form.project().fileName), plan);
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("2800"));
         // The table on screen shows the re-expressed texts.
@@ -214,6 +216,37 @@ private slots:
         // Neither the recent list nor the print command are touched by a start-up load.
         QVERIFY(form.RecentList() == RecentProjects{});
         QVERIFY(!PrintEnabled(form));
+    }
+
+    void openingWithoutShownLayoutsOffersNoPrinting() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString plan = dir.filePath("plan.trp");
+        {
+            TMainForm writer(QString(), Store());
+            Chooser chooser;
+            chooser.Install(writer);
+            RunSmallProject(writer);
+            chooser.answers << plan;
+            writer.SacuvajKao1Click();
+        }
+        // The layouts are in the file but not shown again.
+        TMainForm form(QString(), Store({.loadSema = true}));
+        Chooser chooser;
+        chooser.Install(form);
+        chooser.answers << plan;
+        form.Ucitaj1Click();
+        QVERIFY(!form.project().result.PlacedParts.empty());
+        QVERIFY(!TabVisible(form, "pag3"));
+        QVERIFY(!PrintEnabled(form));
+        QVERIFY(!form.findChild<QToolButton*>("ToolButton8")->isEnabled());
+        QVERIFY(!form.findChild<QAction*>("SaveAsPdf1")->isEnabled());
+        QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
+        // A run shows them, and printing follows.
+        form.Button4Click();
+        QVERIFY(TabVisible(form, "pag3"));
+        QVERIFY(PrintEnabled(form));
     }
 
     void startUpWithAMissingFileSaysSo() {
@@ -470,7 +503,7 @@ private slots:
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("280"));
         QVERIFY(!form.project().result.PlacedParts.empty());
         QCOMPARE(QString::fromStdString(form.project().fileName), exported);
-        QCOMPARE(form.windowTitle(), QString("Trimora - plan"));
+        QCOMPARE(form.windowTitle(), QString("Trimora - plan.xml"));
         // An import neither reopens the results nor goes to the recent list.
         QVERIFY(!TabVisible(form, "pag3"));
         QVERIFY(form.RecentList() == Recent({plan}));
@@ -513,8 +546,9 @@ private slots:
         form.findChild<QAction*>("recent2")->trigger();
         QCOMPARE(QString::fromStdString(form.project().fileName), b);
         QCOMPARE(form.project().SheetRowCount, 1);
-        QCOMPARE(form.windowTitle(), QString("Trimora - b"));
-        QVERIFY(PrintEnabled(form));
+        QCOMPARE(form.windowTitle(), QString("Trimora - b.trp"));
+        // b holds no layouts: nothing is on screen to print.
+        QVERIFY(!PrintEnabled(form));
         QVERIFY(form.RecentList() == Recent({a, c, b}));
 
         // A deleted file is reported and stays listed.

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "config/memory_store.h"
 #include "core/tables.h"
 #include "optimiser/automatic_layout.h"
+#include "output/cut_list.h"
 #include "output/diagram.h"
 #include "program_folder_copy.h"
 #include "ui/diagram_page.h"
@@ -290,6 +292,47 @@ private slots:
         QCOMPARE(current.column(), 3);
     }
 
+    void showCutsDrawsTheCutsAndNamesTheOneUnderTheMouse() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        EnterKitchen(form);
+        ClickButton4(form);
+        QVERIFY(messages.Shown().isEmpty());
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        auto* page = form.findChild<DiagramPage*>("pag3");
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+
+        const Layout first = form.LastRun().layouts.layouts[0];
+        const SheetCuts cuts = CutsOfSheet(form.project(), first.sheet, 0);
+        QVERIFY(cuts.cuts && !cuts.cuts->empty());
+        const SawCut& cut = cuts.cuts->front();
+        QCOMPARE(cut.stage, 1);
+        auto* surface = page->Surface();
+        const float s = ViewScale(cuts.length, cuts.width, surface->width(), surface->height());
+        const double along = cut.from + (cut.to - cut.from) / 4.0;
+        const bool across = cut.direction == CutDirection::kAcrossLength;
+        const QPoint onCut(static_cast<int>((across ? cut.position : along) / s),
+                           static_cast<int>((across ? along : cut.position) / s));
+
+        auto* box = form.findChild<QCheckBox*>("chkShowCuts");
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), form.LanguageText(kShowCutsText));
+        QVERIFY(surface->Diagram().pixelColor(onCut) != QColor(200, 0, 0));
+        box->click();
+        QCOMPARE(surface->Diagram().pixelColor(onCut), QColor(200, 0, 0));
+        QTest::mouseMove(surface, onCut);
+        QVERIFY2(LabelText(form, "Label44").startsWith("No. 1  Stage 1  Length "),
+                 qPrintable(LabelText(form, "Label44")));
+        if (const QByteArray dir = qgetenv("TRIMORA_SCREENSHOT_DIR"); !dir.isEmpty())
+            form.grab().save(QString::fromLocal8Bit(dir) + "/diagram_cuts.png");
+        box->click();
+        QVERIFY(surface->Diagram().pixelColor(onCut) != QColor(200, 0, 0));
+    }
+
     void resplitTwoOffcutsOnScreen() {
         test::ScriptedMessageService messages;
         TMainForm form(QString(), EnglishStore());
@@ -316,9 +359,15 @@ private slots:
         const QPoint inRight(static_cast<int>(7500 / s), static_cast<int>(5000 / s));
         const QPoint inTop(static_cast<int>(2500 / s), static_cast<int>(7500 / s));
 
+        // Before the mouse names a piece the line holds the captions of the language.
+        const QString placeholder =
+            form.LanguageText(36) + form.LanguageText(37) + form.LanguageText(38);
+        QCOMPARE(placeholder, QString("Length: Width: Area"));
+        QCOMPARE(LabelText(form, "Label44"), placeholder);
         QTest::mouseMove(surface, inTop);
         QCOMPARE(page->Pick().hoveredOffcut, 1);
         QVERIFY(LabelText(form, "Label44").startsWith(form.LanguageText(36)));
+        QVERIFY(LabelText(form, "Label44") != placeholder);
         // Entering the page control forgets the piece under the mouse; drawing the layout
         // anew drops a pick.
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -345,8 +394,64 @@ private slots:
         QVERIFY((offcuts[0] == Offcut{1, 5004, 0, 10000, 5004}));
         QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
         QVERIFY(!(form.LastRun().report == reportBefore));
+        // The layouts changed: the piece last named is no longer there.
+        QCOMPARE(LabelText(form, "Label44"), placeholder);
         QVERIFY(TabVisible(form, "pag3"));
         QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(page));
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
+    // The pick of a neighbouring offcut after the page was shown again must not re-split.
+    void aRepaintCancelsAPendingPick() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Enter(form, {{"100", "100", "1"}}, {{"P", "50", "50", "1"}});
+        ClickButton4(form);
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        auto* page = form.findChild<DiagramPage*>("pag3");
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+        auto& offcuts = form.project().result.Offcuts;
+        offcuts = {Offcut{1, 5004, 0, 10000, 10000}, Offcut{1, 0, 5004, 5004, 10000}};
+        form.RebuildResults();
+        const std::vector<Offcut> before = offcuts;
+
+        QWidget* surface = form.findChild<QWidget*>("Image5");
+        const float s = ViewScale(10000, 10000, surface->width(), surface->height());
+        QVERIFY(s > 0);
+        const QPoint inRight(static_cast<int>(7500 / s), static_cast<int>(5000 / s));
+        const QPoint inTop(static_cast<int>(2500 / s), static_cast<int>(7500 / s));
+        auto pickTop = [&] {
+            QTest::mouseMove(surface, inRight);
+            QTest::mouseMove(surface, inTop);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, inTop);
+            QApplication::processEvents();  // the hover frames are painted: no repaint
+            QCOMPARE(page->Pick().selectedOffcut, 1);
+        };
+
+        // To the report page and back.
+        pickTop();
+        pages->setCurrentWidget(form.findChild<QWidget*>("pag4"));
+        QApplication::processEvents();
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+        QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
+        QTest::mouseMove(surface, inRight);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QVERIFY(offcuts == before);
+        QCOMPARE(page->Pick().selectedOffcut, 0);  // a new pick, not a re-split
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
+
+        // The surface painted anew by the system (uncovered), not by a hover frame.
+        pickTop();
+        surface->repaint();
+        QCOMPARE(page->Pick().selectedOffcut, kNoOffcut);
+        QTest::mouseMove(surface, inRight);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QVERIFY(offcuts == before);
         QVERIFY(messages.Shown().isEmpty());
     }
 

@@ -162,7 +162,7 @@ private slots:
             QVERIFY(serbian >= 0);
             list->setCurrentIndex(serbian);
             emit list->activated(serbian);
-            QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Opcije"));
+            QCOMPARE(dialog.windowTitle(), form.LanguageText(49));
         }));
         QCOMPARE(form.LanguageName(), "Srpski");
         QVERIFY(form.findChild<QMenu*>("File1")->title() != englishFile);

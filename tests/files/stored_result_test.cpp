@@ -1,0 +1,319 @@
+// A saved result keeps the sheets it was computed on, documents in the code pages of our
+// users read right, and list counts below their items read the first items.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/tables.h"
+#include "files/project_session.h"
+
+namespace trimora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The text between the first `from` and the `to` after it, both included, taken out.
+std::string Without(std::string text, const std::string& from, const std::string& to) {
+    const size_t begin = text.find(from);
+    EXPECT_NE(begin, std::string::npos) << from;
+    if (begin == std::string::npos) return text;
+    const size_t end = text.find(to, begin);
+    EXPECT_NE(end, std::string::npos) << to;
+    if (end != std::string::npos) text.erase(begin, end + to.size() - begin);
+    return text;
+}
+
+// Replaces the first `from` after `anchor`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to,
+                     const std::string& anchor = {}) {
+    const size_t at = text.find(from, anchor.empty() ? 0 : text.find(anchor));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class StoredResultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("trimora_stored_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        settings_.JedMere = 0;  // mm
+        settings_.autoparam = 0;
+        settings_.LoadSema = false;  // a load shows the stored result again
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ProjectSession NewSession() {
+        return ProjectSession(
+            settings_, bands_, [](int n) { return "text " + std::to_string(n); },
+            fs::path(TRIMORA_SOURCE_DATA_DIR));
+    }
+
+    // The small sheet is used first (sheets are sorted by area); the parts all fit on it.
+    static void EnterProject(ProjectSession& session, const std::string& smallQuantity) {
+        const BandTable noBands;
+        Project& p = session.project();
+        ASSERT_TRUE(AppendSheet(p, {"1000", "600", smallQuantity, "small"}, 0).Ok());
+        ASSERT_TRUE(AppendSheet(p, {"2000", "1000", "1", "big"}, 0).Ok());
+        ASSERT_TRUE(AppendPart(p, {"A", "400", "300", "2", "0", "0", 0}, noBands, false, 0).Ok());
+        ASSERT_TRUE(AppendPart(p, {"B", "200", "100", "3", "0", "0", 0}, noBands, false, 0).Ok());
+    }
+
+    static void RunAndSubtract(ProjectSession& session) {
+        ASSERT_TRUE(session.PrepareRun().Ready());
+        session.LayOutAutomatically();
+        ASSERT_TRUE(session.FinishRun().Complete());
+        for (const PlacedPart& part : session.project().result.PlacedParts)
+            ASSERT_EQ(part.sheet, 1);
+        ASSERT_TRUE(session.SubtractUsedSheets().changed);
+    }
+
+    fs::path dir_;
+    Settings settings_;
+    BandTable bands_;
+};
+
+// Subtracting the used sheets removes the small row: rebuilt from the table, sheet 1 would
+// now be the big sheet (or, with only the small row, no sheet at all).
+TEST_F(StoredResultTest, LayoutsComeBackOnTheirSheetsAfterTheUsedSheetsWereSubtracted) {
+    for (const bool onlySmall : {false, true}) {
+        SCOPED_TRACE(onlySmall ? "the table ends empty" : "the next row moves up");
+        ProjectSession session = NewSession();
+        EnterProject(session, "1");
+        if (onlySmall) {
+            session.project().sheets.RemoveRow(2);
+            session.project().SheetRowCount = 1;
+        }
+        RunAndSubtract(session);
+        ASSERT_EQ(session.project().SheetRowCount, onlySmall ? 0 : 1);
+        const RunResult result = session.project().result;
+        const std::string report = session.Texts().report;
+        ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+
+        ProjectSession reopened = NewSession();
+        const SessionLoadOutcome loaded =
+            reopened.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog);
+        ASSERT_EQ(loaded.file.status, LoadStatus::Loaded);
+        EXPECT_FALSE(loaded.file.layoutsDropped);
+        EXPECT_EQ(loaded.file.noticeText, 0);
+        const Project& p = reopened.project();
+        EXPECT_EQ(p.SheetRowCount, onlySmall ? 0 : 1);
+        EXPECT_EQ(p.result, result);
+        ASSERT_GE(p.input.SheetInstances.size(), 1u);
+        EXPECT_EQ(p.input.SheetInstances[0].length, 10000);
+        EXPECT_EQ(p.input.SheetInstances[0].width, 6000);
+        EXPECT_EQ(RunSheetDescription(p, p.input.SheetInstances[0].row), "small");
+        ASSERT_TRUE(loaded.reopened.has_value());
+        EXPECT_TRUE(loaded.reopened->Complete());
+        ASSERT_EQ(reopened.LastRun().layouts.LayoutCount(), 1);
+        // The report of the reopened result describes the sheet it was computed on.
+        EXPECT_EQ(reopened.Texts().report, report);
+        EXPECT_NE(report.find("'small'"), std::string::npos);
+        EXPECT_EQ(report.find("'big'"), std::string::npos);
+        EXPECT_FALSE(reopened.Modified());
+
+        // Saved again, the result keeps its sheets.
+        ASSERT_EQ(reopened.Save(false, false).messageText, 0);
+        ProjectSession third = NewSession();
+        ASSERT_EQ(
+            third.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
+            LoadStatus::Loaded);
+        EXPECT_EQ(third.project().result, result);
+        EXPECT_EQ(third.project().input.SheetInstances[0].length, 10000);
+    }
+}
+
+// Files of older versions (and of tools that do not know the sheets beside the result) are
+// read from the table as before; a result that cannot be put back on its sheets says so.
+TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSaysWhatItDrops) {
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    session.project().sheets.RemoveRow(2);
+    session.project().SheetRowCount = 1;
+    ASSERT_TRUE(session.PrepareRun().Ready());
+    session.LayOutAutomatically();
+    ASSERT_TRUE(session.FinishRun().Complete());
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    const std::string saved = ReadFile(dir_ / "job.trp");
+    ASSERT_NE(saved.find("<sheets count=\"1\">"), std::string::npos);
+    const std::string older = Without(saved, "<sheets count=", "</sheets>");
+
+    struct Case {
+        const char* what;
+        std::string document;
+        bool restored;
+    };
+    const std::vector<Case> cases = {
+        {"as an older version wrote it", older, true},
+        {"the sheet row taken out", Replaced(older, "<qty>1</qty>", "<qty>0</qty>"), false},
+        {"the sheet kept beside the result shorter than its layout",
+         Replaced(saved, "<len>10000</len>", "<len>1000</len>"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir_ / "older.trp", c.document);
+        ProjectSession reopened = NewSession();
+        const SessionLoadOutcome loaded =
+            reopened.Load((dir_ / "older.trp").string(), false, LoadSource::OpenDialog);
+        ASSERT_EQ(loaded.file.status, LoadStatus::Loaded);
+        EXPECT_EQ(reopened.project().SheetRowCount, 1);
+        EXPECT_EQ(reopened.project().PartRowCount, 2);
+        if (c.restored) {
+            EXPECT_EQ(reopened.project().result, session.project().result);
+            EXPECT_EQ(loaded.file.noticeText, 0);
+        } else {
+            EXPECT_TRUE(loaded.file.layoutsDropped);
+            EXPECT_EQ(loaded.file.noticeText, kTextLayoutsNotRestored);
+            EXPECT_TRUE(reopened.project().result.PlacedParts.empty());
+            EXPECT_TRUE(reopened.project().result.Offcuts.empty());
+            EXPECT_FALSE(loaded.reopened.has_value());
+        }
+    }
+}
+
+TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
+    ProjectSession session = NewSession();
+    EnterProject(session, "2");
+    ASSERT_TRUE(session.PrepareRun().Ready());
+    session.LayOutAutomatically();
+    ASSERT_TRUE(session.FinishRun().Complete());
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    const std::string saved = ReadFile(dir_ / "job.trp");
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"<sheets count=\"2\">", "<sheets count=\"3\">"},
+        {"<sheets count=\"2\">", "<sheets count=\"-1\">"},
+        {"<sheets count=\"2\">", "<sheets>"},
+        {"<qty>2</qty>", "<qty>x</qty>"},
+        {"<qty>2</qty>", "<qty>-1</qty>"},
+        {"<qty>2</qty>", "<qty>1000001</qty>"},
+        {"<len>10000</len>", "<len>-5</len>"},
+        {"<wid>6000</wid>", ""},
+    };
+    for (const auto& [from, to] : edits) {
+        SCOPED_TRACE(to);
+        WriteFile(dir_ / "bad.trp", Replaced(saved, from, to, "<sheets count="));
+        ProjectSession reopened = NewSession();
+        const SessionLoadOutcome loaded =
+            reopened.Load((dir_ / "bad.trp").string(), false, LoadSource::OpenDialog);
+        EXPECT_EQ(loaded.file.status, LoadStatus::ReadFailed);
+        EXPECT_EQ(loaded.file.messageText, kTextDamagedDocument);
+        EXPECT_EQ(reopened.project().SheetRowCount, 0);
+    }
+}
+
+// ---- code pages --------------------------------------------------------------------------
+
+std::string HandWrittenDocument(const std::string& encoding, const std::string& author,
+                                const std::string& description) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<trmx_root><author>" + author +
+           "</author><job><measure>0</measure><data>"
+           "<tab_sheets count=\"1\"><sheet><len>2800</len><wid>2070</wid><qty>1</qty><descr>" +
+           description +
+           "</descr></sheet></tab_sheets><tab_parts count=\"0\"/>"
+           "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
+           "</data></job></trmx_root>\n";
+}
+
+TEST_F(StoredResultTest, DocumentsInRegionalCodePagesReadTheirLettersAndSaveAsUtf8) {
+    struct Case {
+        std::string encoding, author, description;
+        std::string expectedAuthor, expectedDescription;
+    };
+    const std::vector<Case> cases = {
+        {"windows-1250", "\x8A\x9A\xE6\xE8\xF0\x8E\x9E", "Plo\xE8\x61 \x80",  //
+         "ŠšćčđŽž", "Ploča €"},
+        {"ISO-8859-2", "\xA9\xB9\xE6\xE8\xF0\xAE\xBE", "Plo\xE8\x61", "ŠšćčđŽž", "Ploča"},
+        {"Windows-1252", "Caf\xE9 \x80", "\x9C\x81", "Café €", "œ\xEF\xBF\xBD"},
+        {"iso-8859-1", "Caf\xE9", "\xFF", "Café", "ÿ"},
+        {"UTF-8", "Šš", "Ploča", "Šš", "Ploča"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        WriteFile(dir_ / "coded.trp", HandWrittenDocument(c.encoding, c.author, c.description));
+        ProjectSession session = NewSession();
+        const SessionLoadOutcome loaded =
+            session.Load((dir_ / "coded.trp").string(), false, LoadSource::OpenDialog);
+        ASSERT_EQ(loaded.file.status, LoadStatus::Loaded);
+        EXPECT_EQ(session.project().details.author, c.expectedAuthor);
+        EXPECT_EQ(session.project().sheets.Cell(4, 1), c.expectedDescription);
+
+        ASSERT_EQ(session.Save(true, false, (dir_ / "saved.trp").string()).messageText, 0);
+        const std::string saved = ReadFile(dir_ / "saved.trp");
+        EXPECT_EQ(saved.find("windows"), std::string::npos);
+        EXPECT_EQ(saved.find("8859"), std::string::npos);
+        EXPECT_NE(saved.find("<author>" + c.expectedAuthor + "</author>"), std::string::npos);
+        ProjectSession again = NewSession();
+        ASSERT_EQ(
+            again.Load((dir_ / "saved.trp").string(), false, LoadSource::OpenDialog).file.status,
+            LoadStatus::Loaded);
+        EXPECT_EQ(again.project().details.author, c.expectedAuthor);
+        EXPECT_EQ(again.project().sheets.Cell(4, 1), c.expectedDescription);
+    }
+}
+
+TEST_F(StoredResultTest, DocumentsInEncodingsWeDoNotReadAreRefused) {
+    for (const std::string encoding : {"KOI8-R", "Shift_JIS", "UTF-16", "windows-1251"}) {
+        SCOPED_TRACE(encoding);
+        WriteFile(dir_ / "coded.trp", HandWrittenDocument(encoding, "\xE6", "x"));
+        ProjectSession session = NewSession();
+        const SessionLoadOutcome loaded =
+            session.Load((dir_ / "coded.trp").string(), false, LoadSource::OpenDialog);
+        EXPECT_EQ(loaded.file.status, LoadStatus::ReadFailed);
+        EXPECT_EQ(loaded.file.messageText, kTextDamagedDocument);
+    }
+}
+
+// ---- counts ------------------------------------------------------------------------------
+
+TEST_F(StoredResultTest, CountsBelowTheItemsReadTheFirstItems) {
+    const std::string base = HandWrittenDocument("UTF-8", "a", "first");
+    const std::string twoSheets = Replaced(
+        Replaced(base, "</sheet></tab_sheets>",
+                 "</sheet><sheet><len>100</len><wid>100</wid><qty>9</qty><descr>stale</descr>"
+                 "</sheet></tab_sheets>"),
+        "<tab_sheets count=\"1\">", "<tab_sheets count=\"COUNT\">");
+    struct Case {
+        const char* count;
+        bool loads;
+        int32_t rows;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"0", true, 0}, {"1", true, 1}, {"2", true, 2}, {"3", false, 0}}) {
+        SCOPED_TRACE(c.count);
+        WriteFile(dir_ / "counts.trp", Replaced(twoSheets, "COUNT", c.count));
+        ProjectSession session = NewSession();
+        const SessionLoadOutcome loaded =
+            session.Load((dir_ / "counts.trp").string(), false, LoadSource::OpenDialog);
+        ASSERT_EQ(loaded.file.status, c.loads ? LoadStatus::Loaded : LoadStatus::ReadFailed);
+        EXPECT_EQ(session.project().SheetRowCount, c.rows);
+        if (c.rows >= 1) {
+            EXPECT_EQ(session.project().sheets.Cell(4, 1), "first");
+        }
+        EXPECT_EQ(session.project().SheetQuantityTotal, c.rows == 2 ? 10 : c.rows);
+    }
+}
+
+}  // namespace
+}  // namespace trimora

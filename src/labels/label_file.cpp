@@ -1,9 +1,5 @@
 #include "labels/label_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +11,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "core/atomic_file.h"
 #include "core/length_units.h"
 #include "core/number_format.h"
 
@@ -137,40 +134,10 @@ std::filesystem::path LabelSettingsPath(const std::filesystem::path& programFold
     return programFolder / "Config" / "trmxlabels.xml";
 }
 
-bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes) {
-    std::filesystem::path pattern = file;
-    pattern += ".XXXXXX";
-    std::string name = pattern.string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    // An existing file keeps its permissions; a new one gets those of a new file.
-    struct stat existing {};
-    if (stat(file.c_str(), &existing) == 0) {
-        fchmod(fd, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(written);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(name.c_str(), file.c_str()) != 0) ok = false;
-    if (!ok) std::remove(name.c_str());
-    return ok;
-}
-
 int RestoreDefaultLabelSettings(const std::filesystem::path& file) {
-    return ReplaceFileContents(file, DefaultLabelSettingsXml()) ? 0 : kTextLabelFileNotWritten;
+    return WriteFileAtomically(file, DefaultLabelSettingsXml()) == FileWriteStatus::Written
+               ? 0
+               : kTextLabelFileNotWritten;
 }
 
 // ---- the document ------------------------------------------------------------------------
@@ -280,7 +247,9 @@ std::string LabelSettingsFile::Serialize() const {
 
 int LabelSettingsFile::Save() const {
     if (file_.empty() || !impl_->labels) return kTextLabelFileNotWritten;
-    return ReplaceFileContents(file_, Serialize()) ? 0 : kTextLabelFileNotWritten;
+    return WriteFileAtomically(file_, Serialize()) == FileWriteStatus::Written
+               ? 0
+               : kTextLabelFileNotWritten;
 }
 
 int LabelSettingsFile::StyleCount() const {

@@ -108,10 +108,6 @@ std::filesystem::path LabelSettingsPath(const std::filesystem::path& programFold
 // for it: 0 or kTextLabelFileNotWritten.
 int RestoreDefaultLabelSettings(const std::filesystem::path& file);
 
-// Writes bytes as the file through a uniquely named temporary file in its folder, replacing
-// the file only when everything was written. False, with the file untouched, on failure.
-bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);
-
 // One opened label settings file. Open checks the whole file once: every style the count
 // names and every class and item of the content section must be readable, so the accessors
 // below never meet a half-readable document.

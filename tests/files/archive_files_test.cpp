@@ -1,6 +1,7 @@
 #include "files/archive_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -33,9 +34,7 @@ protected:
     void SetUp() override {
         static std::atomic<int> serial{0};
         dir_ = fs::temp_directory_path() /
-               ("trimora_archive_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                std::to_string(serial++));
+               ("trimora_archive_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

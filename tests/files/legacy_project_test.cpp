@@ -1,6 +1,7 @@
 #include "files/legacy_project.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -42,10 +43,8 @@ class LegacyProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> serial{0};
-        dir_ =
-            fs::temp_directory_path() /
-            ("trimora_legacy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + std::to_string(serial++));
+        dir_ = fs::temp_directory_path() /
+               ("trimora_legacy_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

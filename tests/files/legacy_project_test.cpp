@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/project_document.h"
+#include "support/test_files.h"
 
 namespace trimora {
 namespace {
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(TRIMORA_TEST_DATA_DIR) / "legacy";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // Replaces the first occurrence, failing the test when the text is not there.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

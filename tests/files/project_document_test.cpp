@@ -1,5 +1,7 @@
 #include "files/project_document.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,17 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);

@@ -13,23 +13,15 @@
 
 #include "core/tables.h"
 #include "files/project_session.h"
+#include "support/test_files.h"
 
 namespace trimora {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // The text between the first `from` and the `to` after it, both included, taken out.
 std::string Without(std::string text, const std::string& from, const std::string& to) {

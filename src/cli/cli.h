@@ -114,6 +114,10 @@ bool WriteOutputFile(const Context& context, const std::string& path, const std:
 // A whole number between low and high, written with at most three digits.
 std::optional<int> ParseSmallInt(const std::string& text, int low, int high);
 
+// The --time of a best-yield run: a plain decimal number of seconds (digits with at most one
+// full stop), greater than 0 and at most a day.
+std::optional<double> ParseBestSeconds(const std::string& text);
+
 struct Command {
     std::string_view name;
     std::string_view usage;  // the synopsis and the subcommand's own options

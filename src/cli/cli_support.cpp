@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -48,6 +49,28 @@ std::optional<int> ParseSmallInt(const std::string& text, int low, int high) {
     }
     if (v < low || v > high) return std::nullopt;
     return v;
+}
+
+std::optional<double> ParseBestSeconds(const std::string& text) {
+    // Plain digits only: no sign, exponent, "inf" or "nan", and not so long that the number
+    // means nothing.
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    int digits = 0;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++points;
+        else if (c >= '0' && c <= '9')
+            ++digits;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(seconds > 0) || seconds > 86400) return std::nullopt;
+    return seconds;
 }
 
 namespace {

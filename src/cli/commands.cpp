@@ -12,6 +12,8 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--manual", false},
     {"--alpha"},
     {"--target"},
+    {"--best", false},
+    {"--time"},
     {"--pdf"},
     {"--per-page"},
     {"--dpi"},
@@ -50,7 +52,12 @@ constexpr char kOptimiseUsage[] =
     "                     combination of every sheet\n"
     "  --alpha A          manual search: starting waste tolerance (default 0.001)\n"
     "  --target T         manual search: target yield in whole percent (default "
-    "92)\n" TRIMORA_PDF_USAGE
+    "92)\n"
+    "  --best             search for the layouts that use the least sheet material, for a\n"
+    "                     time budget; every sheet is cut with through cuts\n"
+    "  --time SECONDS     best-yield search: the budget, a number of seconds up to 86400\n"
+    "                     such as 30 or 0.5 (default: BestTime of the settings, "
+    "10)\n" TRIMORA_PDF_USAGE
     "  --dxf FILE         write the layouts as a DXF drawing\n"
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";

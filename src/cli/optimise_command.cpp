@@ -18,6 +18,13 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         if (!target || *target > 100) return ExitCode::Usage;
         manual.targetYield = *target;
     }
+    // The best-yield search is a third way to lay out; its budget means nothing to the others.
+    const bool best = arguments.Has("--best");
+    if (best && arguments.Has("--manual")) return ExitCode::Usage;
+    std::optional<double> seconds;
+    if (const std::string* v = arguments.Value("--time")) {
+        if (!best || !(seconds = ParseBestSeconds(*v))) return ExitCode::Usage;
+    }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
     // The project is written under exactly the name given, so the name must be one a project
     // file can have; this is checked before the run.
@@ -57,6 +64,10 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
             context.Report(refused);
             return ExitCode::Refused;
         }
+    } else if (best) {
+        BestYieldOptions options = session.BestOptions();
+        if (seconds) options.seconds = *seconds;
+        session.LayOutBest(options);
     } else {
         session.LayOutAutomatically();
     }

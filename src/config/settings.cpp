@@ -24,6 +24,8 @@ struct Field {
         member;
     int32_t min = kIntMin;
     int32_t max = kIntMax;
+    // A number outside the range is brought to its nearer end instead of the default.
+    bool clamp = false;
 };
 
 // Main-window values in the order they are read at start.
@@ -75,6 +77,8 @@ const std::vector<Field>& MainFields() {
         {"frmstate", &Settings::frmstate, 0, 2},
         {"manparam", &Settings::manparam, 0, 2},
         {"autoparam", &Settings::autoparam, 0, 2},
+        // A damaged budget must make a best-yield run neither endless nor instant.
+        {"BestTime", &Settings::BestTime, kBestTimeMin, kBestTimeMax, true},
     };
     return fields;
 }
@@ -126,6 +130,7 @@ constexpr const char* kSaveOrder[] = {
     "manparam",
     "ManualDuplicate",
     "autoparam",
+    "BestTime",
 };
 
 const std::vector<Field>& ImportFields() {
@@ -180,7 +185,9 @@ void ReadField(const KeyValueStore& store, const Field& field, Settings& s) {
                     s.*member = static_cast<float>(*value);
             } else {
                 const auto value = store.ReadInteger(field.name);
-                if (value && *value >= field.min && *value <= field.max)
+                if (value && field.clamp)
+                    s.*member = static_cast<T>(std::clamp(*value, field.min, field.max));
+                else if (value && *value >= field.min && *value <= field.max)
                     s.*member = static_cast<T>(*value);
             }
         },

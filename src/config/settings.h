@@ -11,6 +11,10 @@
 
 namespace trimora {
 
+// The range of the best-yield time budget (BestTime), in seconds.
+inline constexpr int32_t kBestTimeMin = 1;
+inline constexpr int32_t kBestTimeMax = 3600;
+
 struct Settings {
     // ---- main window, in the order the values are read at start ----
     std::string iLang;              // installer hand-over; "Finished" once taken over
@@ -58,6 +62,7 @@ struct Settings {
     int32_t frmstate = 0;   // 0 normal, 1 minimised, 2 maximised
     int32_t manparam = 2;   // manual search speed/quality 0..2
     int32_t autoparam = 2;  // automatic algorithm speed/quality 0..2
+    int32_t BestTime = 10;  // time budget of the best-yield search, whole seconds 1..3600
 
     // ---- spreadsheet import dialog ----
     std::string wbtable = " ";

@@ -1,6 +1,8 @@
 #include "files/project_session.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -76,6 +78,35 @@ void ProjectSession::LayOutAutomatically(const CandidateProgress& progress) {
     RunAutomaticLayout(project_.input, project_.result,
                        CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
                        progress);
+}
+
+BestYieldOptions ProjectSession::BestOptions() const {
+    BestYieldOptions options;
+    // The dialog keeps the value in range; a session fed from elsewhere must not run forever.
+    options.seconds = std::clamp(settings_->BestTime, kBestTimeMin, kBestTimeMax);
+    return options;
+}
+
+std::string BestSoFarLine(std::string_view text, int32_t sheets) {
+    std::string line(text);
+    const std::string count = std::to_string(sheets);
+    if (const size_t at = line.find("%1"); at != std::string::npos)
+        line.replace(at, 2, count);
+    else
+        line += count;
+    return line;
+}
+
+int BestProgressPosition(double fraction) {
+    // Not a number counts as nothing spent.
+    if (!(fraction > 0)) return 0;
+    if (fraction >= 1) return 100;
+    return static_cast<int>(fraction * 100);
+}
+
+void ProjectSession::LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop,
+                                const BestYieldProgressFn& progress) {
+    RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
 }
 
 int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {

@@ -5,11 +5,13 @@
 // what a window shows or the command line prints, and never asks anything itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/band_table.h"
@@ -17,6 +19,7 @@
 #include "core/project.h"
 #include "files/project_document.h"
 #include "optimiser/automatic_layout.h"
+#include "optimiser/best_yield.h"
 #include "optimiser/manual_search.h"
 #include "optimiser/run_preparation.h"
 #include "optimiser/stock.h"
@@ -29,6 +32,14 @@ inline constexpr int kTextFileExists = 27;        // after the path: overwrite t
 inline constexpr int kTextNothingToSave = 29;     // both tables empty, or the file not written
 inline constexpr int kTextCannotOpenFile = 31;    // the project file cannot be opened
 inline constexpr int kTextDamagedDocument = 288;  // the project document is damaged
+
+// The progress line of a best-yield run: the best sheet count so far.
+inline constexpr int kTextBestSoFar = 182;
+
+// Text 182 with the sheet count in place of its %1 (after the text when it has none).
+std::string BestSoFarLine(std::string_view text, int32_t sheets);
+// Where the progress bar (0..100) of a best-yield run stands: the share of its budget spent.
+int BestProgressPosition(double fraction);
 
 // How a finished run (or reopened result) turned out.
 struct RunOutcome {
@@ -108,6 +119,13 @@ public:
     Preparation PrepareRun();
     // The automatic layout over the prepared input, with the candidate count of the settings.
     void LayOutAutomatically(const CandidateProgress& progress = {});
+    // The best-yield search's options with the time budget of the settings (BestTime).
+    BestYieldOptions BestOptions() const;
+    // The best-yield search over the prepared input: the result records are replaced by the
+    // best layout found within options.seconds, or by the best one so far when `stop` is set.
+    // Progress is reported on the caller's thread.
+    void LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop = nullptr,
+                    const BestYieldProgressFn& progress = {});
     // The manual search without a window, best combination of every sheet. Returns 0 or the
     // language text of a refusal.
     int LayOutManually(const ManualLayoutOptions& options);

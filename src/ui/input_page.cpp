@@ -302,29 +302,35 @@ void InputPage::BuildBottomPanel(QWidget* panel) {
     Button4->setObjectName("Button4");
     Button1 = new QPushButton(Caption("Button1"), algorithm);
     Button1->setObjectName("Button1");
+    BestButton = new QPushButton(Caption("BestButton"), algorithm);
+    BestButton->setObjectName("BestButton");
     BitBtn15 = new QPushButton(Caption("BitBtn15"), algorithm);
     BitBtn15->setObjectName("BitBtn15");
     TableMinus = new QPushButton(Caption("TableMinus"), algorithm);
     TableMinus->setObjectName("TableMinus");
     // The stock buttons act once per result and wait for a run.
-    for (QPushButton* b : {Button4, Button1, BitBtn15, TableMinus}) {
-        b->setEnabled(b == Button4 || b == Button1);
+    for (QPushButton* b : {Button4, Button1, BestButton, BitBtn15, TableMinus}) {
+        b->setEnabled(b == Button4 || b == Button1 || b == BestButton);
         b->setMinimumHeight(30);
     }
     connect(Button4, &QPushButton::clicked, this, &InputPage::automaticRunRequested);
     connect(Button1, &QPushButton::clicked, this, &InputPage::manualRunRequested);
+    connect(BestButton, &QPushButton::clicked, this, &InputPage::bestRunRequested);
     connect(BitBtn15, &QPushButton::clicked, this, &InputPage::goodOffcutsRequested);
     connect(TableMinus, &QPushButton::clicked, this, &InputPage::usedSheetsRequested);
     QFont big = Button4->font();
     big.setBold(true);
     Button4->setFont(big);
     Button1->setFont(big);
+    BestButton->setFont(big);
     auto* buttons = new QGridLayout(algorithm);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(Button4, 0, 0);
     buttons->addWidget(Button1, 0, 1);
-    buttons->addWidget(BitBtn15, 1, 0);
-    buttons->addWidget(TableMinus, 1, 1);
+    // The third run under the other two: beside them it would take the statistics' width.
+    buttons->addWidget(BestButton, 1, 0, 1, 2);
+    buttons->addWidget(BitBtn15, 2, 0);
+    buttons->addWidget(TableMinus, 2, 1);
 
     auto* stats = new QWidget(panel);
     stats->setObjectName("panMainStat");

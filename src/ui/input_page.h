@@ -66,9 +66,10 @@ public:
 signals:
     // Any change of the input; the result shown on the preview page is stale now.
     void inputChanged();
-    // Button4: the automatic run; Button1: the manual run.
+    // Button4: the automatic run; Button1: the manual run; BestButton: the best-yield run.
     void automaticRunRequested();
     void manualRunRequested();
+    void bestRunRequested();
     // BitBtn15: good offcuts to stock; TableMinus: used sheets off the sheet table.
     void goodOffcutsRequested();
     void usedSheetsRequested();
@@ -178,6 +179,7 @@ private:
     QAction* Deleterow2 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button1 = nullptr;
+    QPushButton* BestButton = nullptr;
     QPushButton* BitBtn15 = nullptr;
     QPushButton* TableMinus = nullptr;
     QList<QLabel*> statCaptions_;

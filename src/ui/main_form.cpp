@@ -353,6 +353,7 @@ void TMainForm::CreatePages() {
     };
     connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
+    connect(pag1, &InputPage::bestRunRequested, this, &TMainForm::BestButtonClick);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
     connect(pag1, &InputPage::goodOffcutsRequested, this, &TMainForm::BitBtn15Click);
     connect(pag1, &InputPage::usedSheetsRequested, this, &TMainForm::TableMinusClick);
@@ -495,7 +496,7 @@ void TMainForm::ShowResults() {
     pag3->Refresh();
 }
 
-void TMainForm::Button4Click() {
+bool TMainForm::PrepareRun() {
     const Preparation preparation = session_.PrepareRun();
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
@@ -508,14 +509,35 @@ void TMainForm::Button4Click() {
                 CentredMessagePosition());
         if (preparation.row > 0)
             pag1->FocusCell(preparation.table, preparation.column, preparation.row);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TMainForm::Button4Click() {
+    if (!PrepareRun()) return;
     const int candidates = CandidateCountForAutoparam(settings_.autoparam);
     wndProgress->Start(LanguageText(kTextRunProgress), this);
     session_.LayOutAutomatically([this, candidates](int candidate) {
         wndProgress->SetPosition(ProgressPosition(candidate, candidates));
     });
     wndProgress->Finish();
+    pag3->Rewind();
+    FinishRun();
+}
+
+void TMainForm::BestButtonClick() {
+    if (!PrepareRun()) return;
+    const BestYieldOptions options = session_.BestOptions();
+    const std::string line = LanguageText(kTextBestSoFar).toStdString();
+    wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
+    session_.LayOutBest(
+        options, wndProgress->StopFlag(), [this, &line](const BestYieldProgress& progress) {
+            wndProgress->ShowBest(BestProgressPosition(progress.fraction),
+                                  QString::fromStdString(BestSoFarLine(line, progress.sheetsUsed)));
+        });
+    wndProgress->Finish();
+    // Stopped or not, the best layout found is the run's result.
     pag3->Rewind();
     FinishRun();
 }

@@ -106,6 +106,9 @@ public:
     void RebuildResults();
     // The automatic run (Button4 of the input page).
     void Button4Click();
+    // The best-yield run (BestButton of the input page): searches for the settings' time
+    // budget, or until Stop in the progress window, and shows the best layout found.
+    void BestButtonClick();
     // The stock buttons of the input page: good offcuts to stock, used sheets off the table.
     void BitBtn15Click();
     void TableMinusClick();
@@ -168,6 +171,9 @@ private:
     void WriteSettings();
     void ShowResults();
     // Shows what a finished run or a reopened result came to.
+    // The start of the automatic and the best-yield run: the session checks and sorts the
+    // tables; a refused run is explained here. True when the run can go on.
+    bool PrepareRun();
     void ShowRunOutcome(const RunOutcome& outcome);
     // The window's one way to show a language text.
     MessageAnswer Message(MessageKind kind, int number,

@@ -1,10 +1,21 @@
 #include "ui/progress_window.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace trimora {
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kPlainHeight = 60;
+constexpr int kBestHeight = 130;
+
+}  // namespace
 
 TwndProgress::TwndProgress(QWidget* parent) : QDialog(parent) {
     setObjectName("wndProgress");
@@ -15,18 +26,52 @@ TwndProgress::TwndProgress(QWidget* parent) : QDialog(parent) {
     Bar1->setObjectName("Bar1");
     Bar1->setRange(0, 100);
     Bar1->setValue(0);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    BitBtn1 = new QPushButton(this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TwndProgress::BitBtn1Click);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(Bar1);
-    setFixedSize(360, 60);
+    layout->addWidget(Label1);
+    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+    Label1->hide();
+    BitBtn1->hide();
+    setFixedSize(kWidth, kPlainHeight);
 }
 
-void TwndProgress::Start(const QString& caption, const QWidget* owner) {
+void TwndProgress::ShowCentred(const QString& caption, const QWidget* owner) {
     setWindowTitle(caption);
     Bar1->setValue(0);
     if (owner != nullptr) move(owner->frameGeometry().center() - rect().center());
     show();
     QCoreApplication::processEvents();
+}
+
+void TwndProgress::Start(const QString& caption, const QWidget* owner) {
+    best_ = false;
+    Label1->hide();
+    BitBtn1->hide();
+    setFixedSize(kWidth, kPlainHeight);
+    ShowCentred(caption, owner);
+}
+
+void TwndProgress::StartBest(const QString& caption, const QString& stopCaption,
+                             const QWidget* owner) {
+    best_ = true;
+    stop_ = false;
+    Label1->clear();
+    Label1->show();
+    BitBtn1->setText(stopCaption);
+    BitBtn1->setEnabled(true);
+    BitBtn1->show();
+    setFixedSize(kWidth, kBestHeight);
+    // Modality takes effect when the window is shown.
+    if (isVisible()) hide();
+    setWindowModality(Qt::ApplicationModal);
+    ShowCentred(caption, owner);
 }
 
 void TwndProgress::SetPosition(int position) {
@@ -35,8 +80,46 @@ void TwndProgress::SetPosition(int position) {
     Bar1->repaint();
 }
 
+void TwndProgress::ShowBest(int position, const QString& line) {
+    SetPosition(position);
+    if (Label1->text() != line) {
+        Label1->setText(line);
+        Label1->repaint();
+    }
+    emit bestShown();
+    QCoreApplication::processEvents();
+}
+
+void TwndProgress::BitBtn1Click() {
+    if (!best_) return;
+    stop_ = true;
+    // Pressed once is enough; the search ends at its next check.
+    BitBtn1->setEnabled(false);
+}
+
 void TwndProgress::Finish() {
     hide();
+    if (best_) {
+        best_ = false;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void TwndProgress::reject() {
+    if (best_) {
+        BitBtn1Click();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TwndProgress::closeEvent(QCloseEvent* event) {
+    if (best_) {
+        BitBtn1Click();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 }  // namespace trimora

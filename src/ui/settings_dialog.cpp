@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -279,9 +280,24 @@ void TFSettings::BuildLayoutTab(QWidget* page) {
         if (!filling_) settings_.autoparam = v;
     });
 
+    // The best-yield search's budget, beside the two searches' speed settings.
+    auto* bestBox = new QWidget(page);
+    auto* best = new QHBoxLayout(bestBox);
+    best->setContentsMargins(0, 0, 0, 0);
+    BestTime = new QSpinBox(bestBox);
+    BestTime->setObjectName("BestTime");
+    BestTime->setRange(kBestTimeMin, kBestTimeMax);
+    best->addWidget(NewLabel("lbl_best_time", "Best-yield time (s)", bestBox));
+    best->addWidget(BestTime);
+    best->addStretch(1);
+    connect(BestTime, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!filling_) settings_.BestTime = v;
+    });
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group11);
     layout->addWidget(group12);
+    layout->addWidget(bestBox);
     layout->addStretch(1);
 }
 
@@ -455,6 +471,7 @@ void TFSettings::FormActivate() {
 
     TrackBar1->setValue(settings_.manparam);
     TrackBar2->setValue(settings_.autoparam);
+    BestTime->setValue(settings_.BestTime);
     kantiranje->setChecked(settings_.Kantiranje);
     LoadSema->setChecked(settings_.LoadSema);
     LoadReport->setChecked(settings_.LoadReport);

@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 
 namespace trimora {
@@ -105,6 +106,7 @@ private:
 
     QSlider* TrackBar1 = nullptr;
     QSlider* TrackBar2 = nullptr;
+    QSpinBox* BestTime = nullptr;
     QCheckBox* zvuk = nullptr;
     QLineEdit* SoundPath = nullptr;
     QPushButton* BitBtn1 = nullptr;

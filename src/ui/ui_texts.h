@@ -6,6 +6,7 @@ namespace trimora {
 
 inline constexpr int kTextUnsavedChanges = 11;    // save the changed project before it goes?
 inline constexpr int kTextRunProgress = 17;       // caption of the progress window
+inline constexpr int kTextStop = 64;              // the Stop buttons of the runs
 inline constexpr int kTextOpenDialogTitle = 167;  // title of the open dialogs
 inline constexpr int kTextSaveDialogTitle = 168;  // title of the save dialogs
 inline constexpr int kTextCannotOpenHelp = 205;   // the help file or the web page did not open

@@ -361,6 +361,49 @@ TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
     }
 }
 
+TEST_F(CliTest, BestYieldRunPlacesEveryPieceWithinItsBudget) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path out = dir_ / "best.trp";
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --best --time 0.5 --out " +
+                              out.string() + " --report " + (dir_ / "report.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(ReadFile(dir_ / "report.txt").find("SIDE"), std::string::npos);
+
+    Project back;
+    ProjectTexts texts;
+    ProjectDocumentSettings settings;
+    settings.unit = 0;
+    settings.loadSema = false;
+    ASSERT_EQ(LoadProject(back, texts, settings, {out.string(), false}).status, LoadStatus::Loaded);
+    ASSERT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
+    // Three sheets in stock: two of 2800 x 2070, one of 2500 x 1250 (sorted first).
+    for (const PlacedPart& placed : back.result.PlacedParts) {
+        EXPECT_GE(placed.sheet, 1);
+        EXPECT_LE(placed.sheet, 3);
+        EXPECT_LE(placed.x2, placed.sheet == 1 ? 25000 : 28000);
+        EXPECT_LE(placed.y2, placed.sheet == 1 ? 12500 : 20700);
+    }
+}
+
+TEST_F(CliTest, BestYieldOptionsThatCannotGoTogetherOrBeReadAreUsageErrors) {
+    const std::string kitchen = Write(Kitchen(), "kitchen.trp").string();
+    const std::string options[] = {
+        "--best --manual",     "--time 5",
+        "--manual --time 5",   "--best --time 0",
+        "--best --time 0.0",   "--best --time -1",
+        "--best --time abc",   "--best --time 1e3",
+        "--best --time inf",   "--best --time nan",
+        "--best --time 1.2.3", "--best --time .",
+        "--best --time 86401", "--best --time 99999999999999999999",
+        "--best --time",
+    };
+    for (const std::string& option : options) {
+        const CliRun run = RunCli("optimise " + kitchen + " --unit 0 " + option);
+        EXPECT_EQ(run.exitCode, 2) << option << "\n" << run.output;
+        EXPECT_NE(run.output.find("usage"), std::string::npos) << option;
+    }
+}
+
 // The page count of a PDF file as pdfinfo reads it, -1 when it cannot be read.
 int PdfPages(const fs::path& pdf) {
     const CliRun info = RunCommand("pdfinfo " + pdf.string());

@@ -91,7 +91,7 @@ TEST(IniText, NumbersAndRefusedWrites) {
 
 TEST(IniText, LoadSettingsReadsButNeverWrites) {
     IniFileStore store(ParseIniText("[Trimora_1.3]\niLang=Finished\nJezik=English\nJedMere=0\n"
-                                    "Testera=30\nAreaStyle=9\nCENA1=12.5\n"),
+                                    "Testera=30\nAreaStyle=9\nCENA1=12.5\nBestTime=0\n"),
                        "Trimora_1.3");
     const LoadedSettings loaded = LoadSettings(store, "/opt/trimora", "sr_RS");
     EXPECT_EQ(loaded.language, "English");
@@ -100,6 +100,7 @@ TEST(IniText, LoadSettingsReadsButNeverWrites) {
     EXPECT_EQ(loaded.settings.AreaStyle, 1);  // out of range: the default
     EXPECT_FLOAT_EQ(loaded.settings.CENA1, 12.5f);
     EXPECT_EQ(loaded.settings.autoparam, 2);  // missing: the default
+    EXPECT_EQ(loaded.settings.BestTime, 1);   // below its range: the shortest budget
     EXPECT_FALSE(store.ValueExists("autoparam"));
 }
 

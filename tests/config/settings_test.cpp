@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ const std::vector<std::string> kMainReadOrder = {
     "frmstate",
     "manparam",
     "autoparam",
+    "BestTime",
 };
 
 const std::vector<std::string> kSaveOrder = {
@@ -109,6 +111,7 @@ const std::vector<std::string> kSaveOrder = {
     "manparam",
     "ManualDuplicate",
     "autoparam",
+    "BestTime",
 };
 
 const std::vector<std::string> kImportOrder = {
@@ -256,6 +259,35 @@ TEST(LoadSettings, WrongKindOrRangeFallsBackToTheDefault) {
     EXPECT_EQ(store.ReadString("JedMere"), "abc");
 }
 
+TEST(LoadSettings, BestTimeIsBroughtIntoItsRange) {
+    struct Case {
+        std::optional<int32_t> stored;  // nullopt: a text where a number belongs
+        int32_t loaded;
+    };
+    const Case cases[] = {
+        {0, 1},
+        {-5, 1},
+        {1, 1},
+        {37, 37},
+        {3600, 3600},
+        {3601, 3600},
+        {std::numeric_limits<int32_t>::max(), 3600},
+        {std::nullopt, 10},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        if (c.stored)
+            store.Put("BestTime", *c.stored);
+        else
+            store.Put("BestTime", std::string("ten"));
+        EXPECT_EQ(LoadSettings(store, kFolder, "en").settings.BestTime, c.loaded)
+            << c.stored.value_or(-1);
+    }
+    MemoryStore fresh;
+    EXPECT_EQ(LoadSettings(fresh, kFolder, "en").settings.BestTime, 10);
+    EXPECT_EQ(fresh.ReadInteger("BestTime"), 10);
+}
+
 TEST(LoadSettings, ValidEdgeValuesAreTaken) {
     MemoryStore store;
     store.Put("Testera", int32_t{65535});
@@ -360,6 +392,7 @@ TEST(SaveSettings, RoundTripThroughTheStore) {
     s.frmpos = false;
     s.manparam = 0;
     s.autoparam = 1;
+    s.BestTime = 45;
     const WindowPlacement window{-5, 7, 1024, 768, 1};
     SaveSettings(store, s, "English", "C:\\p\\a.trp", window);
 

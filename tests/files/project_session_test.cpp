@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -53,6 +56,60 @@ protected:
     ProjectSession session_{settings_, bands_, [](int n) { return "text " + std::to_string(n); },
                             fs::path(TRIMORA_SOURCE_DATA_DIR)};
 };
+
+TEST_F(ProjectSessionTest, BestYieldRunReplacesTheResultAndKeepsItsBestWhenStopped) {
+    EnterSmallProject();
+    ASSERT_TRUE(RunAutomatically().Complete());
+    EXPECT_TRUE(session_.Stock().transferGoodOffcuts);
+
+    // Stopped before it starts: the best layout so far is still a whole result.
+    ASSERT_TRUE(session_.PrepareRun().Ready());
+    EXPECT_FALSE(session_.Stock().transferGoodOffcuts);
+    const std::atomic<bool> stop{true};
+    const std::thread::id caller = std::this_thread::get_id();
+    int reports = 0;
+    BestYieldOptions options = session_.BestOptions();
+    options.seconds = 0.2;
+    session_.LayOutBest(options, &stop, [&](const BestYieldProgress& progress) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_GE(progress.sheetsUsed, 1);
+        ++reports;
+    });
+    EXPECT_GE(reports, 1);
+    const RunOutcome run = session_.FinishRun();
+    EXPECT_TRUE(run.Complete());
+    // Replaced, not added to the automatic run's records.
+    EXPECT_EQ(session_.project().result.PlacedParts.size(), 5u);
+    // Half a sheet of parts: one sheet is enough.
+    const int32_t sheet = session_.project().result.PlacedParts.front().sheet;
+    for (const PlacedPart& placed : session_.project().result.PlacedParts) {
+        EXPECT_EQ(placed.sheet, sheet);
+        EXPECT_LE(placed.x2, 10000);
+        EXPECT_LE(placed.y2, 6000);
+    }
+    EXPECT_TRUE(session_.Stock().transferGoodOffcuts);
+}
+
+TEST(BestYieldProgressLine, SheetCountAndBarPosition) {
+    EXPECT_EQ(BestSoFarLine("Best so far: %1 sheets", 4), "Best so far: 4 sheets");
+    EXPECT_EQ(BestSoFarLine("Najbolje do sada: ", 12), "Najbolje do sada: 12");
+    EXPECT_EQ(BestSoFarLine("", 0), "0");
+    const std::pair<double, int> positions[] = {
+        {0, 0},   {0.005, 0}, {0.5, 50}, {0.999, 99},
+        {1, 100}, {7, 100},   {-0.2, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& [fraction, position] : positions)
+        EXPECT_EQ(BestProgressPosition(fraction), position) << fraction;
+}
+
+TEST_F(ProjectSessionTest, BestYieldBudgetComesFromTheSettingsWithinItsRange) {
+    const std::pair<int32_t, double> cases[] = {{10, 10}, {1, 1},       {0, 1},
+                                                {-3, 1},  {3600, 3600}, {99999, 3600}};
+    for (const auto& [stored, seconds] : cases) {
+        settings_.BestTime = stored;
+        EXPECT_EQ(session_.BestOptions().seconds, seconds) << stored;
+    }
+}
 
 TEST_F(ProjectSessionTest, AFinishedRunKeepsItsTextsAndOffersEachStockCommandOnce) {
     EnterSmallProject();

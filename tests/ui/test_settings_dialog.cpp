@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 
 #include "config/band_table.h"
@@ -20,6 +21,7 @@
 #include "core/tables.h"
 #include "program_folder_copy.h"
 #include "ui/details_dialog.h"
+#include "ui/language_applier.h"
 #include "ui/settings_dialog.h"
 #include "ui_test_support.h"
 
@@ -89,6 +91,7 @@ private slots:
         f.settings.DefFont = "Courier";
         f.settings.StatFontSize = 11;
         f.settings.LayoutSrafura = 12;
+        f.settings.BestTime = 45;
         f.dialog.FormActivate();
         QCOMPARE(f.dialog.windowTitle(), f.Text(49));
         QCOMPARE(f.Find<QLineEdit>("testera")->text(), "3.2");
@@ -96,6 +99,7 @@ private slots:
         QCOMPARE(f.Find<QLineEdit>("cena1")->text(), "1234.57");
         QCOMPARE(f.Find<QSlider>("TrackBar1")->value(), 0);
         QCOMPARE(f.Find<QSlider>("TrackBar2")->value(), 2);
+        QCOMPARE(f.Find<QSpinBox>("BestTime")->value(), 45);
         QVERIFY(f.UnitButton(0)->isChecked());
         QVERIFY(f.Find<QWidget>("RadioGroup1")->findChildren<QRadioButton*>().at(2)->isChecked());
         QCOMPARE(f.Find<QLabel>("lbl_font")->text(), "Courier 11 pt");
@@ -104,6 +108,24 @@ private slots:
         QVERIFY(f.Find<QComboBox>("ComboBox1")->findText("Srpski") >= 0);
         // Filling writes nothing back.
         QCOMPARE(f.settings.CENA1, 1234.5678f);
+    }
+
+    void bestTimeKeepsItsRangeAndTakesItsTexts() {
+        test::ProgramFolderCopy folder;
+        Fixture f;
+        auto* spin = f.Find<QSpinBox>("BestTime");
+        QCOMPARE(f.settings.BestTime, 10);
+        QCOMPARE(spin->value(), 10);
+        // Typed beyond either end, the value stays within one second and an hour.
+        spin->setValue(0);
+        QCOMPARE(f.settings.BestTime, 1);
+        spin->setValue(100000);
+        QCOMPARE(f.settings.BestTime, 3600);
+        ApplyLanguage(&f.dialog, kFormSettings, f.texts);
+        QCOMPARE(f.Find<QLabel>("lbl_best_time")->text(), f.Text(181));
+        QVERIFY(!f.Text(181).isEmpty());
+        QCOMPARE(spin->toolTip(), f.Text(183));
+        QVERIFY(!f.Text(183).isEmpty());
     }
 
     void controlsWriteTheirSettings() {
@@ -120,7 +142,9 @@ private slots:
         f.Find<QLineEdit>("CompanyName")->setText("Stolarija");
         f.Find<QComboBox>("ComboBox2")->setEditText("yyyy-mm-dd");
         f.Find<QScrollBar>("ScrollBar1")->setValue(5);
+        f.Find<QSpinBox>("BestTime")->setValue(90);
         QCOMPARE(f.settings.autoparam, 0);
+        QCOMPARE(f.settings.BestTime, 90);
         QCOMPARE(f.settings.manparam, 1);
         QVERIFY(f.settings.Kantiranje);
         QVERIFY(banding);

@@ -1,33 +1,129 @@
 #include "optimiser/best_yield.h"
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <utility>
 
 #include "optimiser/automatic_layout.h"
+#include "optimiser/best_yield_search.h"
+#include "optimiser/guillotine.h"
 
 namespace trimora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+}  // namespace
 
 BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                                        const std::vector<PartInput>& parts,
                                        const BestYieldOptions& options,
-                                       const std::atomic<bool>* /*stop*/,
+                                       const std::atomic<bool>* stop,
                                        const BestYieldProgressFn& progress) {
-    LayoutRandom random(LayoutRandom::kStartState + options.seed);
-    AutomaticLayout automatic = ComputeAutomaticLayout(sheets, parts, options.automaticCandidates,
-                                                       random, {}, options.threads);
-    BestYieldLayout layout;
-    layout.PlacedParts = std::move(automatic.PlacedParts);
-    layout.Offcuts = std::move(automatic.Offcuts);
-    layout.summary.placedCount = static_cast<int64_t>(layout.PlacedParts.size());
-    for (const PartInput& p : parts) layout.summary.totalPieces += p.quantity;
-    std::vector<bool> used(sheets.size() + 1, false);
-    for (const PlacedPart& p : layout.PlacedParts)
-        if (p.sheet >= 1 && static_cast<size_t>(p.sheet) <= sheets.size()) used[p.sheet] = true;
-    for (const SheetInstance& s : sheets)
-        if (s.number >= 1 && static_cast<size_t>(s.number) < used.size() && used[s.number]) {
-            ++layout.summary.sheetsUsed;
-            layout.summary.areaUsed += static_cast<int64_t>(s.length) * s.width;
+    const Clock::time_point start = Clock::now();
+    best::Problem problem(sheets, parts);
+
+    // The automatic layout is the first result: the search only ever replaces it with a
+    // better one, so it is never worse than what the automatic button would give.
+    LayoutRandom random(options.automaticRandomState);
+    const AutomaticLayout automatic = ComputeAutomaticLayout(
+        sheets, parts, std::max(options.automaticCandidates, 1), random, {}, options.threads);
+
+    int threads = options.threads;
+    if (threads <= 0) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        threads = cores >= 2 ? 2 : 1;
+    }
+    threads = std::clamp(threads, 1, 8);
+
+    best::Shared shared(problem);
+    shared.Offer(problem.FromLayout(automatic.PlacedParts, automatic.Offcuts));
+
+    const bool timed = options.seconds > 0;
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(timed ? options.seconds : 0));
+    std::atomic<bool> finish{false};
+    auto keepGoing = [&]() {
+        if (finish.load(std::memory_order_relaxed)) return false;
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        if (timed && Clock::now() >= deadline) return false;
+        return true;
+    };
+
+    auto summaryOf = [&](const best::Solution& s) {
+        BestYieldProgress p;
+        p.sheetsUsed = static_cast<int32_t>(s.bins.size());
+        p.areaUsed = s.area;
+        p.placedCount = problem.PlaceableCount() - static_cast<int64_t>(s.pool.size());
+        p.totalPieces = problem.TotalPieces();
+        p.elapsed = Seconds(start);
+        p.fraction = timed ? std::clamp(p.elapsed / options.seconds, 0.0, 1.0) : 0.0;
+        return p;
+    };
+
+    if (!shared.Optimal() && keepGoing()) {
+        std::mutex doneMutex;
+        std::condition_variable doneSignal;
+        int running = threads;
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(threads));
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t]() {
+                best::Search search(problem, shared,
+                                    options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t));
+                search.Run(options.maxSteps, keepGoing);
+                {
+                    std::lock_guard<std::mutex> lock(doneMutex);
+                    --running;
+                }
+                doneSignal.notify_all();
+            });
         }
+        int64_t lastVersion = -1;
+        {
+            std::unique_lock<std::mutex> lock(doneMutex);
+            while (running > 0) {
+                doneSignal.wait_for(lock, std::chrono::milliseconds(50));
+                if (running == 0) break;
+                lock.unlock();
+                if (shared.Optimal()) finish = true;
+                if (progress) {
+                    const auto [solution, version] = shared.Snapshot();
+                    (void)version;
+                    progress(summaryOf(solution));
+                    lastVersion = version;
+                }
+                lock.lock();
+            }
+        }
+        for (std::thread& w : workers) w.join();
+        (void)lastVersion;
+    }
+
+    const best::Solution chosen = shared.Snapshot().first;
+    BestYieldLayout layout;
+    problem.ToLayout(chosen, layout.PlacedParts, layout.Offcuts);
+    layout.summary = summaryOf(chosen);
     layout.summary.fraction = 1;
+    // Whatever the search did, the shop gets layouts its saw can cut: a result that is not
+    // falls back to the automatic layout (which the choice of candidates keeps cuttable).
+    if (!AllSheetsGuillotineCuttable(sheets, layout.PlacedParts, layout.Offcuts)) {
+        layout.PlacedParts = automatic.PlacedParts;
+        layout.Offcuts = automatic.Offcuts;
+        layout.summary = summaryOf(problem.FromLayout(automatic.PlacedParts, automatic.Offcuts));
+        layout.summary.fraction = 1;
+    }
     if (progress) progress(layout.summary);
     return layout;
 }
@@ -43,6 +139,13 @@ void RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYiel
     }
     result.PlacedParts = std::move(layout.PlacedParts);
     result.Offcuts = std::move(layout.Offcuts);
+}
+
+int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,
+                             const std::vector<PartInput>& parts) {
+    std::vector<SheetInstance> sheets{{sheetLength, sheetWidth, 1, 1, 1}};
+    const best::Problem problem(sheets, parts);
+    return problem.LowerBound();
 }
 
 }  // namespace trimora

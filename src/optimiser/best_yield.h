@@ -25,8 +25,10 @@ struct BestYieldOptions {
     // time limit (seconds <= 0) the result depends only on the input and the seed: tests use it.
     int64_t maxSteps = 0;
     uint64_t seed = 1;
-    // Candidates of the automatic layout the search starts from.
+    // The automatic layout the search starts from: its candidates and where its generator
+    // starts (the program's generator starts here too).
     int automaticCandidates = 300;
+    uint64_t automaticRandomState = 22695478;
 };
 
 // How the best result found so far looks.
@@ -65,5 +67,10 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
 void RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYieldOptions& options,
                         const std::atomic<bool>* stop = nullptr,
                         const BestYieldProgressFn& progress = {});
+
+// No layout of these pieces on sheets of this one size uses fewer sheets: the area bound, or
+// the pieces that are more than half the sheet both ways, of which no two share a sheet.
+int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,
+                             const std::vector<PartInput>& parts);
 
 }  // namespace trimora

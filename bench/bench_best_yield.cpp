@@ -1,0 +1,221 @@
+// The classic two-dimensional bin packing instances (classes I-X, 500 instances) laid out by
+// the automatic algorithm and by the best-yield search with a fixed budget per instance, with
+// our own lower bound, per class and in total.
+//
+//   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
+//                    [--per-class N] [--verbose]
+//
+// --jobs runs that many instances side by side (each with --threads threads); the figures of
+// record use one job with two threads, as a user's machine runs one search.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "optimiser/automatic_layout.h"
+#include "optimiser/best_yield.h"
+#include "optimiser/guillotine.h"
+
+namespace {
+
+using namespace trimora;
+using Clock = std::chrono::steady_clock;
+
+struct Instance {
+    std::string name;
+    int cls = 0;
+    int32_t binW = 0, binH = 0;
+    std::vector<PartInput> parts;
+    int32_t pieces = 0;
+};
+
+bool ParseInstance(const std::string& line, Instance& out) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string f; std::getline(in, f, ';');) fields.push_back(f);
+    if (fields.size() < 4) return false;
+    out.name = fields[0];
+    if (out.name.size() < 4 || out.name.rfind("cl", 0) != 0) return false;
+    out.cls = std::atoi(out.name.substr(2, 2).c_str());
+    out.binW = std::atoi(fields[2].c_str());
+    out.binH = std::atoi(fields[3].c_str());
+    for (size_t i = 4; i < fields.size(); ++i) {
+        int w = 0, h = 0, c = 1;
+        const int n = std::sscanf(fields[i].c_str(), "%d,%d,%d", &w, &h, &c);
+        if (n < 2) return false;
+        if (n == 2) c = 1;
+        PartInput p;
+        p.length = w;
+        p.width = h;
+        p.quantity = c;
+        p.row = static_cast<int32_t>(out.parts.size()) + 1;
+        p.grain = 0;
+        out.parts.push_back(p);
+        out.pieces += c;
+    }
+    return out.binW > 0 && out.binH > 0 && !out.parts.empty();
+}
+
+std::vector<SheetInstance> SheetsFor(const Instance& inst) {
+    std::vector<SheetInstance> sheets;
+    for (int32_t i = 0; i < inst.pieces; ++i)
+        sheets.push_back({inst.binW, inst.binH, inst.pieces, i + 1, 1});
+    return sheets;
+}
+
+int32_t SheetsUsed(const std::vector<PlacedPart>& parts) {
+    std::set<int32_t> used;
+    for (const PlacedPart& p : parts) used.insert(p.sheet);
+    return static_cast<int32_t>(used.size());
+}
+
+struct Outcome {
+    int64_t lower = 0;
+    int32_t automatic = 0, best = 0;
+    double automaticSeconds = 0, bestSeconds = 0;
+    bool complete = true, cuttable = true;
+};
+
+Outcome Run(const Instance& inst, double seconds, int threads) {
+    Outcome o;
+    const std::vector<SheetInstance> sheets = SheetsFor(inst);
+    o.lower = SheetCountLowerBound(inst.binW, inst.binH, inst.parts);
+
+    Clock::time_point t0 = Clock::now();
+    LayoutRandom random;
+    const AutomaticLayout automatic =
+        ComputeAutomaticLayout(sheets, inst.parts, 300, random, {}, threads);
+    o.automaticSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    o.automatic = SheetsUsed(automatic.PlacedParts);
+
+    BestYieldOptions options;
+    options.seconds = seconds;
+    options.threads = threads;
+    t0 = Clock::now();
+    const BestYieldLayout best = ComputeBestYieldLayout(sheets, inst.parts, options);
+    o.bestSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    o.best = SheetsUsed(best.PlacedParts);
+    o.complete = static_cast<int32_t>(best.PlacedParts.size()) == inst.pieces;
+    o.cuttable = AllSheetsGuillotineCuttable(sheets, best.PlacedParts, best.Offcuts);
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string file = "../shared/bench/classes-1-10.txt";
+    double seconds = 2;
+    int threads = 2, jobs = 1, perClass = 50;
+    bool verbose = false;
+    std::set<int> classes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--file") {
+            file = next();
+        } else if (a == "--seconds") {
+            seconds = std::atof(next().c_str());
+        } else if (a == "--threads") {
+            threads = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--jobs") {
+            jobs = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--per-class") {
+            perClass = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--classes") {
+            std::stringstream in(next());
+            for (std::string c; std::getline(in, c, ',');) classes.insert(std::atoi(c.c_str()));
+        } else if (a == "--verbose") {
+            verbose = true;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());
+        return 2;
+    }
+    std::vector<Instance> instances;
+    std::map<int, int> taken;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        Instance inst;
+        if (!ParseInstance(line, inst)) {
+            std::fprintf(stderr, "unreadable line: %.40s\n", line.c_str());
+            return 2;
+        }
+        if (!classes.empty() && !classes.count(inst.cls)) continue;
+        if (taken[inst.cls]++ >= perClass) continue;
+        instances.push_back(std::move(inst));
+    }
+
+    std::vector<Outcome> outcomes(instances.size());
+    std::atomic<size_t> nextIndex{0};
+    std::mutex printMutex;
+    std::vector<std::thread> pool;
+    for (int j = 0; j < jobs; ++j) {
+        pool.emplace_back([&]() {
+            for (size_t k = nextIndex++; k < instances.size(); k = nextIndex++) {
+                outcomes[k] = Run(instances[k], seconds, threads);
+                if (verbose) {
+                    std::lock_guard<std::mutex> lock(printMutex);
+                    const Outcome& o = outcomes[k];
+                    std::printf("%-12s lb %3lld auto %3d best %3d  %.2fs%s%s%s\n",
+                                instances[k].name.c_str(), static_cast<long long>(o.lower),
+                                o.automatic, o.best, o.bestSeconds,
+                                o.best > o.automatic ? "  WORSE" : "",
+                                o.complete ? "" : "  INCOMPLETE", o.cuttable ? "" : "  UNCUTTABLE");
+                    std::fflush(stdout);
+                }
+            }
+        });
+    }
+    for (std::thread& t : pool) t.join();
+
+    struct Row {
+        int count = 0;
+        int64_t lower = 0, automatic = 0, best = 0;
+        double automaticSeconds = 0, bestSeconds = 0;
+        int worse = 0, faults = 0;
+    };
+    std::map<int, Row> rows;
+    Row total;
+    for (size_t k = 0; k < instances.size(); ++k) {
+        const Outcome& o = outcomes[k];
+        for (Row* r : {&rows[instances[k].cls], &total}) {
+            ++r->count;
+            r->lower += o.lower;
+            r->automatic += o.automatic;
+            r->best += o.best;
+            r->automaticSeconds += o.automaticSeconds;
+            r->bestSeconds += o.bestSeconds;
+            r->worse += o.best > o.automatic ? 1 : 0;
+            r->faults += (!o.complete || !o.cuttable) ? 1 : 0;
+        }
+    }
+    std::printf("best-yield budget %.2f s per instance, %d thread(s), %d job(s)\n", seconds, threads,
+                jobs);
+    std::printf("%-6s %5s %8s %10s %9s %10s %9s %6s %7s\n", "class", "inst", "lower", "automatic",
+                "auto s", "best", "best s", "worse", "faults");
+    auto print = [](const char* name, const Row& r) {
+        std::printf("%-6s %5d %8lld %10lld %9.2f %10lld %9.1f %6d %7d\n", name, r.count,
+                    static_cast<long long>(r.lower), static_cast<long long>(r.automatic),
+                    r.automaticSeconds, static_cast<long long>(r.best), r.bestSeconds, r.worse,
+                    r.faults);
+    };
+    static const char* const kRoman[] = {"",   "I",   "II",   "III", "IV", "V",
+                                         "VI", "VII", "VIII", "IX",  "X"};
+    for (const auto& [cls, r] : rows) print(cls >= 1 && cls <= 10 ? kRoman[cls] : "?", r);
+    print("total", total);
+    return 0;
+}

@@ -1,0 +1,701 @@
+#include "optimiser/best_yield_search.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <numeric>
+#include <span>
+
+#include "optimiser/guillotine.h"
+
+namespace trimora::best {
+
+// ---- problem ------------------------------------------------------------------------------
+
+Problem::Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts) {
+    std::map<std::pair<int32_t, int32_t>, size_t> typeOf;
+    for (const SheetInstance& s : sheets) {
+        if (s.length <= 0 || s.width <= 0) continue;
+        auto [it, added] = typeOf.try_emplace({s.length, s.width}, types_.size());
+        if (added) {
+            SheetType t;
+            t.length = s.length;
+            t.width = s.width;
+            t.area = static_cast<int64_t>(s.length) * s.width;
+            types_.push_back(t);
+        }
+        types_[it->second].numbers.push_back(s.number);
+    }
+    // Cheapest first: where the search opens a sheet it looks for the first that fits.
+    std::stable_sort(types_.begin(), types_.end(),
+                     [](const SheetType& a, const SheetType& b) { return a.area < b.area; });
+
+    for (const PartInput& p : parts) {
+        if (p.quantity > 0) totalPieces_ += p.quantity;
+        if (p.length <= 0 || p.width <= 0 || p.quantity <= 0) continue;
+        Item item;
+        item.w = p.length;
+        item.h = p.width;
+        item.turn = p.grain != 1;
+        item.row = p.row;
+        item.area = static_cast<int64_t>(p.length) * p.width;
+        bool fitsSome = false;
+        items_.push_back(item);
+        for (int32_t t = 0; t < static_cast<int32_t>(types_.size()) && !fitsSome; ++t)
+            fitsSome = Fits(static_cast<int32_t>(items_.size() - 1), t);
+        items_.pop_back();
+        if (!fitsSome) continue;
+        for (int32_t q = 0; q < p.quantity; ++q) items_.push_back(item);
+    }
+
+    if (types_.size() == 1) {
+        const SheetType& t = types_[0];
+        int64_t area = 0, big = 0;
+        for (const Item& it : items_) {
+            area += it.area;
+            // No two such pieces share a sheet: two rectangles on a sheet always lie on
+            // either side of some line across it, which neither of these leaves room for.
+            const bool bigKept = 2 * it.w > t.length && 2 * it.h > t.width;
+            const bool bigTurned = 2 * it.h > t.length && 2 * it.w > t.width;
+            if (bigKept && (!it.turn || bigTurned)) ++big;
+        }
+        lowerBound_ = std::max((area + t.area - 1) / t.area, big);
+    }
+}
+
+bool Problem::Fits(int32_t item, int32_t type) const {
+    const Item& it = items_[static_cast<size_t>(item)];
+    const SheetType& t = types_[static_cast<size_t>(type)];
+    if (it.w <= t.length && it.h <= t.width) return true;
+    return it.turn && it.h <= t.length && it.w <= t.width;
+}
+
+bool Problem::Optimal(const Solution& s) const {
+    return s.pool.empty() && lowerBound_ > 0 &&
+           static_cast<int64_t>(s.bins.size()) <= lowerBound_;
+}
+
+namespace {
+
+int64_t LargestOffcut(const Solution& s) {
+    int64_t largest = 0;
+    for (const Bin& b : s.bins)
+        for (const Rect& r : b.free)
+            largest = std::max(largest, static_cast<int64_t>(r.x2 - r.x1) * (r.y2 - r.y1));
+    return largest;
+}
+
+}  // namespace
+
+bool Problem::Better(const Solution& a, const Solution& b) const {
+    if (a.pool.size() != b.pool.size()) return a.pool.size() < b.pool.size();
+    if (a.area != b.area) return a.area < b.area;
+    if (a.bins.size() != b.bins.size()) return a.bins.size() < b.bins.size();
+    return LargestOffcut(a) > LargestOffcut(b);
+}
+
+Solution Problem::FromLayout(const std::vector<PlacedPart>& parts,
+                             const std::vector<Offcut>& offcuts) const {
+    Solution s;
+    // Sheet number -> type.
+    std::map<int32_t, int32_t> typeOfNumber;
+    for (size_t t = 0; t < types_.size(); ++t)
+        for (int32_t n : types_[t].numbers) typeOfNumber[n] = static_cast<int32_t>(t);
+    // Pieces of each row not yet matched to a record.
+    std::map<int32_t, std::vector<int32_t>> free;
+    for (int32_t i = static_cast<int32_t>(items_.size()) - 1; i >= 0; --i)
+        free[items_[static_cast<size_t>(i)].row].push_back(i);
+
+    std::map<int32_t, size_t> binOfNumber;
+    for (const PlacedPart& p : parts) {
+        auto type = typeOfNumber.find(p.sheet);
+        auto pieces = free.find(p.row);
+        if (type == typeOfNumber.end() || pieces == free.end() || pieces->second.empty()) continue;
+        const int32_t item = pieces->second.back();
+        pieces->second.pop_back();
+        auto [it, added] = binOfNumber.try_emplace(p.sheet, s.bins.size());
+        if (added) {
+            s.bins.emplace_back();
+            s.bins.back().type = type->second;
+        }
+        Bin& bin = s.bins[it->second];
+        bin.places.push_back({item, p.x1, p.y1, p.rotated != 0});
+        bin.filled += items_[static_cast<size_t>(item)].area;
+    }
+    for (const Offcut& o : offcuts) {
+        auto it = binOfNumber.find(o.sheet);
+        if (it != binOfNumber.end()) s.bins[it->second].free.push_back({o.x1, o.y1, o.x2, o.y2});
+    }
+    for (auto& [row, pieces] : free)
+        for (int32_t item : pieces) s.pool.push_back(item);
+
+    // A sheet the saw cannot cut is packed anew or given up.
+    Packer packer(*this);
+    Rng rng(7);
+    std::vector<Bin> kept;
+    for (Bin& bin : s.bins) {
+        std::vector<PlacedPart> records;
+        std::vector<Offcut> offs;
+        const SheetType& t = types_[static_cast<size_t>(bin.type)];
+        for (const Place& pl : bin.places) {
+            const Item& it = items_[static_cast<size_t>(pl.item)];
+            const int32_t w = pl.rot ? it.h : it.w, h = pl.rot ? it.w : it.h;
+            records.push_back({1, pl.x, pl.y, pl.x + w, pl.y + h, pl.rot ? 1 : 0, it.row});
+        }
+        for (const Rect& r : bin.free) offs.push_back({1, r.x1, r.y1, r.x2, r.y2});
+        if (IsGuillotineCuttable({t.length, t.width, records, offs})) {
+            kept.push_back(std::move(bin));
+            continue;
+        }
+        std::vector<int32_t> order;
+        for (const Place& pl : bin.places) order.push_back(pl.item);
+        std::sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
+            return items_[static_cast<size_t>(a)].area > items_[static_cast<size_t>(b)].area;
+        });
+        Bin packed;
+        packed.type = bin.type;
+        bool done = false;
+        for (int rule = 0; rule < 12 && !done; ++rule)
+            done = packer.PackInOrder(t, order, rule, true, rng, packed) >= 0;
+        if (done) {
+            kept.push_back(std::move(packed));
+        } else {
+            for (int32_t item : order) s.pool.push_back(item);
+        }
+    }
+    s.bins = std::move(kept);
+    for (const Bin& b : s.bins) s.area += types_[static_cast<size_t>(b.type)].area;
+    return s;
+}
+
+void Problem::ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
+                       std::vector<Offcut>& offcuts) const {
+    parts.clear();
+    offcuts.clear();
+    // Within a size the fullest sheets take the first numbers, so the weakest sheet comes
+    // last, where a shop expects the remainder.
+    std::vector<std::pair<int32_t, size_t>> numbered;  // sheet number, bin
+    for (size_t t = 0; t < types_.size(); ++t) {
+        std::vector<size_t> bins;
+        for (size_t b = 0; b < s.bins.size(); ++b)
+            if (s.bins[b].type == static_cast<int32_t>(t) && !s.bins[b].places.empty())
+                bins.push_back(b);
+        std::stable_sort(bins.begin(), bins.end(), [&s](size_t a, size_t b) {
+            return s.bins[a].filled > s.bins[b].filled;
+        });
+        for (size_t k = 0; k < bins.size() && k < types_[t].numbers.size(); ++k)
+            numbered.push_back({types_[t].numbers[k], bins[k]});
+    }
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [number, b] : numbered) {
+        const Bin& bin = s.bins[b];
+        for (const Place& pl : bin.places) {
+            const Item& it = items_[static_cast<size_t>(pl.item)];
+            const int32_t w = pl.rot ? it.h : it.w, h = pl.rot ? it.w : it.h;
+            parts.push_back({number, pl.x, pl.y, pl.x + w, pl.y + h, pl.rot ? 1 : 0, it.row});
+        }
+        for (const Rect& r : bin.free)
+            if (r.x2 > r.x1 && r.y2 > r.y1) offcuts.push_back({number, r.x1, r.y1, r.x2, r.y2});
+    }
+}
+
+// ---- packers ------------------------------------------------------------------------------
+
+void Packer::Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng,
+                   std::vector<Rect>& into) {
+    const int32_t rw = r.x2 - r.x1 - w, rh = r.y2 - r.y1 - h;
+    // Across first: the strip above the piece runs the whole width of the rectangle.
+    const Rect acrossTop{r.x1, r.y1 + h, r.x2, r.y2};
+    const Rect acrossRight{r.x1 + w, r.y1, r.x2, r.y1 + h};
+    // Along first: the strip right of the piece runs its whole height.
+    const Rect alongRight{r.x1 + w, r.y1, r.x2, r.y2};
+    const Rect alongTop{r.x1, r.y1 + h, r.x1 + w, r.y2};
+    bool across;
+    switch (split) {
+        case 0: {
+            // Keep the larger remainder as large as it can be.
+            const int64_t a = std::max(static_cast<int64_t>(r.x2 - r.x1) * rh,
+                                       static_cast<int64_t>(rw) * h);
+            const int64_t b = std::max(static_cast<int64_t>(rw) * (r.y2 - r.y1),
+                                       static_cast<int64_t>(w) * rh);
+            across = a >= b;
+            break;
+        }
+        case 1:
+            across = rw <= rh;  // cut along the shorter leftover side
+            break;
+        case 2:
+            across = rw > rh;
+            break;
+        default:
+            across = rng.Below(2) == 0;
+            break;
+    }
+    const Rect& first = across ? acrossTop : alongRight;
+    const Rect& second = across ? acrossRight : alongTop;
+    if (first.x2 > first.x1 && first.y2 > first.y1) into.push_back(first);
+    if (second.x2 > second.x1 && second.y2 > second.y1) into.push_back(second);
+}
+
+int Packer::PackInOrder(const SheetType& type, const std::vector<int32_t>& order, int rule,
+                        bool mustAll, Rng& rng, Bin& out) {
+    out.places.clear();
+    out.free.clear();
+    out.filled = 0;
+    free_.clear();
+    free_.push_back({0, 0, type.length, type.width});
+    const bool byArea = (rule & 1) != 0;
+    const int split = (rule >> 1) % 4;
+    const auto& items = problem_.Items();
+    int placed = 0;
+    for (int32_t index : order) {
+        const Item& it = items[static_cast<size_t>(index)];
+        int best = -1;
+        bool bestRot = false;
+        int64_t bestScore = 0, bestTie = 0;
+        for (size_t f = 0; f < free_.size(); ++f) {
+            const Rect& r = free_[f];
+            const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
+            for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
+                const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
+                if (w > fw || h > fh) continue;
+                const int64_t shortSide = std::min(fw - w, fh - h);
+                const int64_t longSide = std::max(fw - w, fh - h);
+                const int64_t waste = static_cast<int64_t>(fw) * fh - it.area;
+                const int64_t score = byArea ? waste : shortSide;
+                const int64_t tie = byArea ? shortSide : longSide;
+                if (best < 0 || score < bestScore || (score == bestScore && tie < bestTie)) {
+                    best = static_cast<int>(f);
+                    bestRot = o != 0;
+                    bestScore = score;
+                    bestTie = tie;
+                }
+            }
+        }
+        if (best < 0) {
+            if (mustAll) return -1;
+            continue;
+        }
+        const Rect r = free_[static_cast<size_t>(best)];
+        free_[static_cast<size_t>(best)] = free_.back();
+        free_.pop_back();
+        const int32_t w = bestRot ? it.h : it.w, h = bestRot ? it.w : it.h;
+        out.places.push_back({index, r.x1, r.y1, bestRot});
+        out.filled += it.area;
+        Split(r, w, h, split, rng, free_);
+        ++placed;
+    }
+    out.free = free_;
+    return placed;
+}
+
+int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& candidates,
+                           const std::vector<double>& weight, int rule, Rng& rng, Bin& out) {
+    out.places.clear();
+    out.free.clear();
+    out.filled = 0;
+    free_.clear();
+    free_.push_back({0, 0, type.length, type.width});
+    used_.assign(candidates.size(), 0);
+    const auto& items = problem_.Items();
+    const int split = (rule >> 1) % 4;
+    const bool widest = (rule & 1) != 0;
+    int placed = 0;
+    while (!free_.empty()) {
+        // The most constrained rectangle: the one with the shortest side.
+        size_t pick = 0;
+        for (size_t f = 1; f < free_.size(); ++f) {
+            const Rect& a = free_[f];
+            const Rect& b = free_[pick];
+            const int32_t sa = std::min(a.x2 - a.x1, a.y2 - a.y1);
+            const int32_t sb = std::min(b.x2 - b.x1, b.y2 - b.y1);
+            if (sa < sb || (sa == sb && (a.y1 < b.y1 || (a.y1 == b.y1 && a.x1 < b.x1)))) pick = f;
+        }
+        const Rect r = free_[pick];
+        free_[pick] = free_.back();
+        free_.pop_back();
+        const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
+        const int32_t shortSide = std::min(fw, fh);
+        int best = -1;
+        bool bestRot = false;
+        double bestScore = 0;
+        int32_t bestFill = 0;
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            if (used_[c]) continue;
+            const Item& it = items[static_cast<size_t>(candidates[c])];
+            for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
+                const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
+                if (w > fw || h > fh) continue;
+                // How much of the rectangle's short side the piece spans.
+                const int32_t fill = fw <= fh ? w : h;
+                const double score = weight[static_cast<size_t>(candidates[c])];
+                bool better;
+                if (best < 0) {
+                    better = true;
+                } else if (widest) {
+                    better = fill > bestFill || (fill == bestFill && score > bestScore);
+                } else {
+                    better = score > bestScore || (score == bestScore && fill > bestFill);
+                }
+                if (better) {
+                    best = static_cast<int>(c);
+                    bestRot = o != 0;
+                    bestScore = score;
+                    bestFill = fill;
+                }
+            }
+        }
+        (void)shortSide;
+        if (best < 0) {
+            out.free.push_back(r);
+            continue;
+        }
+        used_[static_cast<size_t>(best)] = 1;
+        const int32_t index = candidates[static_cast<size_t>(best)];
+        const Item& it = items[static_cast<size_t>(index)];
+        const int32_t w = bestRot ? it.h : it.w, h = bestRot ? it.w : it.h;
+        out.places.push_back({index, r.x1, r.y1, bestRot});
+        out.filled += it.area;
+        Split(r, w, h, split, rng, free_);
+        ++placed;
+    }
+    return placed;
+}
+
+// ---- shared best --------------------------------------------------------------------------
+
+bool Shared::Offer(const Solution& s) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (has_ && !problem_.Better(s, best_)) return false;
+    best_ = s;
+    has_ = true;
+    version_.fetch_add(1, std::memory_order_acq_rel);
+    if (problem_.Optimal(best_)) optimal_.store(true, std::memory_order_release);
+    return true;
+}
+
+std::pair<Solution, int64_t> Shared::Snapshot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {best_, version_.load(std::memory_order_acquire)};
+}
+
+// ---- search -------------------------------------------------------------------------------
+
+Search::Search(const Problem& problem, Shared& shared, uint64_t seed)
+    : problem_(problem), shared_(shared), rng_(seed), packer_(problem) {}
+
+void Search::ResetWeights() {
+    const auto& items = problem_.Items();
+    weight_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) weight_[i] = static_cast<double>(items[i].area);
+}
+
+int32_t Search::UsedOfType(const Solution& s, int32_t type) const {
+    int32_t used = 0;
+    for (const Bin& b : s.bins)
+        if (b.type == type) ++used;
+    return used;
+}
+
+double Search::WeightOf(const Bin& b) const {
+    double w = 0;
+    for (const Place& p : b.places) w += weight_[static_cast<size_t>(p.item)];
+    return w;
+}
+
+bool Search::OpenSheetsForPool(Solution& s) {
+    bool opened = false;
+    const auto& items = problem_.Items();
+    const auto& types = problem_.Types();
+    while (!s.pool.empty()) {
+        // The largest waiting piece decides the size: the cheapest sheet in stock that takes it.
+        std::vector<int32_t> byArea = s.pool;
+        std::sort(byArea.begin(), byArea.end(), [&items](int32_t a, int32_t b) {
+            return items[static_cast<size_t>(a)].area > items[static_cast<size_t>(b)].area;
+        });
+        int32_t chosen = -1;
+        for (int32_t item : byArea) {
+            for (int32_t t = 0; t < static_cast<int32_t>(types.size()) && chosen < 0; ++t)
+                if (problem_.Fits(item, t) &&
+                    UsedOfType(s, t) < static_cast<int32_t>(types[static_cast<size_t>(t)].numbers.size()))
+                    chosen = t;
+            if (chosen >= 0) break;
+        }
+        if (chosen < 0) break;
+        trial_.type = chosen;
+        packer_.FillRectangles(types[static_cast<size_t>(chosen)], byArea, weight_, 0, rng_,
+                               trial_);
+        if (trial_.places.empty()) break;
+        s.bins.push_back(trial_);
+        s.area += types[static_cast<size_t>(chosen)].area;
+        mark_.assign(items.size(), 0);
+        for (const Place& p : trial_.places) mark_[static_cast<size_t>(p.item)] = 1;
+        std::erase_if(s.pool, [this](int32_t i) { return mark_[static_cast<size_t>(i)] != 0; });
+        opened = true;
+    }
+    return opened;
+}
+
+bool Search::Tighten(Solution& s) {
+    if (s.bins.empty()) return false;
+    const auto& types = problem_.Types();
+    // A single sheet can only give way to a smaller one.
+    const bool single = s.bins.size() == 1;
+    if (single) {
+        bool smaller = false;
+        for (int32_t t = 0; t < s.bins[0].type && !smaller; ++t)
+            smaller = !types[static_cast<size_t>(t)].numbers.empty();
+        if (!smaller) return false;
+    }
+    // Weakest sheets first; the first is taken most often, the next ones now and then.
+    std::vector<size_t> order(s.bins.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const double fa = static_cast<double>(s.bins[a].filled) /
+                          static_cast<double>(types[static_cast<size_t>(s.bins[a].type)].area);
+        const double fb = static_cast<double>(s.bins[b].filled) /
+                          static_cast<double>(types[static_cast<size_t>(s.bins[b].type)].area);
+        return fa < fb;
+    });
+    size_t k = 0;
+    while (k + 1 < order.size() && rng_.Below(2) == 0) ++k;
+    const size_t victim = order[k];
+    const int32_t type = s.bins[victim].type;
+    for (const Place& p : s.bins[victim].places) s.pool.push_back(p.item);
+    s.area -= types[static_cast<size_t>(type)].area;
+    s.bins.erase(s.bins.begin() + static_cast<std::ptrdiff_t>(victim));
+
+    // Half the time a smaller sheet in stock takes the closed one's place: a result on
+    // less material even with the same number of sheets.
+    if (single || rng_.Below(2) == 0) {
+        for (int32_t t = type - 1; t >= 0; --t) {
+            if (UsedOfType(s, t) >= static_cast<int32_t>(types[static_cast<size_t>(t)].numbers.size()))
+                continue;
+            Bin empty;
+            empty.type = t;
+            empty.free.push_back({0, 0, types[static_cast<size_t>(t)].length,
+                                  types[static_cast<size_t>(t)].width});
+            s.bins.push_back(empty);
+            s.area += types[static_cast<size_t>(t)].area;
+            break;
+        }
+    }
+    return true;
+}
+
+void Search::Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes) {
+    mark_.assign(problem_.Items().size(), 0);
+    for (const auto& [b, packed] : changes) {
+        for (const Place& p : s.bins[b].places) mark_[static_cast<size_t>(p.item)] |= 1;
+        for (const Place& p : packed->places) mark_[static_cast<size_t>(p.item)] |= 2;
+    }
+    // Pool pieces now on a sheet leave the pool; pieces on none of the sheets any more enter it.
+    std::erase_if(s.pool, [this](int32_t i) { return (mark_[static_cast<size_t>(i)] & 2) != 0; });
+    for (const auto& [b, packed] : changes)
+        for (const Place& p : s.bins[b].places)
+            if (mark_[static_cast<size_t>(p.item)] == 1) s.pool.push_back(p.item);
+    for (const auto& [b, packed] : changes) {
+        Bin& bin = s.bins[b];
+        std::swap(bin.places, packed->places);
+        std::swap(bin.free, packed->free);
+        bin.filled = packed->filled;
+    }
+}
+
+bool Search::TryInsert(Solution& s, int32_t poolIndex) {
+    const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
+    const auto& items = problem_.Items();
+    const auto& types = problem_.Types();
+    const int64_t area = items[static_cast<size_t>(item)].area;
+    const size_t count = s.bins.size();
+    if (count == 0) return false;
+    const size_t start = static_cast<size_t>(rng_.Below(static_cast<int32_t>(count)));
+    for (size_t k = 0; k < count; ++k) {
+        const size_t b = (start + k) % count;
+        Bin& bin = s.bins[b];
+        const SheetType& type = types[static_cast<size_t>(bin.type)];
+        if (bin.filled + area > type.area || !problem_.Fits(item, bin.type)) continue;
+        order_.clear();
+        for (const Place& p : bin.places) order_.push_back(p.item);
+        order_.push_back(item);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt == 0) {
+                std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
+                    return items[static_cast<size_t>(a)].area > items[static_cast<size_t>(c)].area;
+                });
+            } else if (attempt == 1) {
+                std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
+                    const Item& x = items[static_cast<size_t>(a)];
+                    const Item& y = items[static_cast<size_t>(c)];
+                    return std::max(x.w, x.h) > std::max(y.w, y.h);
+                });
+            } else {
+                // A random swap of neighbours in the area order.
+                for (size_t i = 0; i + 1 < order_.size(); ++i)
+                    if (rng_.Below(3) == 0) std::swap(order_[i], order_[i + 1]);
+            }
+            const int rule = attempt == 0 ? 0 : rng_.Below(8);
+            if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) >= 0) {
+                Commit(s, {{b, &trial_}});
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Search::TryExchange(Solution& s, int32_t poolIndex) {
+    const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
+    const auto& types = problem_.Types();
+    if (s.bins.empty()) return false;
+    const size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
+    Bin& bin = s.bins[b];
+    if (!problem_.Fits(item, bin.type)) return false;
+    const SheetType& type = types[static_cast<size_t>(bin.type)];
+    order_.clear();
+    for (const Place& p : bin.places) order_.push_back(p.item);
+    order_.push_back(item);
+    // Now and then a second pool piece joins.
+    if (s.pool.size() > 1 && rng_.Below(2) == 0) {
+        const int32_t other = s.pool[static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.pool.size())))];
+        if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
+    }
+    const double old = WeightOf(bin);
+    double bestWeight = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Bin& trial = attempt == 0 ? trial_ : trial2_;
+        if (attempt < 2) {
+            std::sort(order_.begin(), order_.end(), [this](int32_t a, int32_t c) {
+                return weight_[static_cast<size_t>(a)] > weight_[static_cast<size_t>(c)];
+            });
+            if (attempt == 1)
+                for (size_t i = 0; i + 1 < order_.size(); ++i)
+                    if (rng_.Below(3) == 0) std::swap(order_[i], order_[i + 1]);
+            packer_.PackInOrder(type, order_, rng_.Below(8), false, rng_, trial);
+        } else {
+            packer_.FillRectangles(type, order_, weight_, rng_.Below(8), rng_, trial);
+        }
+        const double w = WeightOf(trial);
+        if (w > bestWeight) {
+            bestWeight = w;
+            if (attempt > 0) std::swap(trial_, trial2_);
+        }
+    }
+    if (bestWeight > old * (1 + 1e-12) ||
+        (bestWeight >= old * (1 - 1e-12) && rng_.Below(4) == 0)) {
+        Commit(s, {{b, &trial_}});
+        return true;
+    }
+    return false;
+}
+
+bool Search::TryPairExchange(Solution& s, int32_t poolIndex) {
+    if (s.bins.size() < 2) return false;
+    const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
+    const auto& types = problem_.Types();
+    const size_t a = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
+    size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size() - 1)));
+    if (b >= a) ++b;
+    if (!problem_.Fits(item, s.bins[a].type) && !problem_.Fits(item, s.bins[b].type))
+        return false;
+    order_.clear();
+    for (const Place& p : s.bins[a].places) order_.push_back(p.item);
+    for (const Place& p : s.bins[b].places) order_.push_back(p.item);
+    order_.push_back(item);
+    const double old = WeightOf(s.bins[a]) + WeightOf(s.bins[b]);
+    std::sort(order_.begin(), order_.end(), [this](int32_t x, int32_t y) {
+        return weight_[static_cast<size_t>(x)] > weight_[static_cast<size_t>(y)];
+    });
+    for (size_t i = 0; i + 1 < order_.size(); ++i)
+        if (rng_.Below(4) == 0) std::swap(order_[i], order_[i + 1]);
+    const SheetType& ta = types[static_cast<size_t>(s.bins[a].type)];
+    const SheetType& tb = types[static_cast<size_t>(s.bins[b].type)];
+    if (rng_.Below(2) == 0)
+        packer_.FillRectangles(ta, order_, weight_, rng_.Below(8), rng_, trial_);
+    else
+        packer_.PackInOrder(ta, order_, rng_.Below(8), false, rng_, trial_);
+    mark_.assign(problem_.Items().size(), 0);
+    for (const Place& p : trial_.places) mark_[static_cast<size_t>(p.item)] = 1;
+    std::vector<int32_t> rest;
+    for (int32_t i : order_)
+        if (!mark_[static_cast<size_t>(i)]) rest.push_back(i);
+    if (rng_.Below(2) == 0)
+        packer_.FillRectangles(tb, rest, weight_, rng_.Below(8), rng_, trial2_);
+    else
+        packer_.PackInOrder(tb, rest, rng_.Below(8), false, rng_, trial2_);
+    const double now = WeightOf(trial_) + WeightOf(trial2_);
+    if (now > old * (1 + 1e-12)) {
+        Commit(s, {{a, &trial_}, {b, &trial2_}});
+        return true;
+    }
+    return false;
+}
+
+void Search::Step(Solution& s) {
+    // The heavier of two random pool pieces.
+    const int32_t n = static_cast<int32_t>(s.pool.size());
+    int32_t pick = rng_.Below(n);
+    const int32_t other = rng_.Below(n);
+    if (weight_[static_cast<size_t>(s.pool[static_cast<size_t>(other)])] >
+        weight_[static_cast<size_t>(s.pool[static_cast<size_t>(pick)])])
+        pick = other;
+    if (!TryInsert(s, pick)) {
+        if (rng_.Below(3) == 0)
+            TryPairExchange(s, pick);
+        else
+            TryExchange(s, pick);
+    }
+    // Pieces that wait grow heavier.
+    const auto& items = problem_.Items();
+    for (int32_t i : s.pool)
+        weight_[static_cast<size_t>(i)] += 0.05 * static_cast<double>(items[static_cast<size_t>(i)].area);
+}
+
+void Search::Restart() {
+    auto [global, version] = shared_.Snapshot();
+    (void)version;
+    if (problem_.Better(global, best_)) best_ = std::move(global);
+    cur_ = best_;
+    ResetWeights();
+    if (!cur_.pool.empty()) {
+        if (OpenSheetsForPool(cur_) && problem_.Better(cur_, best_)) {
+            best_ = cur_;
+            shared_.Offer(best_);
+        }
+    }
+    if (cur_.pool.empty()) Tighten(cur_);
+}
+
+void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
+    best_ = shared_.Snapshot().first;
+    ResetWeights();
+    Restart();
+    int64_t steps = 0, stall = 0;
+    const int64_t stallLimit = 300 + 20 * problem_.PlaceableCount();
+    while ((maxSteps <= 0 || steps < maxSteps) && ((steps & 31) != 0 || keepGoing())) {
+        ++steps;
+        if (cur_.pool.empty()) {
+            if (problem_.Better(cur_, best_)) {
+                best_ = cur_;
+                shared_.Offer(best_);
+            }
+            if (shared_.Optimal() || problem_.Optimal(best_)) break;
+            if (!Tighten(cur_)) break;
+            ResetWeights();
+            stall = 0;
+            continue;
+        }
+        Step(cur_);
+        ++stall;
+        if (cur_.pool.size() < best_.pool.size() && problem_.Better(cur_, best_)) {
+            best_ = cur_;
+            shared_.Offer(best_);
+        }
+        if (stall > stallLimit) {
+            Restart();
+            stall = 0;
+        }
+    }
+}
+
+}  // namespace trimora::best

@@ -1,0 +1,191 @@
+// The pieces of the best-yield search: the problem as the search sees it (pieces, sheet
+// sizes with their stock), one-sheet packers that make only through cuts, and the search
+// itself, run by one or more threads that share the best result.
+//
+// The search works with a fixed set of open sheets and a pool of pieces that are on none of
+// them. A result with an empty pool is complete; the search then closes its weakest sheet (or
+// swaps it for a cheaper size), puts that sheet's pieces into the pool and tries to empty the
+// pool again by repacking sheets with pool pieces. Each pool piece carries a weight that
+// grows while it waits, so the pieces that are hard to place are taken first and the pieces
+// that are easy to place are the ones pushed back to the pool.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "core/run_records.h"
+
+namespace trimora::best {
+
+struct Item {
+    int32_t w = 0, h = 0;  // extent along the sheet's length and width when not turned
+    bool turn = false;     // may be turned by a quarter
+    int32_t row = 0;
+    int64_t area = 0;
+};
+
+struct SheetType {
+    int32_t length = 0, width = 0;
+    int64_t area = 0;
+    std::vector<int32_t> numbers;  // the sheet instances of this size, in order
+};
+
+struct Place {
+    int32_t item = 0;
+    int32_t x = 0, y = 0;
+    bool rot = false;
+};
+
+struct Rect {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// One open sheet: which pieces lie on it and where, and what is left as offcuts.
+struct Bin {
+    int32_t type = 0;
+    std::vector<Place> places;
+    std::vector<Rect> free;
+    int64_t filled = 0;  // area of its pieces
+};
+
+struct Solution {
+    std::vector<Bin> bins;
+    std::vector<int32_t> pool;  // placeable pieces on no sheet
+    int64_t area = 0;           // sum of the open sheets' areas
+};
+
+class Problem {
+public:
+    Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts);
+
+    const std::vector<Item>& Items() const { return items_; }
+    const std::vector<SheetType>& Types() const { return types_; }
+    int64_t PlaceableCount() const { return static_cast<int64_t>(items_.size()); }
+    int64_t TotalPieces() const { return totalPieces_; }
+    // Whether the piece fits the empty sheet of the type in some allowed orientation.
+    bool Fits(int32_t item, int32_t type) const;
+    // Sheets of one size: no result uses fewer (0 when sizes differ).
+    int64_t LowerBound() const { return lowerBound_; }
+    // Nothing can beat this complete result.
+    bool Optimal(const Solution& s) const;
+
+    // A result in the records' terms, and back. Sheets whose layout the saw cannot cut are
+    // packed anew, or their pieces go to the pool.
+    Solution FromLayout(const std::vector<PlacedPart>& parts,
+                        const std::vector<Offcut>& offcuts) const;
+    void ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
+                  std::vector<Offcut>& offcuts) const;
+
+    // a is strictly better than b.
+    bool Better(const Solution& a, const Solution& b) const;
+
+private:
+    std::vector<Item> items_;
+    std::vector<SheetType> types_;
+    int64_t totalPieces_ = 0;
+    int64_t lowerBound_ = 0;
+};
+
+// A small generator of the search's own (xorshift*).
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL) {
+        if (s_ == 0) s_ = 1;
+    }
+    uint64_t Next() {
+        s_ ^= s_ >> 12;
+        s_ ^= s_ << 25;
+        s_ ^= s_ >> 27;
+        return s_ * 2685821657736338717ULL;
+    }
+    // 0 <= value < n (n > 0).
+    int32_t Below(int32_t n) {
+        return static_cast<int32_t>((Next() >> 33) % static_cast<uint64_t>(n));
+    }
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+
+private:
+    uint64_t s_;
+};
+
+// One-sheet packers. Every split is a through cut of the free rectangle it divides, so what
+// they lay out is cuttable by construction.
+class Packer {
+public:
+    explicit Packer(const Problem& problem) : problem_(problem) {}
+
+    // Places the pieces in the given order, each in the free rectangle that fits it best;
+    // with mustAll it gives up at the first piece that fits nowhere (returns -1), otherwise
+    // it skips such pieces. Returns the number placed. `rule` picks the fit and split rules.
+    int PackInOrder(const SheetType& type, const std::vector<int32_t>& order, int rule,
+                    bool mustAll, Rng& rng, Bin& out);
+    // Fills the sheet rectangle by rectangle, always the narrowest free rectangle first,
+    // with the heaviest candidate that fits it. Returns the number placed.
+    int FillRectangles(const SheetType& type, const std::vector<int32_t>& candidates,
+                       const std::vector<double>& weight, int rule, Rng& rng, Bin& out);
+
+private:
+    void Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng, std::vector<Rect>& into);
+
+    const Problem& problem_;
+    std::vector<Rect> free_;
+    std::vector<char> used_;
+};
+
+// The best result of all threads.
+class Shared {
+public:
+    explicit Shared(const Problem& problem) : problem_(problem) {}
+    // Keeps the offered result when it is better. Returns whether it was.
+    bool Offer(const Solution& s);
+    // A copy of the best, and how many times the best has changed.
+    std::pair<Solution, int64_t> Snapshot() const;
+    int64_t Version() const { return version_.load(std::memory_order_acquire); }
+    bool Optimal() const { return optimal_.load(std::memory_order_acquire); }
+
+private:
+    const Problem& problem_;
+    mutable std::mutex mutex_;
+    Solution best_;
+    bool has_ = false;
+    std::atomic<int64_t> version_{0};
+    std::atomic<bool> optimal_{false};
+};
+
+class Search {
+public:
+    Search(const Problem& problem, Shared& shared, uint64_t seed);
+    // Runs until maxSteps steps (0: no limit) or until keepGoing says no.
+    void Run(int64_t maxSteps, const std::function<bool()>& keepGoing);
+
+private:
+    void Restart();
+    bool OpenSheetsForPool(Solution& s);
+    bool Tighten(Solution& s);
+    void Step(Solution& s);
+    bool TryInsert(Solution& s, int32_t poolIndex);
+    bool TryExchange(Solution& s, int32_t poolIndex);
+    bool TryPairExchange(Solution& s, int32_t poolIndex);
+    // Replaces the layouts of the given sheets; the pool gains and loses pieces to match.
+    void Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes);
+    double WeightOf(const Bin& b) const;
+    int32_t UsedOfType(const Solution& s, int32_t type) const;
+    void ResetWeights();
+
+    const Problem& problem_;
+    Shared& shared_;
+    Rng rng_;
+    Packer packer_;
+    Solution cur_, best_;
+    std::vector<double> weight_;
+    std::vector<int32_t> order_;
+    std::vector<char> mark_;
+    Bin trial_, trial2_, keep_;
+};
+
+}  // namespace trimora::best

@@ -8,6 +8,8 @@ namespace trimora::cli {
 
 ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     ManualLayoutOptions manual;
+    // Without a given alpha nobody steers the search, so it steers itself on every sheet.
+    manual.steer = !arguments.Has("--alpha");
     if (const std::string* v = arguments.Value("--alpha")) {
         const std::optional<float> alpha = ParseManualAlpha(*v);
         if (!alpha || !(*alpha >= 0)) return ExitCode::Usage;

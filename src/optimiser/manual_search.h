@@ -221,6 +221,21 @@ struct ManualSheet {
     Tenths width = 0;
 };
 
+// A layout a search offered, kept apart from the search that made it.
+struct ManualLayout {
+    CombinationInfo info;
+    std::vector<ManualTriple> triples;
+};
+
+// Steering a headless search: the step a user adds to alpha (the +0.010 button), how many
+// searches in a row may bring no better layout, and the most searches of one sheet.
+inline constexpr double kSteerAlphaStep = 0.01;
+inline constexpr int32_t kSteerPatience = 4;
+inline constexpr int32_t kSteerMaxSearches = 15;
+// Searches that join no two pieces are not counted above; this bounds them (alpha 1 is
+// reached after about a hundred steps).
+inline constexpr int32_t kSteerMaxSteps = 120;
+
 enum class ManualAdvance {
     kNextSheet,      // a further sheet is current; the user presses Start for it
     kLastSheetUsed,  // show language text 10, then finish the run
@@ -255,6 +270,17 @@ public:
     // nullopt when there is nothing to accept.
     std::optional<ManualAdvance> Accept(Project& project, int32_t alternative,
                                         bool manualDuplicate);
+    // The same for a layout kept from an earlier search of the current sheet.
+    std::optional<ManualAdvance> Accept(Project& project, const ManualLayout& layout,
+                                        bool manualDuplicate);
+    // Searches the current sheet as a user steers it: a search at `alpha`, and while the
+    // best layout seen stays below the target yield, alpha raised by kSteerAlphaStep and a
+    // search again, until the target is reached, every piece that fits lies in the best
+    // layout, kSteerPatience searches in a row bring nothing better, kSteerMaxSearches
+    // searches were made or alpha reaches 1 (searches that join no two pieces count only
+    // towards kSteerMaxSteps). Returns the layout with the highest yield seen (the earliest
+    // of equal ones); nullopt when no search offered any.
+    std::optional<ManualLayout> SteeredSearch(float alpha, int32_t targetYield, int32_t n);
     // Prekini: drops the search data; the run is over.
     void Abandon();
 
@@ -306,11 +332,15 @@ struct ManualLayoutOptions {
     int32_t targetYield = 92;
     int manparam = 0;
     bool manualDuplicate = false;
+    // Steer alpha on every sheet, starting from `alpha` (ManualRun::SteeredSearch), and
+    // accept the best layout seen, instead of alternative 0 of one search at `alpha`.
+    bool steer = false;
 };
 
-// Runs the manual search without a user: on every sheet a whole search, alternative 0
-// accepted, duplicated when asked, until no part remains or no sheet can take one. The
-// result lands in project.result and the remaining quantities in project.input.PartWorks.
+// Runs the manual search without a user: on every sheet a whole search (or a steered one),
+// its best layout accepted, duplicated when asked, until no part remains or no sheet can
+// take one. The result lands in project.result and the remaining quantities in
+// project.input.PartWorks.
 // Returns 0, or language text 3 when no sheet can hold any part.
 int RunManualLayout(Project& project, const ManualLayoutOptions& options);
 

@@ -123,8 +123,14 @@ std::optional<ManualAdvance> ManualRun::Accept(Project& project, int32_t alterna
         alternative >= static_cast<int32_t>(alts.size()))
         return std::nullopt;
     const int32_t k = alts[alternative];
-    const CombinationInfo info = search_.AllEntry(k);
-    const std::vector<ManualTriple> triples = search_.AllTriples(k);
+    return Accept(project, {search_.AllEntry(k), search_.AllTriples(k)}, manualDuplicate);
+}
+
+std::optional<ManualAdvance> ManualRun::Accept(Project& project, const ManualLayout& layout,
+                                               bool manualDuplicate) {
+    if (!active_) return std::nullopt;
+    const CombinationInfo& info = layout.info;
+    const std::vector<ManualTriple>& triples = layout.triples;
     const int32_t s = sheet_.number;
     auto& parts = project.result.PlacedParts;
     auto& offcuts = project.result.Offcuts;
@@ -255,14 +261,64 @@ bool ManualRun::ChosenBelowTarget() const {
 
 // ---- headless run --------------------------------------------------------------------------
 
+std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t targetYield, int32_t n) {
+    // Once the best layout holds every remaining piece that fits the sheet, no alpha can
+    // place more.
+    int64_t fitting = 0;
+    for (const PartInput& p : parts_) {
+        const bool fits = (p.length <= sheet_.length && p.width <= sheet_.width) ||
+                          (p.grain == 0 && p.width <= sheet_.length && p.length <= sheet_.width);
+        if (fits) fitting += p.quantity;
+    }
+    const AreaTenths sheetArea = AreaTenths{sheet_.length} * sheet_.width;
+    const AreaTenths percentBase = std::max<AreaTenths>(1, sheetArea / 100);
+    std::optional<ManualLayout> best;
+    AreaTenths bestSheetWaste = 0;
+    int32_t withoutBetter = 0;
+    int32_t joiningSearches = 0;
+    for (int32_t step = 0; step < kSteerMaxSteps; ++step) {
+        // The value a user reaches by pressing +0.010 `step` times.
+        const auto stepAlpha =
+            static_cast<float>(static_cast<double>(alpha) + step * kSteerAlphaStep);
+        Search(stepAlpha, targetYield, n);
+        if (search_.Alternatives().empty()) break;
+        // A search in which no two pieces could be joined offers single pieces only; a user
+        // keeps raising alpha until joins appear, and such searches cost next to nothing.
+        const bool joined = search_.Generation() > 1 || search_.LastNewCount() > 0;
+        const int32_t k = search_.Alternatives().front();
+        const CombinationInfo info = search_.AllEntry(k);
+        const AreaTenths sheetWaste = info.waste + sheetArea - AreaTenths{info.length} * info.width;
+        if (!best || sheetWaste < bestSheetWaste) {
+            best = ManualLayout{info, search_.AllTriples(k)};
+            bestSheetWaste = sheetWaste;
+            withoutBetter = 0;
+        } else if (joined && ++withoutBetter >= kSteerPatience) {
+            break;
+        }
+        if (joined && ++joiningSearches >= kSteerMaxSearches) break;
+        const AreaTenths bestYield = 100 - bestSheetWaste / percentBase;
+        if (bestYield >= targetYield || best->info.pieces >= fitting) break;
+        // From alpha 1 on every join is allowed from the first generation: a larger one
+        // changes nothing.
+        if (!(stepAlpha < 1.0f)) break;
+    }
+    return best;
+}
+
 int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
     ManualRun run;
     if (const int error = run.Begin(project); error != 0) return error;
     const int32_t n = ManualCombinationLimit(options.manparam);
     for (;;) {
-        run.Search(options.alpha, options.targetYield, n);
-        const std::optional<ManualAdvance> advance =
-            run.Accept(project, 0, options.manualDuplicate);
+        std::optional<ManualAdvance> advance;
+        if (options.steer) {
+            const std::optional<ManualLayout> layout =
+                run.SteeredSearch(options.alpha, options.targetYield, n);
+            if (layout) advance = run.Accept(project, *layout, options.manualDuplicate);
+        } else {
+            run.Search(options.alpha, options.targetYield, n);
+            advance = run.Accept(project, 0, options.manualDuplicate);
+        }
         if (!advance || *advance != ManualAdvance::kNextSheet) break;
     }
     return 0;

@@ -336,6 +336,25 @@ TEST_F(CliTest, ManualSearchPlacesEveryPieceAndWritesTheReport) {
     }
 }
 
+TEST_F(CliTest, ManualSearchWithoutAlphaSteersItselfOnTheExample) {
+    // Searched once per sheet at alpha 0.001 the example's three sheets take 22 of its 29
+    // pieces; raising alpha sheet by sheet puts all of them on two.
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path report = dir_ / "steered.txt";
+    const CliRun steered =
+        RunCli("optimise " + example.string() + " --manual --report " + report.string());
+    ASSERT_EQ(steered.exitCode, 0) << steered.output;
+    const std::string text = ReadFile(report);
+    EXPECT_NE(text.find("Parts placed 29"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sheets used 2"), std::string::npos) << text;
+
+    const CliRun fixed =
+        RunCli("optimise " + example.string() + " --manual --alpha 0.001 --report " +
+               (dir_ / "fixed.txt").string());
+    EXPECT_EQ(fixed.exitCode, 1) << fixed.output;
+    EXPECT_NE(ReadFile(dir_ / "fixed.txt").find("Parts placed 22"), std::string::npos);
+}
+
 TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
     Project tooBig;
     AddSheet(tooBig, "1000", "600", "1");

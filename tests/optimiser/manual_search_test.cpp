@@ -563,6 +563,125 @@ TEST(ManualRun, EverySheetOfARunIsCuttable) {
     }
 }
 
+// ---- steered headless run ------------------------------------------------------------------
+
+// A cabinet shop's job: 30 part rows of sides, shelves, doors, fronts and rails, quantities 1
+// to 3, some rows grain-locked, sorted by area as the prepared input is.
+std::vector<PartInput> ShopJob(uint32_t seed) {
+    std::mt19937 rng(seed);
+    const Tenths lengths[] = {3000, 3500, 4000, 4500,  5000,  5600,  6000, 7200,
+                              7640, 8000, 9000, 10000, 12000, 15000, 20000};
+    const Tenths widths[] = {600, 1000, 1500, 2000, 3000, 3500, 3960, 4000, 4500, 5400, 5600, 6000};
+    std::uniform_int_distribution<int> length(0, 14), width(0, 11), extra(0, 200), quantity(1, 3),
+        grain(0, 1);
+    std::vector<PartInput> parts;
+    for (int r = 1; r <= 30; ++r) {
+        Tenths l = lengths[length(rng)] + extra(rng), w = widths[width(rng)] + extra(rng) / 2;
+        if (w > l) std::swap(l, w);
+        parts.push_back(Part(r, l, w, quantity(rng), grain(rng)));
+    }
+    std::sort(parts.begin(), parts.end(), [](const PartInput& a, const PartInput& b) {
+        return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
+    });
+    for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+    return parts;
+}
+
+int32_t SheetsUsed(const Project& project) {
+    std::vector<int32_t> sheets;
+    for (const PlacedPart& p : project.result.PlacedParts) sheets.push_back(p.sheet);
+    std::sort(sheets.begin(), sheets.end());
+    return static_cast<int32_t>(std::unique(sheets.begin(), sheets.end()) - sheets.begin());
+}
+
+ManualLayoutOptions Steered() {
+    ManualLayoutOptions options;
+    options.steer = true;
+    return options;
+}
+
+TEST(ManualRun, SteeredRunPlacesEveryPieceOfAShopJob) {
+    // Eight sheets hold the job only when they are used well: searched once at the starting
+    // alpha, most sheets take a few pieces and the stock runs out.
+    for (uint32_t seed : {2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<Sheet> stock(8, Sheet{28000, 20700});
+        Project fixed = MakeProject(stock, ShopJob(seed));
+        ASSERT_EQ(RunManualLayout(fixed, {}), 0);
+        EXPECT_LT(static_cast<int32_t>(fixed.result.PlacedParts.size()), fixed.input.TotalPieces);
+
+        Project project = MakeProject(stock, ShopJob(seed));
+        ASSERT_EQ(RunManualLayout(project, Steered()), 0);
+        EXPECT_EQ(static_cast<int32_t>(project.result.PlacedParts.size()),
+                  project.input.TotalPieces);
+        for (const PartWork& w : project.input.PartWorks) EXPECT_EQ(w.quantity, 0);
+        EXPECT_LE(SheetsUsed(project), 4);
+        ExpectSoundLayout(project);
+        EXPECT_TRUE(AllSheetsGuillotineCuttable(
+            project.input.SheetInstances, project.result.PlacedParts, project.result.Offcuts));
+    }
+}
+
+TEST(ManualRun, SteeredRunEndsWhenTheStockCannotHoldEverything) {
+    // Two sheets for a job of about sixty pieces, and a row that fits no sheet.
+    std::vector<PartInput> parts = ShopJob(4);
+    parts.insert(parts.begin(), Part(0, 30000, 1000, 2));
+    for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+    Project project = MakeProject({{28000, 20700}, {28000, 20700}}, parts);
+    ASSERT_EQ(RunManualLayout(project, Steered()), 0);
+    const auto placed = static_cast<int32_t>(project.result.PlacedParts.size());
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, project.input.TotalPieces);
+    int32_t left = 0;
+    for (const PartWork& w : project.input.PartWorks) left += w.quantity;
+    EXPECT_EQ(placed + left, project.input.TotalPieces);
+    EXPECT_EQ(project.input.PartWorks[0].quantity, 2);
+    EXPECT_EQ(SheetsUsed(project), 2);
+    ExpectSoundLayout(project);
+    EXPECT_TRUE(AllSheetsGuillotineCuttable(project.input.SheetInstances,
+                                            project.result.PlacedParts, project.result.Offcuts));
+
+    // Pieces that no alpha lets join: each sheet ends after its bounded number of searches
+    // and takes one piece.
+    Project apart = MakeProject({{1000, 800}, {1000, 800}}, {Part(1, 600, 500, 3)});
+    ManualLayoutOptions never = Steered();
+    never.alpha = -1e6f;
+    ASSERT_EQ(RunManualLayout(apart, never), 0);
+    EXPECT_EQ(apart.result.PlacedParts.size(), 2u);
+    EXPECT_EQ(apart.input.PartWorks[0].quantity, 1);
+}
+
+TEST(ManualRun, SteeringStopsAtTheTargetAndFixedAlphaKeepsOneSearch) {
+    // A job the first search fills beyond the target: steering changes nothing.
+    for (const int32_t target : {80, 92}) {
+        const std::vector<PartInput> parts{Part(1, 500, 400, 4), Part(2, 250, 400, 2)};
+        Project fixed = MakeProject({{1000, 800}, {1000, 800}}, parts);
+        ManualLayoutOptions options;
+        options.targetYield = target;
+        ASSERT_EQ(RunManualLayout(fixed, options), 0);
+        Project steered = MakeProject({{1000, 800}, {1000, 800}}, parts);
+        options.steer = true;
+        ASSERT_EQ(RunManualLayout(steered, options), 0);
+        EXPECT_EQ(steered.result.PlacedParts, fixed.result.PlacedParts) << target;
+        EXPECT_EQ(steered.result.Offcuts, fixed.result.Offcuts) << target;
+    }
+    // Without steering a run is one search per sheet at the given alpha, alternative 0
+    // accepted, exactly as a user who never touches alpha would do it.
+    const std::vector<Sheet> stock(8, Sheet{28000, 20700});
+    Project headless = MakeProject(stock, ShopJob(5));
+    ASSERT_EQ(RunManualLayout(headless, {}), 0);
+    Project byHand = MakeProject(stock, ShopJob(5));
+    ManualRun run;
+    ASSERT_EQ(run.Begin(byHand), 0);
+    std::optional<ManualAdvance> advance;
+    do {
+        run.Search(0.001f, 92, ManualCombinationLimit(0));
+        advance = run.Accept(byHand, 0, false);
+    } while (advance == ManualAdvance::kNextSheet);
+    EXPECT_EQ(headless.result.PlacedParts, byHand.result.PlacedParts);
+    EXPECT_EQ(headless.result.Offcuts, byHand.result.Offcuts);
+}
+
 // ---- preview -------------------------------------------------------------------------------
 
 class RecordingCanvas : public Canvas {

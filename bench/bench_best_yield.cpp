@@ -3,7 +3,10 @@
 // our own lower bound, per class and in total.
 //
 //   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
-//                    [--per-class N] [--verbose]
+//                    [--per-class N] [--steps N] [--verbose]
+//
+// --steps stops each search after that many steps (with --seconds 0 the figures then depend
+// only on the input: for comparing changes to the search).
 //
 // --jobs runs that many instances side by side (each with --threads threads); the figures of
 // record use one job with two threads, as a user's machine runs one search.
@@ -62,6 +65,11 @@ bool ParseInstance(const std::string& line, Instance& out) {
         out.parts.push_back(p);
         out.pieces += c;
     }
+    // The program hands the optimisers its part rows largest first.
+    std::stable_sort(out.parts.begin(), out.parts.end(), [](const PartInput& a, const PartInput& b) {
+        return static_cast<int64_t>(a.length) * a.width > static_cast<int64_t>(b.length) * b.width;
+    });
+    for (size_t i = 0; i < out.parts.size(); ++i) out.parts[i].row = static_cast<int32_t>(i) + 1;
     return out.binW > 0 && out.binH > 0 && !out.parts.empty();
 }
 
@@ -85,7 +93,7 @@ struct Outcome {
     bool complete = true, cuttable = true;
 };
 
-Outcome Run(const Instance& inst, double seconds, int threads) {
+Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps) {
     Outcome o;
     const std::vector<SheetInstance> sheets = SheetsFor(inst);
     o.lower = SheetCountLowerBound(inst.binW, inst.binH, inst.parts);
@@ -100,6 +108,7 @@ Outcome Run(const Instance& inst, double seconds, int threads) {
     BestYieldOptions options;
     options.seconds = seconds;
     options.threads = threads;
+    options.maxSteps = steps;
     t0 = Clock::now();
     const BestYieldLayout best = ComputeBestYieldLayout(sheets, inst.parts, options);
     o.bestSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
     double seconds = 2;
     int threads = 2, jobs = 1, perClass = 50;
     bool verbose = false;
+    int64_t steps = 0;
     std::set<int> classes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -133,6 +143,8 @@ int main(int argc, char** argv) {
         } else if (a == "--classes") {
             std::stringstream in(next());
             for (std::string c; std::getline(in, c, ',');) classes.insert(std::atoi(c.c_str()));
+        } else if (a == "--steps") {
+            steps = std::atoll(next().c_str());
         } else if (a == "--verbose") {
             verbose = true;
         } else {
@@ -166,7 +178,7 @@ int main(int argc, char** argv) {
     for (int j = 0; j < jobs; ++j) {
         pool.emplace_back([&]() {
             for (size_t k = nextIndex++; k < instances.size(); k = nextIndex++) {
-                outcomes[k] = Run(instances[k], seconds, threads);
+                outcomes[k] = Run(instances[k], seconds, threads, steps);
                 if (verbose) {
                     std::lock_guard<std::mutex> lock(printMutex);
                     const Outcome& o = outcomes[k];

@@ -1,6 +1,8 @@
 #include "optimiser/best_yield_search.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <numeric>
@@ -9,6 +11,22 @@
 #include "optimiser/guillotine.h"
 
 namespace trimora::best {
+
+namespace {
+double Tune(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v ? std::atof(v) : fallback;
+}
+const double kStallBase = Tune("TY_STALL_BASE", 300);
+const double kStallN = Tune("TY_STALL_N", 20);
+const double kWeightInc = Tune("TY_WINC", 0.05);
+const int kInsertAttempts = static_cast<int>(Tune("TY_INS_ATT", 3));
+const int kPairDen = static_cast<int>(Tune("TY_PAIR", 3));
+const int kEqualDen = static_cast<int>(Tune("TY_EQ", 4));
+const int64_t kDfsNodes = static_cast<int64_t>(Tune("TY_DFS_NODES", 400));
+thread_local int64_t dbgDfsCalls = 0, dbgDfsHits = 0, dbgInsertHits = 0, dbgExch = 0;
+const size_t kDfsMaxItems = static_cast<size_t>(Tune("TY_DFS_MAXN", 10));
+}  // namespace
 
 // ---- problem ------------------------------------------------------------------------------
 
@@ -362,6 +380,83 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
     return placed;
 }
 
+bool Packer::SearchAll(const SheetType& type, const std::vector<int32_t>& items,
+                       int64_t nodeLimit, Bin& out) {
+    dfsItems_ = items;
+    dfsUsed_.assign(items.size(), 0);
+    dfsPlaces_.clear();
+    free_.clear();
+    free_.push_back({0, 0, type.length, type.width});
+    int64_t remaining = 0;
+    for (int32_t i : items) remaining += problem_.Items()[static_cast<size_t>(i)].area;
+    nodes_ = 0;
+    nodeLimit_ = nodeLimit;
+    if (!Dfs(static_cast<int>(items.size()), remaining, type.area)) return false;
+    out.places = dfsPlaces_;
+    out.free = free_;
+    out.filled = 0;
+    for (const Place& p : out.places) out.filled += problem_.Items()[static_cast<size_t>(p.item)].area;
+    return true;
+}
+
+bool Packer::Dfs(int left, int64_t leftArea, int64_t freeArea) {
+    if (left == 0) return true;
+    if (++nodes_ > nodeLimit_ || leftArea > freeArea || free_.empty()) return false;
+    const auto& items = problem_.Items();
+    // The narrowest free rectangle: it takes the fewest pieces, so it branches least.
+    size_t pick = 0;
+    for (size_t f = 1; f < free_.size(); ++f) {
+        const Rect& a = free_[f];
+        const Rect& b = free_[pick];
+        if (std::min(a.x2 - a.x1, a.y2 - a.y1) < std::min(b.x2 - b.x1, b.y2 - b.y1)) pick = f;
+    }
+    const Rect r = free_[pick];
+    free_[pick] = free_.back();
+    free_.pop_back();
+    const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
+    const int64_t rArea = static_cast<int64_t>(fw) * fh;
+    for (size_t c = 0; c < dfsItems_.size(); ++c) {
+        if (dfsUsed_[c]) continue;
+        const Item& it = items[static_cast<size_t>(dfsItems_[c])];
+        // Pieces of the same size are interchangeable: try the first unused one only.
+        bool seen = false;
+        for (size_t d = 0; d < c && !seen; ++d) {
+            const Item& o = items[static_cast<size_t>(dfsItems_[d])];
+            seen = !dfsUsed_[d] && o.w == it.w && o.h == it.h && o.turn == it.turn;
+        }
+        if (seen) continue;
+        for (int o = 0; o < (it.turn && it.w != it.h ? 2 : 1); ++o) {
+            const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
+            if (w > fw || h > fh) continue;
+            const int splits = (w == fw || h == fh) ? 1 : 2;
+            for (int sp = 0; sp < splits; ++sp) {
+                const size_t base = free_.size();
+                Rng unused(1);
+                Split(r, w, h, sp == 0 ? 1 : 2, unused, free_);
+                dfsUsed_[c] = 1;
+                dfsPlaces_.push_back({dfsItems_[c], r.x1, r.y1, o != 0});
+                if (Dfs(left - 1, leftArea - it.area, freeArea - it.area)) return true;
+                dfsPlaces_.pop_back();
+                dfsUsed_[c] = 0;
+                free_.resize(base);
+                if (nodes_ > nodeLimit_) {
+                    free_.push_back(r);
+                    std::swap(free_[pick], free_.back());
+                    return false;
+                }
+            }
+        }
+    }
+    // Or the rectangle stays empty.
+    if (freeArea - rArea >= leftArea && Dfs(left, leftArea, freeArea - rArea)) {
+        free_.push_back(r);  // it is an offcut of the result
+        return true;
+    }
+    free_.push_back(r);
+    std::swap(free_[pick], free_.back());
+    return false;
+}
+
 // ---- shared best --------------------------------------------------------------------------
 
 bool Shared::Offer(const Solution& s) {
@@ -518,7 +613,7 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
         order_.clear();
         for (const Place& p : bin.places) order_.push_back(p.item);
         order_.push_back(item);
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
             if (attempt == 0) {
                 std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
                     return items[static_cast<size_t>(a)].area > items[static_cast<size_t>(c)].area;
@@ -536,6 +631,15 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
             }
             const int rule = attempt == 0 ? 0 : rng_.Below(8);
             if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) >= 0) {
+                ++dbgInsertHits;
+                Commit(s, {{b, &trial_}});
+                return true;
+            }
+        }
+        if (kDfsNodes > 0 && order_.size() <= kDfsMaxItems) {
+            ++dbgDfsCalls;
+            if (packer_.SearchAll(type, order_, kDfsNodes, trial_)) {
+                ++dbgDfsHits;
                 Commit(s, {{b, &trial_}});
                 return true;
             }
@@ -582,7 +686,7 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
         }
     }
     if (bestWeight > old * (1 + 1e-12) ||
-        (bestWeight >= old * (1 - 1e-12) && rng_.Below(4) == 0)) {
+        (bestWeight >= old * (1 - 1e-12) && rng_.Below(kEqualDen) == 0)) {
         Commit(s, {{b, &trial_}});
         return true;
     }
@@ -640,7 +744,7 @@ void Search::Step(Solution& s) {
         weight_[static_cast<size_t>(s.pool[static_cast<size_t>(pick)])])
         pick = other;
     if (!TryInsert(s, pick)) {
-        if (rng_.Below(3) == 0)
+        if (rng_.Below(kPairDen) == 0)
             TryPairExchange(s, pick);
         else
             TryExchange(s, pick);
@@ -648,7 +752,7 @@ void Search::Step(Solution& s) {
     // Pieces that wait grow heavier.
     const auto& items = problem_.Items();
     for (int32_t i : s.pool)
-        weight_[static_cast<size_t>(i)] += 0.05 * static_cast<double>(items[static_cast<size_t>(i)].area);
+        weight_[static_cast<size_t>(i)] += kWeightInc * static_cast<double>(items[static_cast<size_t>(i)].area);
 }
 
 void Search::Restart() {
@@ -671,7 +775,7 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
     ResetWeights();
     Restart();
     int64_t steps = 0, stall = 0;
-    const int64_t stallLimit = 300 + 20 * problem_.PlaceableCount();
+    const int64_t stallLimit = static_cast<int64_t>(kStallBase + kStallN * static_cast<double>(problem_.PlaceableCount()));
     while ((maxSteps <= 0 || steps < maxSteps) && ((steps & 31) != 0 || keepGoing())) {
         ++steps;
         if (cur_.pool.empty()) {
@@ -696,6 +800,7 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
             stall = 0;
         }
     }
+    if (std::getenv("TY_DEBUG")) std::fprintf(stderr, "steps %lld ins %lld dfs %lld/%lld\n", static_cast<long long>(steps), (long long)dbgInsertHits, (long long)dbgDfsHits, (long long)dbgDfsCalls);
 }
 
 }  // namespace trimora::best

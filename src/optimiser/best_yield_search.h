@@ -129,12 +129,22 @@ public:
     int FillRectangles(const SheetType& type, const std::vector<int32_t>& candidates,
                        const std::vector<double>& weight, int rule, Rng& rng, Bin& out);
 
+    // Tries every way of placing the pieces one by one into the free rectangles (or leaving a
+    // rectangle empty) until all lie on the sheet or `nodeLimit` tries are spent.
+    bool SearchAll(const SheetType& type, const std::vector<int32_t>& items, int64_t nodeLimit,
+                   Bin& out);
+
 private:
     void Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng, std::vector<Rect>& into);
+    bool Dfs(int left, int64_t leftArea, int64_t freeArea);
 
     const Problem& problem_;
     std::vector<Rect> free_;
     std::vector<char> used_;
+    std::vector<int32_t> dfsItems_;
+    std::vector<char> dfsUsed_;
+    std::vector<Place> dfsPlaces_;
+    int64_t nodes_ = 0, nodeLimit_ = 0;
 };
 
 // The best result of all threads.

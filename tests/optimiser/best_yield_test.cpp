@@ -292,25 +292,43 @@ TEST(BestYield, UsesTheLeastSheetAreaWithinTheStockOfEachSize) {
     }
 }
 
-// Three small sheets hold what one large sheet holds, in three quarters of its area. The
-// automatic layout starts on the large sheet because it is listed first.
-//
-// Known fault: the search never leaves a sheet whose pieces would need two or more sheets of
-// a cheaper size; it keeps the large sheet (1,000,000) instead of the three small ones
-// (750,000), at any step count and with a time budget too. The same with two pieces: it
-// keeps the large sheet instead of two small ones (500,000).
-TEST(BestYield, LessAreaBeatsFewerSheetsWhenTheLargeSizeIsListedFirst) {
-    GTEST_SKIP() << "known fault: a large sheet is never traded for several cheaper ones";
-    for (int32_t pieces : {3, 2}) {
-        SCOPED_TRACE(pieces);
-        const std::vector<SheetInstance> sheets = Stock({{1000, 1000, 1}, {500, 500, 3}});
-        const std::vector<PartInput> parts = {Part(1, 500, 500, pieces)};
-        const BestYieldLayout layout = ComputeBestYieldLayout(sheets, parts, Fixed());
-        ExpectSound(sheets, parts, layout);
-        EXPECT_EQ(layout.summary.placedCount, pieces);
+// Known fault: the search never trades sheets of one size for a different number of sheets
+// of another size, even when that saves area. In the order a run lists the sizes (smallest
+// first) the automatic layout puts two 450 x 450 pieces on two 500 x 500 sheets (500,000)
+// and the search keeps them there, though one 900 x 450 sheet holds both (405,000). With
+// the large size listed first it keeps one 1000 x 1000 sheet (1,000,000) for three 500 x 500
+// pieces that three 500 x 500 sheets hold in 750,000. More steps or a time budget do not
+// help.
+TEST(BestYield, TradesSheetsForADifferentNumberOfAnotherSizeWhenThatSavesArea) {
+    GTEST_SKIP() << "known fault: the number of sheets never changes together with their size";
+    struct Case {
+        const char* name;
+        std::vector<SheetRow> stock;
+        std::vector<PartInput> parts;
+        int32_t sheetsUsed;
+        int64_t areaUsed;
+    };
+    const Case cases[] = {
+        {"two small sheets give way to one larger sheet of less area",
+         {{500, 500, 3}, {900, 450, 2}},
+         {Part(1, 450, 450, 2)},
+         1,
+         405000},
+        {"one large sheet listed first gives way to three small ones",
+         {{1000, 1000, 1}, {500, 500, 3}},
+         {Part(1, 500, 500, 3)},
+         3,
+         750000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SheetInstance> sheets = Stock(c.stock);
+        const BestYieldLayout layout = ComputeBestYieldLayout(sheets, c.parts, Fixed());
+        ExpectSound(sheets, c.parts, layout);
+        EXPECT_EQ(layout.summary.placedCount, PieceCount(c.parts));
         const Usage usage = UsageOf(sheets, layout.PlacedParts);
-        EXPECT_EQ(usage.sheets, pieces);
-        EXPECT_EQ(usage.area, 250000 * pieces);
+        EXPECT_EQ(usage.sheets, c.sheetsUsed);
+        EXPECT_EQ(usage.area, c.areaUsed);
     }
 }
 

@@ -18,13 +18,16 @@ double Tune(const char* name, double fallback) {
     return v ? std::atof(v) : fallback;
 }
 const double kStallBase = Tune("TY_STALL_BASE", 300);
-const double kStallN = Tune("TY_STALL_N", 20);
-const double kWeightInc = Tune("TY_WINC", 0.05);
+const double kStallN = Tune("TY_STALL_N", 500);
+const double kWeightInc = Tune("TY_WINC", 0.01);
 const int kInsertAttempts = static_cast<int>(Tune("TY_INS_ATT", 3));
 const int kPairDen = static_cast<int>(Tune("TY_PAIR", 3));
 const int kEqualDen = static_cast<int>(Tune("TY_EQ", 4));
+const int kJoinDen = static_cast<int>(Tune("TY_JOIN", 2));
+const int kAllDen = static_cast<int>(Tune("TY_ALL", 1000000));
 const int64_t kDfsNodes = static_cast<int64_t>(Tune("TY_DFS_NODES", 400));
-thread_local int64_t dbgDfsCalls = 0, dbgDfsHits = 0, dbgInsertHits = 0, dbgExch = 0;
+thread_local int64_t dbgDfsCalls = 0, dbgDfsHits = 0, dbgInsertHits = 0;
+const int kDfsDen = static_cast<int>(Tune("TY_DFS_DEN", 16));
 const size_t kDfsMaxItems = static_cast<size_t>(Tune("TY_DFS_MAXN", 10));
 }  // namespace
 
@@ -532,16 +535,9 @@ bool Search::OpenSheetsForPool(Solution& s) {
 }
 
 bool Search::Tighten(Solution& s) {
+    DropEmptySheets(s);
     if (s.bins.empty()) return false;
     const auto& types = problem_.Types();
-    // A single sheet can only give way to a smaller one.
-    const bool single = s.bins.size() == 1;
-    if (single) {
-        bool smaller = false;
-        for (int32_t t = 0; t < s.bins[0].type && !smaller; ++t)
-            smaller = !types[static_cast<size_t>(t)].numbers.empty();
-        if (!smaller) return false;
-    }
     // Weakest sheets first; the first is taken most often, the next ones now and then.
     std::vector<size_t> order(s.bins.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -552,30 +548,81 @@ bool Search::Tighten(Solution& s) {
                           static_cast<double>(types[static_cast<size_t>(s.bins[b].type)].area);
         return fa < fb;
     });
-    size_t k = 0;
-    while (k + 1 < order.size() && rng_.Below(2) == 0) ++k;
-    const size_t victim = order[k];
-    const int32_t type = s.bins[victim].type;
-    for (const Place& p : s.bins[victim].places) s.pool.push_back(p.item);
-    s.area -= types[static_cast<size_t>(type)].area;
-    s.bins.erase(s.bins.begin() + static_cast<std::ptrdiff_t>(victim));
+    const bool sizes = types.size() > 1;
+    // With several sizes in stock, two sheets may give way to one of another size.
+    const size_t victims = sizes && order.size() >= 2 && rng_.Below(3) == 0 ? 2 : 1;
+    std::vector<size_t> chosen;
+    std::vector<char> taken(order.size(), 0);
+    while (chosen.size() < victims) {
+        size_t k = 0;
+        while (taken[k]) ++k;
+        for (;;) {
+            size_t next = k + 1;
+            while (next < order.size() && taken[next]) ++next;
+            if (next >= order.size() || rng_.Below(2) != 0) break;
+            k = next;
+        }
+        taken[k] = 1;
+        chosen.push_back(order[k]);
+    }
+    int64_t removedArea = 0;
+    for (size_t v : chosen) removedArea += types[static_cast<size_t>(s.bins[v].type)].area;
 
-    // Half the time a smaller sheet in stock takes the closed one's place: a result on
-    // less material even with the same number of sheets.
-    if (single || rng_.Below(2) == 0) {
-        for (int32_t t = type - 1; t >= 0; --t) {
-            if (UsedOfType(s, t) >= static_cast<int32_t>(types[static_cast<size_t>(t)].numbers.size()))
-                continue;
-            Bin empty;
-            empty.type = t;
-            empty.free.push_back({0, 0, types[static_cast<size_t>(t)].length,
-                                  types[static_cast<size_t>(t)].width});
-            s.bins.push_back(empty);
-            s.area += types[static_cast<size_t>(t)].area;
-            break;
+    // Their place may go to other sizes in stock, on less material in all (or as much
+    // material on fewer sheets). Without a replacement every closed sheet must be saved.
+    std::vector<int32_t> used(types.size(), 0);
+    for (const Bin& b : s.bins) ++used[static_cast<size_t>(b.type)];
+    for (size_t v : chosen) --used[static_cast<size_t>(s.bins[v].type)];
+    std::vector<int32_t> added;
+    const bool mustReplace = chosen.size() == s.bins.size();
+    if (sizes && (mustReplace || rng_.Below(2) == 0)) {
+        int64_t budget = removedArea;
+        std::vector<int32_t> options;
+        for (int round = 0; round < 4; ++round) {
+            options.clear();
+            for (int32_t t = 0; t < static_cast<int32_t>(types.size()); ++t) {
+                const SheetType& type = types[static_cast<size_t>(t)];
+                if (used[static_cast<size_t>(t)] >= static_cast<int32_t>(type.numbers.size()))
+                    continue;
+                const bool cheaper = type.area < budget;
+                const bool fewer =
+                    type.area == budget && added.size() + 1 < chosen.size();
+                if (cheaper || fewer) options.push_back(t);
+            }
+            if (options.empty()) break;
+            const int32_t t = options[static_cast<size_t>(rng_.Below(static_cast<int32_t>(options.size())))];
+            added.push_back(t);
+            ++used[static_cast<size_t>(t)];
+            budget -= types[static_cast<size_t>(t)].area;
+            if (rng_.Below(2) == 0) break;
         }
     }
+    if (mustReplace && added.empty()) return false;
+
+    std::sort(chosen.begin(), chosen.end(), std::greater<size_t>());
+    for (size_t v : chosen) {
+        for (const Place& p : s.bins[v].places) s.pool.push_back(p.item);
+        s.area -= types[static_cast<size_t>(s.bins[v].type)].area;
+        s.bins.erase(s.bins.begin() + static_cast<std::ptrdiff_t>(v));
+    }
+    for (int32_t t : added) {
+        Bin empty;
+        empty.type = t;
+        empty.free.push_back({0, 0, types[static_cast<size_t>(t)].length,
+                              types[static_cast<size_t>(t)].width});
+        s.bins.push_back(empty);
+        s.area += types[static_cast<size_t>(t)].area;
+    }
     return true;
+}
+
+void Search::DropEmptySheets(Solution& s) const {
+    const auto& types = problem_.Types();
+    for (size_t b = s.bins.size(); b-- > 0;) {
+        if (!s.bins[b].places.empty()) continue;
+        s.area -= types[static_cast<size_t>(s.bins[b].type)].area;
+        s.bins.erase(s.bins.begin() + static_cast<std::ptrdiff_t>(b));
+    }
 }
 
 void Search::Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes) {
@@ -605,6 +652,41 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
     const size_t count = s.bins.size();
     if (count == 0) return false;
     const size_t start = static_cast<size_t>(rng_.Below(static_cast<int32_t>(count)));
+    // First without moving anything: an offcut of some sheet that takes the piece as it is.
+    const Item& it = items[static_cast<size_t>(item)];
+    for (size_t k = 0; k < count; ++k) {
+        const size_t b = (start + k) % count;
+        const Bin& bin = s.bins[b];
+        if (bin.filled + area > types[static_cast<size_t>(bin.type)].area) continue;
+        int best = -1;
+        bool bestRot = false;
+        int32_t bestScore = 0;
+        for (size_t f = 0; f < bin.free.size(); ++f) {
+            const Rect& r = bin.free[f];
+            const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
+            for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
+                const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
+                if (w > fw || h > fh) continue;
+                const int32_t score = std::min(fw - w, fh - h);
+                if (best < 0 || score < bestScore) {
+                    best = static_cast<int>(f);
+                    bestRot = o != 0;
+                    bestScore = score;
+                }
+            }
+        }
+        if (best < 0) continue;
+        trial_.places = bin.places;
+        trial_.free = bin.free;
+        const Rect r = trial_.free[static_cast<size_t>(best)];
+        trial_.free[static_cast<size_t>(best)] = trial_.free.back();
+        trial_.free.pop_back();
+        trial_.places.push_back({item, r.x1, r.y1, bestRot});
+        trial_.filled = bin.filled + area;
+        packer_.SplitInto(r, bestRot ? it.h : it.w, bestRot ? it.w : it.h, rng_, trial_.free);
+        Commit(s, {{b, &trial_}});
+        return true;
+    }
     for (size_t k = 0; k < count; ++k) {
         const size_t b = (start + k) % count;
         Bin& bin = s.bins[b];
@@ -636,7 +718,7 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
                 return true;
             }
         }
-        if (kDfsNodes > 0 && order_.size() <= kDfsMaxItems) {
+        if (kDfsNodes > 0 && order_.size() <= kDfsMaxItems && rng_.Below(kDfsDen) == 0) {
             ++dbgDfsCalls;
             if (packer_.SearchAll(type, order_, kDfsNodes, trial_)) {
                 ++dbgDfsHits;
@@ -659,10 +741,16 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
     order_.clear();
     for (const Place& p : bin.places) order_.push_back(p.item);
     order_.push_back(item);
-    // Now and then a second pool piece joins.
-    if (s.pool.size() > 1 && rng_.Below(2) == 0) {
-        const int32_t other = s.pool[static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.pool.size())))];
-        if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
+    // Now and then other pool pieces join.
+    if (s.pool.size() > 1 && rng_.Below(kJoinDen) == 0) {
+        if (rng_.Below(kAllDen) == 0) {
+            for (int32_t other : s.pool)
+                if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
+        } else {
+            const int32_t other =
+                s.pool[static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.pool.size())))];
+            if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
+        }
     }
     const double old = WeightOf(bin);
     double bestWeight = -1;
@@ -767,7 +855,10 @@ void Search::Restart() {
             shared_.Offer(best_);
         }
     }
-    if (cur_.pool.empty()) Tighten(cur_);
+    if (cur_.pool.empty()) {
+        DropEmptySheets(cur_);
+        Tighten(cur_);
+    }
 }
 
 void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
@@ -775,10 +866,14 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
     ResetWeights();
     Restart();
     int64_t steps = 0, stall = 0;
-    const int64_t stallLimit = static_cast<int64_t>(kStallBase + kStallN * static_cast<double>(problem_.PlaceableCount()));
+    // With one size the long searches pay; with several, trying other mixes of sizes does.
+    const double perPiece = problem_.Types().size() > 1 ? kStallN / 10 : kStallN;
+    const int64_t stallLimit = static_cast<int64_t>(
+        kStallBase + perPiece * static_cast<double>(problem_.PlaceableCount()));
     while ((maxSteps <= 0 || steps < maxSteps) && ((steps & 31) != 0 || keepGoing())) {
         ++steps;
         if (cur_.pool.empty()) {
+            DropEmptySheets(cur_);
             if (problem_.Better(cur_, best_)) {
                 best_ = cur_;
                 shared_.Offer(best_);
@@ -793,6 +888,7 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
         ++stall;
         if (cur_.pool.size() < best_.pool.size() && problem_.Better(cur_, best_)) {
             best_ = cur_;
+            DropEmptySheets(best_);
             shared_.Offer(best_);
         }
         if (stall > stallLimit) {

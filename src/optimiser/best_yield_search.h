@@ -134,6 +134,12 @@ public:
     bool SearchAll(const SheetType& type, const std::vector<int32_t>& items, int64_t nodeLimit,
                    Bin& out);
 
+    // Cuts a w x h piece out of the corner of r and adds the remainders to `into`, keeping the
+    // larger remainder as large as it can be.
+    void SplitInto(const Rect& r, int32_t w, int32_t h, Rng& rng, std::vector<Rect>& into) {
+        Split(r, w, h, 0, rng, into);
+    }
+
 private:
     void Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng, std::vector<Rect>& into);
     bool Dfs(int left, int64_t leftArea, int64_t freeArea);
@@ -177,6 +183,8 @@ private:
     void Restart();
     bool OpenSheetsForPool(Solution& s);
     bool Tighten(Solution& s);
+    // Sheets that hold nothing are not used: they leave the result.
+    void DropEmptySheets(Solution& s) const;
     void Step(Solution& s);
     bool TryInsert(Solution& s, int32_t poolIndex);
     bool TryExchange(Solution& s, int32_t poolIndex);

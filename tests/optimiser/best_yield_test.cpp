@@ -292,15 +292,11 @@ TEST(BestYield, UsesTheLeastSheetAreaWithinTheStockOfEachSize) {
     }
 }
 
-// Known fault: the search never trades sheets of one size for a different number of sheets
-// of another size, even when that saves area. In the order a run lists the sizes (smallest
-// first) the automatic layout puts two 450 x 450 pieces on two 500 x 500 sheets (500,000)
-// and the search keeps them there, though one 900 x 450 sheet holds both (405,000). With
-// the large size listed first it keeps one 1000 x 1000 sheet (1,000,000) for three 500 x 500
-// pieces that three 500 x 500 sheets hold in 750,000. More steps or a time budget do not
-// help.
+// Sheets of one size give way to a different number of sheets of another size when that
+// saves area, whichever order the sizes are listed in: two 450 x 450 pieces go on one
+// 900 x 450 sheet (405,000) rather than two 500 x 500 ones (500,000), and three 500 x 500
+// pieces on three 500 x 500 sheets (750,000) rather than one 1000 x 1000 listed first.
 TEST(BestYield, TradesSheetsForADifferentNumberOfAnotherSizeWhenThatSavesArea) {
-    GTEST_SKIP() << "known fault: the number of sheets never changes together with their size";
     struct Case {
         const char* name;
         std::vector<SheetRow> stock;
@@ -332,11 +328,9 @@ TEST(BestYield, TradesSheetsForADifferentNumberOfAnotherSizeWhenThatSavesArea) {
     }
 }
 
-// Known fault: the search empties the third small sheet and keeps it in its best result. The
-// records leave it out (four sheets, 2,680,000), but the summary, and with it the progress
-// shown and the area the search compares, still counts it (five sheets, 2,920,000).
+// A sheet the search emptied is no part of the result: the summary (and so the progress
+// shown and the area the search compares) counts the sheets the records use, no more.
 TEST(BestYield, SummaryCountsOnlySheetsThatHoldPieces) {
-    GTEST_SKIP() << "known fault: an emptied sheet stays in the summary of the best result";
     const std::vector<SheetInstance> sheets = Stock({{400, 600, 3}, {1100, 1000, 2}});
     const std::vector<PartInput> parts = {Part(1, 2, 150, 2),      Part(2, 152, 400, 1),
                                           Part(3, 602, 300, 3),    Part(4, 401, 150, 3),

@@ -66,9 +66,11 @@ bool ParseInstance(const std::string& line, Instance& out) {
         out.pieces += c;
     }
     // The program hands the optimisers its part rows largest first.
-    std::stable_sort(out.parts.begin(), out.parts.end(), [](const PartInput& a, const PartInput& b) {
-        return static_cast<int64_t>(a.length) * a.width > static_cast<int64_t>(b.length) * b.width;
-    });
+    std::stable_sort(out.parts.begin(), out.parts.end(),
+                     [](const PartInput& a, const PartInput& b) {
+                         return static_cast<int64_t>(a.length) * a.width >
+                                static_cast<int64_t>(b.length) * b.width;
+                     });
     for (size_t i = 0; i < out.parts.size(); ++i) out.parts[i].row = static_cast<int32_t>(i) + 1;
     return out.binW > 0 && out.binH > 0 && !out.parts.empty();
 }
@@ -215,8 +217,8 @@ int main(int argc, char** argv) {
             r->faults += (!o.complete || !o.cuttable) ? 1 : 0;
         }
     }
-    std::printf("best-yield budget %.2f s per instance, %d thread(s), %d job(s)\n", seconds, threads,
-                jobs);
+    std::printf("best-yield budget %.2f s per instance, %d thread(s), %d job(s)\n", seconds,
+                threads, jobs);
     std::printf("%-6s %5s %8s %10s %9s %10s %9s %6s %7s\n", "class", "inst", "lower", "automatic",
                 "auto s", "best", "best s", "worse", "faults");
     auto print = [](const char* name, const Row& r) {

@@ -72,6 +72,9 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
         return p;
     };
 
+    // The first result is there: a window can show it at once.
+    if (progress) progress(summaryOf(shared.Snapshot().first));
+
     if (!shared.Optimal() && keepGoing()) {
         std::mutex doneMutex;
         std::condition_variable doneSignal;
@@ -80,8 +83,9 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
         workers.reserve(static_cast<size_t>(threads));
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&, t]() {
-                best::Search search(problem, shared,
-                                    options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t));
+                best::Search search(
+                    problem, shared,
+                    options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t));
                 search.Run(options.maxSteps, keepGoing);
                 {
                     std::lock_guard<std::mutex> lock(doneMutex);
@@ -90,7 +94,6 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                 doneSignal.notify_all();
             });
         }
-        int64_t lastVersion = -1;
         {
             std::unique_lock<std::mutex> lock(doneMutex);
             while (running > 0) {
@@ -98,17 +101,11 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                 if (running == 0) break;
                 lock.unlock();
                 if (shared.Optimal()) finish = true;
-                if (progress) {
-                    const auto [solution, version] = shared.Snapshot();
-                    (void)version;
-                    progress(summaryOf(solution));
-                    lastVersion = version;
-                }
+                if (progress) progress(summaryOf(shared.Snapshot().first));
                 lock.lock();
             }
         }
         for (std::thread& w : workers) w.join();
-        (void)lastVersion;
     }
 
     const best::Solution chosen = shared.Snapshot().first;

@@ -1,8 +1,6 @@
 #include "optimiser/best_yield_search.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <numeric>
@@ -13,22 +11,29 @@
 namespace trimora::best {
 
 namespace {
-double Tune(const char* name, double fallback) {
-    const char* v = std::getenv(name);
-    return v ? std::atof(v) : fallback;
-}
-const double kStallBase = Tune("TY_STALL_BASE", 300);
-const double kStallN = Tune("TY_STALL_N", 500);
-const double kWeightInc = Tune("TY_WINC", 0.01);
-const int kInsertAttempts = static_cast<int>(Tune("TY_INS_ATT", 3));
-const int kPairDen = static_cast<int>(Tune("TY_PAIR", 3));
-const int kEqualDen = static_cast<int>(Tune("TY_EQ", 4));
-const int kJoinDen = static_cast<int>(Tune("TY_JOIN", 2));
-const int kAllDen = static_cast<int>(Tune("TY_ALL", 1000000));
-const int64_t kDfsNodes = static_cast<int64_t>(Tune("TY_DFS_NODES", 400));
-thread_local int64_t dbgDfsCalls = 0, dbgDfsHits = 0, dbgInsertHits = 0;
-const int kDfsDen = static_cast<int>(Tune("TY_DFS_DEN", 16));
-const size_t kDfsMaxItems = static_cast<size_t>(Tune("TY_DFS_MAXN", 10));
+
+// Steps without a complete result before a search goes back to the best one and closes
+// another sheet: a fixed part and a part per piece. Long searches pay with one sheet size;
+// with several, trying other mixes of sizes pays sooner.
+constexpr double kStallBase = 300;
+constexpr double kStallPerPiece = 500;
+constexpr double kStallPerPieceSizes = 50;
+// The share of its area a waiting piece gains in weight at every step.
+constexpr double kWeightGrowth = 0.01;
+// Orders tried when a piece is to join a sheet's pieces.
+constexpr int kInsertAttempts = 3;
+// One step in so many repacks two sheets together instead of one.
+constexpr int kPairShare = 3;
+// A repack that keeps the weight on the sheet is taken one time in so many.
+constexpr int kEqualShare = 4;
+// A second pool piece joins a repack one time in so many.
+constexpr int kJoinShare = 2;
+// The exhaustive packer: tried one time in so many where the orders failed, on sheets of at
+// most so many pieces, for at most so many placements. Exact tilings need it.
+constexpr int kExhaustiveShare = 16;
+constexpr size_t kExhaustiveMaxPieces = 10;
+constexpr int64_t kExhaustiveNodes = 400;
+
 }  // namespace
 
 // ---- problem ------------------------------------------------------------------------------
@@ -92,8 +97,7 @@ bool Problem::Fits(int32_t item, int32_t type) const {
 }
 
 bool Problem::Optimal(const Solution& s) const {
-    return s.pool.empty() && lowerBound_ > 0 &&
-           static_cast<int64_t>(s.bins.size()) <= lowerBound_;
+    return s.pool.empty() && lowerBound_ > 0 && static_cast<int64_t>(s.bins.size()) <= lowerBound_;
 }
 
 namespace {
@@ -201,9 +205,8 @@ void Problem::ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
         for (size_t b = 0; b < s.bins.size(); ++b)
             if (s.bins[b].type == static_cast<int32_t>(t) && !s.bins[b].places.empty())
                 bins.push_back(b);
-        std::stable_sort(bins.begin(), bins.end(), [&s](size_t a, size_t b) {
-            return s.bins[a].filled > s.bins[b].filled;
-        });
+        std::stable_sort(bins.begin(), bins.end(),
+                         [&s](size_t a, size_t b) { return s.bins[a].filled > s.bins[b].filled; });
         for (size_t k = 0; k < bins.size() && k < types_[t].numbers.size(); ++k)
             numbered.push_back({types_[t].numbers[k], bins[k]});
     }
@@ -235,10 +238,10 @@ void Packer::Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng,
     switch (split) {
         case 0: {
             // Keep the larger remainder as large as it can be.
-            const int64_t a = std::max(static_cast<int64_t>(r.x2 - r.x1) * rh,
-                                       static_cast<int64_t>(rw) * h);
-            const int64_t b = std::max(static_cast<int64_t>(rw) * (r.y2 - r.y1),
-                                       static_cast<int64_t>(w) * rh);
+            const int64_t a =
+                std::max(static_cast<int64_t>(r.x2 - r.x1) * rh, static_cast<int64_t>(rw) * h);
+            const int64_t b =
+                std::max(static_cast<int64_t>(rw) * (r.y2 - r.y1), static_cast<int64_t>(w) * rh);
             across = a >= b;
             break;
         }
@@ -336,7 +339,6 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
         free_[pick] = free_.back();
         free_.pop_back();
         const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
-        const int32_t shortSide = std::min(fw, fh);
         int best = -1;
         bool bestRot = false;
         double bestScore = 0;
@@ -366,7 +368,6 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
                 }
             }
         }
-        (void)shortSide;
         if (best < 0) {
             out.free.push_back(r);
             continue;
@@ -383,8 +384,8 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
     return placed;
 }
 
-bool Packer::SearchAll(const SheetType& type, const std::vector<int32_t>& items,
-                       int64_t nodeLimit, Bin& out) {
+bool Packer::SearchAll(const SheetType& type, const std::vector<int32_t>& items, int64_t nodeLimit,
+                       Bin& out) {
     dfsItems_ = items;
     dfsUsed_.assign(items.size(), 0);
     dfsPlaces_.clear();
@@ -398,7 +399,8 @@ bool Packer::SearchAll(const SheetType& type, const std::vector<int32_t>& items,
     out.places = dfsPlaces_;
     out.free = free_;
     out.filled = 0;
-    for (const Place& p : out.places) out.filled += problem_.Items()[static_cast<size_t>(p.item)].area;
+    for (const Place& p : out.places)
+        out.filled += problem_.Items()[static_cast<size_t>(p.item)].area;
     return true;
 }
 
@@ -515,7 +517,8 @@ bool Search::OpenSheetsForPool(Solution& s) {
         for (int32_t item : byArea) {
             for (int32_t t = 0; t < static_cast<int32_t>(types.size()) && chosen < 0; ++t)
                 if (problem_.Fits(item, t) &&
-                    UsedOfType(s, t) < static_cast<int32_t>(types[static_cast<size_t>(t)].numbers.size()))
+                    UsedOfType(s, t) <
+                        static_cast<int32_t>(types[static_cast<size_t>(t)].numbers.size()))
                     chosen = t;
             if (chosen >= 0) break;
         }
@@ -585,12 +588,12 @@ bool Search::Tighten(Solution& s) {
                 if (used[static_cast<size_t>(t)] >= static_cast<int32_t>(type.numbers.size()))
                     continue;
                 const bool cheaper = type.area < budget;
-                const bool fewer =
-                    type.area == budget && added.size() + 1 < chosen.size();
+                const bool fewer = type.area == budget && added.size() + 1 < chosen.size();
                 if (cheaper || fewer) options.push_back(t);
             }
             if (options.empty()) break;
-            const int32_t t = options[static_cast<size_t>(rng_.Below(static_cast<int32_t>(options.size())))];
+            const int32_t t =
+                options[static_cast<size_t>(rng_.Below(static_cast<int32_t>(options.size())))];
             added.push_back(t);
             ++used[static_cast<size_t>(t)];
             budget -= types[static_cast<size_t>(t)].area;
@@ -608,8 +611,8 @@ bool Search::Tighten(Solution& s) {
     for (int32_t t : added) {
         Bin empty;
         empty.type = t;
-        empty.free.push_back({0, 0, types[static_cast<size_t>(t)].length,
-                              types[static_cast<size_t>(t)].width});
+        empty.free.push_back(
+            {0, 0, types[static_cast<size_t>(t)].length, types[static_cast<size_t>(t)].width});
         s.bins.push_back(empty);
         s.area += types[static_cast<size_t>(t)].area;
     }
@@ -713,18 +716,14 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
             }
             const int rule = attempt == 0 ? 0 : rng_.Below(8);
             if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) >= 0) {
-                ++dbgInsertHits;
                 Commit(s, {{b, &trial_}});
                 return true;
             }
         }
-        if (kDfsNodes > 0 && order_.size() <= kDfsMaxItems && rng_.Below(kDfsDen) == 0) {
-            ++dbgDfsCalls;
-            if (packer_.SearchAll(type, order_, kDfsNodes, trial_)) {
-                ++dbgDfsHits;
-                Commit(s, {{b, &trial_}});
-                return true;
-            }
+        if (order_.size() <= kExhaustiveMaxPieces && rng_.Below(kExhaustiveShare) == 0 &&
+            packer_.SearchAll(type, order_, kExhaustiveNodes, trial_)) {
+            Commit(s, {{b, &trial_}});
+            return true;
         }
     }
     return false;
@@ -741,16 +740,11 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
     order_.clear();
     for (const Place& p : bin.places) order_.push_back(p.item);
     order_.push_back(item);
-    // Now and then other pool pieces join.
-    if (s.pool.size() > 1 && rng_.Below(kJoinDen) == 0) {
-        if (rng_.Below(kAllDen) == 0) {
-            for (int32_t other : s.pool)
-                if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
-        } else {
-            const int32_t other =
-                s.pool[static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.pool.size())))];
-            if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
-        }
+    // Now and then another pool piece joins.
+    if (s.pool.size() > 1 && rng_.Below(kJoinShare) == 0) {
+        const int32_t other =
+            s.pool[static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.pool.size())))];
+        if (other != item && problem_.Fits(other, bin.type)) order_.push_back(other);
     }
     const double old = WeightOf(bin);
     double bestWeight = -1;
@@ -774,7 +768,7 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
         }
     }
     if (bestWeight > old * (1 + 1e-12) ||
-        (bestWeight >= old * (1 - 1e-12) && rng_.Below(kEqualDen) == 0)) {
+        (bestWeight >= old * (1 - 1e-12) && rng_.Below(kEqualShare) == 0)) {
         Commit(s, {{b, &trial_}});
         return true;
     }
@@ -788,8 +782,7 @@ bool Search::TryPairExchange(Solution& s, int32_t poolIndex) {
     const size_t a = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
     size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size() - 1)));
     if (b >= a) ++b;
-    if (!problem_.Fits(item, s.bins[a].type) && !problem_.Fits(item, s.bins[b].type))
-        return false;
+    if (!problem_.Fits(item, s.bins[a].type) && !problem_.Fits(item, s.bins[b].type)) return false;
     order_.clear();
     for (const Place& p : s.bins[a].places) order_.push_back(p.item);
     for (const Place& p : s.bins[b].places) order_.push_back(p.item);
@@ -832,7 +825,7 @@ void Search::Step(Solution& s) {
         weight_[static_cast<size_t>(s.pool[static_cast<size_t>(pick)])])
         pick = other;
     if (!TryInsert(s, pick)) {
-        if (rng_.Below(kPairDen) == 0)
+        if (rng_.Below(kPairShare) == 0)
             TryPairExchange(s, pick);
         else
             TryExchange(s, pick);
@@ -840,7 +833,8 @@ void Search::Step(Solution& s) {
     // Pieces that wait grow heavier.
     const auto& items = problem_.Items();
     for (int32_t i : s.pool)
-        weight_[static_cast<size_t>(i)] += kWeightInc * static_cast<double>(items[static_cast<size_t>(i)].area);
+        weight_[static_cast<size_t>(i)] +=
+            kWeightGrowth * static_cast<double>(items[static_cast<size_t>(i)].area);
 }
 
 void Search::Restart() {
@@ -866,8 +860,7 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
     ResetWeights();
     Restart();
     int64_t steps = 0, stall = 0;
-    // With one size the long searches pay; with several, trying other mixes of sizes does.
-    const double perPiece = problem_.Types().size() > 1 ? kStallN / 10 : kStallN;
+    const double perPiece = problem_.Types().size() > 1 ? kStallPerPieceSizes : kStallPerPiece;
     const int64_t stallLimit = static_cast<int64_t>(
         kStallBase + perPiece * static_cast<double>(problem_.PlaceableCount()));
     while ((maxSteps <= 0 || steps < maxSteps) && ((steps & 31) != 0 || keepGoing())) {
@@ -896,7 +889,6 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
             stall = 0;
         }
     }
-    if (std::getenv("TY_DEBUG")) std::fprintf(stderr, "steps %lld ins %lld dfs %lld/%lld\n", static_cast<long long>(steps), (long long)dbgInsertHits, (long long)dbgDfsHits, (long long)dbgDfsCalls);
 }
 
 }  // namespace trimora::best

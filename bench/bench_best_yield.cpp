@@ -4,6 +4,11 @@
 //
 //   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
 //                    [--per-class N] [--steps N] [--verbose]
+//   bench_best_yield --shop [--seconds S] [--threads T]
+//
+// --shop lays out generated shop-size jobs (100 to 500 pieces on one to three board sizes)
+// instead and shows the automatic layout, the best-yield search's first report, its result
+// after half a second and at the end of the budget.
 //
 // --steps stops each search after that many steps (with --seconds 0 the figures then depend
 // only on the input: for comparing changes to the search).
@@ -120,13 +125,107 @@ Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps) {
     return o;
 }
 
+// Shop-size jobs: cabinet parts on a few board sizes, a 3.2 mm kerf in the prepared sizes.
+struct ShopJob {
+    std::string name;
+    std::vector<SheetInstance> sheets;
+    std::vector<PartInput> parts;
+};
+
+ShopJob MakeShopJob(int pieces, int sizes, uint64_t seed) {
+    LayoutRandom random(seed * 7919 + 17);
+    auto below = [&random](int32_t n) { return random.Next() % n; };
+    static const int32_t kBoards[3][2] = {{28000, 20700}, {24400, 12200}, {30500, 18300}};
+    ShopJob job;
+    job.name = std::to_string(pieces) + " pieces, " + std::to_string(sizes) + " size(s)";
+    // Smallest board first, as the program orders its sheet rows.
+    std::vector<int> boards;
+    for (int s = 0; s < sizes; ++s) boards.push_back(s);
+    std::sort(boards.begin(), boards.end(), [](int a, int b) {
+        return static_cast<int64_t>(kBoards[a][0]) * kBoards[a][1] <
+               static_cast<int64_t>(kBoards[b][0]) * kBoards[b][1];
+    });
+    int32_t number = 0;
+    for (size_t r = 0; r < boards.size(); ++r)
+        for (int32_t q = 0; q < 200; ++q)
+            job.sheets.push_back({kBoards[boards[r]][0], kBoards[boards[r]][1], 200, ++number,
+                                  static_cast<int32_t>(r) + 1});
+    int placed = 0;
+    while (placed < pieces) {
+        PartInput p;
+        p.length = 1000 + below(20000) + 32;
+        p.width = 500 + below(9000) + 32;
+        p.quantity = std::min(1 + below(4), pieces - placed);
+        p.grain = below(3) == 0 ? 1 : 0;
+        p.row = static_cast<int32_t>(job.parts.size()) + 1;
+        placed += p.quantity;
+        job.parts.push_back(p);
+    }
+    std::stable_sort(job.parts.begin(), job.parts.end(),
+                     [](const PartInput& a, const PartInput& b) {
+                         return static_cast<int64_t>(a.length) * a.width >
+                                static_cast<int64_t>(b.length) * b.width;
+                     });
+    for (size_t i = 0; i < job.parts.size(); ++i) job.parts[i].row = static_cast<int32_t>(i) + 1;
+    return job;
+}
+
+int64_t AreaUsed(const std::vector<SheetInstance>& sheets, const std::vector<PlacedPart>& parts) {
+    std::set<int32_t> used;
+    for (const PlacedPart& p : parts) used.insert(p.sheet);
+    int64_t area = 0;
+    for (const SheetInstance& s : sheets)
+        if (used.count(s.number)) area += static_cast<int64_t>(s.length) * s.width;
+    return area;
+}
+
+int RunShopJobs(double seconds, int threads) {
+    std::printf("shop jobs: best-yield budget %.1f s, %d thread(s); area in square metres\n",
+                seconds, threads);
+    std::printf("%-24s %14s %8s %16s %8s %16s\n", "job", "automatic", "auto s", "first report",
+                "at s", "at 0.5 s / end");
+    for (int pieces : {100, 300, 500}) {
+        for (int sizes = 1; sizes <= 3; ++sizes) {
+            const ShopJob job = MakeShopJob(pieces, sizes, static_cast<uint64_t>(pieces + sizes));
+            Clock::time_point t0 = Clock::now();
+            LayoutRandom random;
+            const AutomaticLayout automatic =
+                ComputeAutomaticLayout(job.sheets, job.parts, 300, random, {}, threads);
+            const double autoSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            std::vector<BestYieldProgress> reports;
+            BestYieldOptions options;
+            options.seconds = seconds;
+            options.threads = threads;
+            const BestYieldLayout best = ComputeBestYieldLayout(
+                job.sheets, job.parts, options, nullptr,
+                [&reports](const BestYieldProgress& p) { reports.push_back(p); });
+            BestYieldProgress atHalf = reports.front();
+            for (const BestYieldProgress& p : reports)
+                if (p.elapsed <= 0.5) atHalf = p;
+            auto m2 = [](int64_t area) { return static_cast<double>(area) / 1e8; };
+            std::printf(
+                "%-24s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f%s\n",
+                job.name.c_str(), SheetsUsed(automatic.PlacedParts),
+                m2(AreaUsed(job.sheets, automatic.PlacedParts)), autoSeconds,
+                reports.front().sheetsUsed, m2(reports.front().areaUsed), reports.front().elapsed,
+                atHalf.sheetsUsed, m2(atHalf.areaUsed), best.summary.sheetsUsed,
+                m2(best.summary.areaUsed),
+                AllSheetsGuillotineCuttable(job.sheets, best.PlacedParts, best.Offcuts)
+                    ? ""
+                    : "  UNCUTTABLE");
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string file = "../shared/bench/classes-1-10.txt";
     double seconds = 2;
     int threads = 2, jobs = 1, perClass = 50;
-    bool verbose = false;
+    bool verbose = false, shop = false;
     int64_t steps = 0;
     std::set<int> classes;
     for (int i = 1; i < argc; ++i) {
@@ -147,6 +246,8 @@ int main(int argc, char** argv) {
             for (std::string c; std::getline(in, c, ',');) classes.insert(std::atoi(c.c_str()));
         } else if (a == "--steps") {
             steps = std::atoll(next().c_str());
+        } else if (a == "--shop") {
+            shop = true;
         } else if (a == "--verbose") {
             verbose = true;
         } else {
@@ -154,6 +255,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (shop) return RunShopJobs(seconds, threads);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());

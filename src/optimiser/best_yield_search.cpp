@@ -22,8 +22,14 @@ constexpr double kStallPerPieceSizes = 50;
 constexpr double kWeightGrowth = 0.01;
 // Orders tried when a piece is to join a sheet's pieces.
 constexpr int kInsertAttempts = 3;
+// Sheets repacked for a piece in one step.
+constexpr size_t kInsertSheets = 4;
 // One step in so many repacks two sheets together instead of one.
 constexpr int kPairShare = 3;
+// Shares of the other moves: pulling two sheets' pieces onto one of them, so that the other
+// has room for a large piece, and repacking one sheet.
+constexpr int kConcentrateShare = 2;
+constexpr int kMoveShares = 9;
 // A repack that keeps the weight on the sheet is taken one time in so many.
 constexpr int kEqualShare = 4;
 // A second pool piece joins a repack one time in so many.
@@ -690,11 +696,13 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
         Commit(s, {{b, &trial_}});
         return true;
     }
-    for (size_t k = 0; k < count; ++k) {
+    size_t repacks = 0;
+    for (size_t k = 0; k < count && repacks < kInsertSheets; ++k) {
         const size_t b = (start + k) % count;
         Bin& bin = s.bins[b];
         const SheetType& type = types[static_cast<size_t>(bin.type)];
         if (bin.filled + area > type.area || !problem_.Fits(item, bin.type)) continue;
+        ++repacks;
         order_.clear();
         for (const Place& p : bin.places) order_.push_back(p.item);
         order_.push_back(item);
@@ -816,6 +824,46 @@ bool Search::TryPairExchange(Solution& s, int32_t poolIndex) {
     return false;
 }
 
+bool Search::TryConcentrate(Solution& s) {
+    if (s.bins.size() < 2) return false;
+    const auto& types = problem_.Types();
+    const size_t a = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
+    size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size() - 1)));
+    if (b >= a) ++b;
+    order_.clear();
+    for (const Place& p : s.bins[a].places) order_.push_back(p.item);
+    for (const Place& p : s.bins[b].places) order_.push_back(p.item);
+    const int64_t before = std::max(s.bins[a].filled, s.bins[b].filled);
+    const SheetType& ta = types[static_cast<size_t>(s.bins[a].type)];
+    const SheetType& tb = types[static_cast<size_t>(s.bins[b].type)];
+    const auto& items = problem_.Items();
+    std::sort(order_.begin(), order_.end(), [&items](int32_t x, int32_t y) {
+        return items[static_cast<size_t>(x)].area > items[static_cast<size_t>(y)].area;
+    });
+    for (size_t i = 0; i + 1 < order_.size(); ++i)
+        if (rng_.Below(3) == 0) std::swap(order_[i], order_[i + 1]);
+    if (rng_.Below(2) == 0)
+        packer_.FillRectangles(ta, order_, weight_, rng_.Below(8), rng_, trial_);
+    else
+        packer_.PackInOrder(ta, order_, rng_.Below(8), false, rng_, trial_);
+    if (trial_.filled <= before) return false;
+    mark_.assign(items.size(), 0);
+    for (const Place& p : trial_.places) mark_[static_cast<size_t>(p.item)] = 1;
+    std::vector<int32_t>& rest = rest_;
+    rest.clear();
+    for (int32_t i : order_)
+        if (!mark_[static_cast<size_t>(i)]) rest.push_back(i);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (packer_.PackInOrder(tb, rest, attempt == 0 ? 0 : rng_.Below(8), true, rng_, trial2_) >=
+            0) {
+            Commit(s, {{a, &trial_}, {b, &trial2_}});
+            return true;
+        }
+        std::shuffle(rest.begin(), rest.end(), ShuffleRng{rng_});
+    }
+    return false;
+}
+
 void Search::Step(Solution& s) {
     // The heavier of two random pool pieces.
     const int32_t n = static_cast<int32_t>(s.pool.size());
@@ -825,7 +873,10 @@ void Search::Step(Solution& s) {
         weight_[static_cast<size_t>(s.pool[static_cast<size_t>(pick)])])
         pick = other;
     if (!TryInsert(s, pick)) {
-        if (rng_.Below(kPairShare) == 0)
+        const int32_t move = rng_.Below(kMoveShares);
+        if (move < kConcentrateShare)
+            TryConcentrate(s);
+        else if (move < kConcentrateShare + kPairShare)
             TryPairExchange(s, pick);
         else
             TryExchange(s, pick);

@@ -113,6 +113,15 @@ private:
     uint64_t s_;
 };
 
+// Adapts Rng for std::shuffle.
+struct ShuffleRng {
+    using result_type = uint64_t;
+    Rng& rng;
+    static constexpr uint64_t min() { return 0; }
+    static constexpr uint64_t max() { return ~uint64_t{0}; }
+    uint64_t operator()() { return rng.Next(); }
+};
+
 // One-sheet packers. Every split is a through cut of the free rectangle it divides, so what
 // they lay out is cuttable by construction.
 class Packer {
@@ -189,6 +198,7 @@ private:
     bool TryInsert(Solution& s, int32_t poolIndex);
     bool TryExchange(Solution& s, int32_t poolIndex);
     bool TryPairExchange(Solution& s, int32_t poolIndex);
+    bool TryConcentrate(Solution& s);
     // Replaces the layouts of the given sheets; the pool gains and loses pieces to match.
     void Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes);
     double WeightOf(const Bin& b) const;
@@ -201,7 +211,7 @@ private:
     Packer packer_;
     Solution cur_, best_;
     std::vector<double> weight_;
-    std::vector<int32_t> order_;
+    std::vector<int32_t> order_, rest_;
     std::vector<char> mark_;
     Bin trial_, trial2_, keep_;
 };

@@ -232,7 +232,7 @@ private slots:
             writer.SacuvajKao1Click();
         }
         // The layouts are in the file but not shown again.
-        TMainForm form(QString(), Store({.loadSema = true}));
+        TMainForm form(QString(), Store({.loadSema = true, .projectPath = {}}));
         Chooser chooser;
         chooser.Install(form);
         chooser.answers << plan;
@@ -398,7 +398,7 @@ private slots:
               "<bl1 val=\"X\" th=\"0.1\" sg=\"\"/></part></tab_parts>"
               "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
               "</data></job></trmx_root>");
-        TMainForm form(QString(), Store({.unit = 2}));
+        TMainForm form(QString(), Store({.unit = 2, .loadSema = false, .projectPath = {}}));
         Chooser chooser;
         chooser.Install(form);
         AddSheet(form, "2.8", "2.07", "1");

@@ -102,6 +102,16 @@ bool Problem::Fits(int32_t item, int32_t type) const {
     return it.turn && it.h <= t.length && it.w <= t.width;
 }
 
+bool Problem::Alone(int32_t item, int32_t type) const {
+    const Item& it = items_[static_cast<size_t>(item)];
+    const SheetType& t = types_[static_cast<size_t>(type)];
+    const bool bigKept =
+        2 * static_cast<int64_t>(it.w) > t.length && 2 * static_cast<int64_t>(it.h) > t.width;
+    const bool bigTurned =
+        2 * static_cast<int64_t>(it.h) > t.length && 2 * static_cast<int64_t>(it.w) > t.width;
+    return bigKept && (!it.turn || bigTurned);
+}
+
 bool Problem::Optimal(const Solution& s) const {
     return s.pool.empty() && lowerBound_ > 0 && static_cast<int64_t>(s.bins.size()) <= lowerBound_;
 }
@@ -550,13 +560,20 @@ bool Search::Tighten(Solution& s) {
     // Weakest sheets first; the first is taken most often, the next ones now and then.
     std::vector<size_t> order(s.bins.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const double fa = static_cast<double>(s.bins[a].filled) /
-                          static_cast<double>(types[static_cast<size_t>(s.bins[a].type)].area);
-        const double fb = static_cast<double>(s.bins[b].filled) /
-                          static_cast<double>(types[static_cast<size_t>(s.bins[b].type)].area);
-        return fa < fb;
-    });
+    // A sheet holding a piece that needs a sheet to itself (more than half of it both ways)
+    // can only close if that piece finds a sheet without such a piece: those come last.
+    std::vector<double> key(s.bins.size());
+    for (size_t b = 0; b < s.bins.size(); ++b) {
+        const Bin& bin = s.bins[b];
+        key[b] = static_cast<double>(bin.filled) /
+                 static_cast<double>(types[static_cast<size_t>(bin.type)].area);
+        for (const Place& p : bin.places)
+            if (problem_.Alone(p.item, bin.type)) {
+                key[b] += 1;
+                break;
+            }
+    }
+    std::sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key[a] < key[b]; });
     const bool sizes = types.size() > 1;
     // With several sizes in stock, two sheets may give way to one of another size.
     const size_t victims = sizes && order.size() >= 2 && rng_.Below(3) == 0 ? 2 : 1;

@@ -69,6 +69,9 @@ public:
     int64_t TotalPieces() const { return totalPieces_; }
     // Whether the piece fits the empty sheet of the type in some allowed orientation.
     bool Fits(int32_t item, int32_t type) const;
+    // The piece is more than half the sheet both ways (however it is turned): no two such
+    // pieces share a sheet of the type.
+    bool Alone(int32_t item, int32_t type) const;
     // Sheets of one size: no result uses fewer (0 when sizes differ).
     int64_t LowerBound() const { return lowerBound_; }
     // Nothing can beat this complete result.

@@ -83,9 +83,9 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
         workers.reserve(static_cast<size_t>(threads));
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&, t]() {
-                best::Search search(
-                    problem, shared,
-                    options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t));
+                best::Search search(problem, shared,
+                                    options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t),
+                                    t);
                 search.Run(options.maxSteps, keepGoing);
                 {
                     std::lock_guard<std::mutex> lock(doneMutex);

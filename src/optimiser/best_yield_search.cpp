@@ -20,6 +20,8 @@ constexpr double kStallPerPiece = 500;
 constexpr double kStallPerPieceSizes = 50;
 // The share of its area a waiting piece gains in weight at every step.
 constexpr double kWeightGrowth = 0.01;
+// Every second thread lets them grow faster: searches that differ find different layouts.
+constexpr double kWeightGrowthOther = 0.05;
 // Orders tried when a piece is to join a sheet's pieces.
 constexpr int kInsertAttempts = 3;
 // Sheets repacked for a piece in one step.
@@ -497,8 +499,12 @@ std::pair<Solution, int64_t> Shared::Snapshot() const {
 
 // ---- search -------------------------------------------------------------------------------
 
-Search::Search(const Problem& problem, Shared& shared, uint64_t seed)
-    : problem_(problem), shared_(shared), rng_(seed), packer_(problem) {}
+Search::Search(const Problem& problem, Shared& shared, uint64_t seed, int variant)
+    : problem_(problem),
+      shared_(shared),
+      rng_(seed),
+      packer_(problem),
+      growth_(variant % 2 == 0 ? kWeightGrowth : kWeightGrowthOther) {}
 
 void Search::ResetWeights() {
     const auto& items = problem_.Items();
@@ -902,7 +908,7 @@ void Search::Step(Solution& s) {
     const auto& items = problem_.Items();
     for (int32_t i : s.pool)
         weight_[static_cast<size_t>(i)] +=
-            kWeightGrowth * static_cast<double>(items[static_cast<size_t>(i)].area);
+            growth_ * static_cast<double>(items[static_cast<size_t>(i)].area);
 }
 
 void Search::Restart() {

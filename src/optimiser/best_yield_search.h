@@ -187,7 +187,8 @@ private:
 
 class Search {
 public:
-    Search(const Problem& problem, Shared& shared, uint64_t seed);
+    // Threads pass their number as the variant: they search with different settings.
+    Search(const Problem& problem, Shared& shared, uint64_t seed, int variant = 0);
     // Runs until maxSteps steps (0: no limit) or until keepGoing says no.
     void Run(int64_t maxSteps, const std::function<bool()>& keepGoing);
 
@@ -213,6 +214,7 @@ private:
     Rng rng_;
     Packer packer_;
     Solution cur_, best_;
+    double growth_;
     std::vector<double> weight_;
     std::vector<int32_t> order_, rest_;
     std::vector<char> mark_;

@@ -929,14 +929,26 @@ void Search::Restart() {
     }
 }
 
+bool Search::Hopeless(const Solution& s) const {
+    const auto& items = problem_.Items();
+    const auto& types = problem_.Types();
+    int64_t waiting = 0, room = 0;
+    for (int32_t i : s.pool) waiting += items[static_cast<size_t>(i)].area;
+    for (const Bin& b : s.bins) room += types[static_cast<size_t>(b.type)].area - b.filled;
+    return waiting > room;
+}
+
 void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
     best_ = shared_.Snapshot().first;
     ResetWeights();
     Restart();
-    int64_t steps = 0, stall = 0;
     const double perPiece = problem_.Types().size() > 1 ? kStallPerPieceSizes : kStallPerPiece;
     const int64_t stallLimit = static_cast<int64_t>(
         kStallBase + perPiece * static_cast<double>(problem_.PlaceableCount()));
+    // A try that cannot succeed (the waiting pieces need more room than the open sheets have
+    // left) is given up at the next step.
+    auto startStall = [&]() { return best_.pool.empty() && Hopeless(cur_) ? stallLimit : 0; };
+    int64_t steps = 0, stall = startStall();
     while ((maxSteps <= 0 || steps < maxSteps) && ((steps & 31) != 0 || keepGoing())) {
         ++steps;
         if (cur_.pool.empty()) {
@@ -948,7 +960,7 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
             if (shared_.Optimal() || problem_.Optimal(best_)) break;
             if (!Tighten(cur_)) break;
             ResetWeights();
-            stall = 0;
+            stall = startStall();
             continue;
         }
         Step(cur_);
@@ -960,7 +972,7 @@ void Search::Run(int64_t maxSteps, const std::function<bool()>& keepGoing) {
         }
         if (stall > stallLimit) {
             Restart();
-            stall = 0;
+            stall = startStall();
         }
     }
 }

@@ -198,6 +198,8 @@ private:
     bool Tighten(Solution& s);
     // Sheets that hold nothing are not used: they leave the result.
     void DropEmptySheets(Solution& s) const;
+    // The pool's pieces need more area than the open sheets have left.
+    bool Hopeless(const Solution& s) const;
     void Step(Solution& s);
     bool TryInsert(Solution& s, int32_t poolIndex);
     bool TryExchange(Solution& s, int32_t poolIndex);

@@ -76,17 +76,22 @@ AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
     return automatic::ExtractLayout(problem, keeper.State(), keeper.Record());
 }
 
+void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart> placed,
+                std::vector<Offcut> offcuts) {
+    for (const PlacedPart& p : placed) {
+        const int64_t index = static_cast<int64_t>(p.row) - 1;
+        if (index >= 0 && index < static_cast<int64_t>(input.PartWorks.size()))
+            input.PartWorks[static_cast<size_t>(index)].quantity -= 1;
+    }
+    result.PlacedParts = std::move(placed);
+    result.Offcuts = std::move(offcuts);
+}
+
 void RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
                         LayoutRandom& random, const CandidateProgress& progress) {
     AutomaticLayout layout = ComputeAutomaticLayout(input.SheetInstances, input.PartInputs,
                                                     candidateCount, random, progress);
-    for (const PlacedPart& p : layout.PlacedParts) {
-        const int64_t index = static_cast<int64_t>(p.row) - 1;
-        if (index >= 0 && index < static_cast<int64_t>(input.PartWorks.size()))
-            input.PartWorks[index].quantity -= 1;
-    }
-    result.PlacedParts = std::move(layout.PlacedParts);
-    result.Offcuts = std::move(layout.Offcuts);
+    TakeLayout(input, result, std::move(layout.PlacedParts), std::move(layout.Offcuts));
 }
 
 }  // namespace trimora

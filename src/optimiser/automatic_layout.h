@@ -82,6 +82,11 @@ AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
                                        LayoutRandom& random, const CandidateProgress& progress = {},
                                        int threads = 0);
 
+// The end of every layout step of a run: the computed records replace the result records and
+// each placed piece lowers its row's remaining quantity in PartWorks.
+void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart> placed,
+                std::vector<Offcut> offcuts);
+
 // The whole automatic step of a run: computes the layout from the prepared input, replaces
 // the result records with it and lowers each placed piece's remaining quantity in PartWorks.
 void RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,

@@ -129,13 +129,7 @@ void RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYiel
                         const std::atomic<bool>* stop, const BestYieldProgressFn& progress) {
     BestYieldLayout layout =
         ComputeBestYieldLayout(input.SheetInstances, input.PartInputs, options, stop, progress);
-    for (const PlacedPart& p : layout.PlacedParts) {
-        const int64_t index = static_cast<int64_t>(p.row) - 1;
-        if (index >= 0 && index < static_cast<int64_t>(input.PartWorks.size()))
-            input.PartWorks[index].quantity -= 1;
-    }
-    result.PlacedParts = std::move(layout.PlacedParts);
-    result.Offcuts = std::move(layout.Offcuts);
+    TakeLayout(input, result, std::move(layout.PlacedParts), std::move(layout.Offcuts));
 }
 
 int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,

@@ -89,6 +89,14 @@ protected:
         if (std::getenv("TRIMORA_KEEP_TEST_FILES") == nullptr) fs::remove_all(dir_);
     }
 
+    // Reads a project a run wrote, in millimetres and without showing its layouts again.
+    static LoadStatus ReadBack(const fs::path& file, Project& back, ProjectTexts& texts) {
+        ProjectDocumentSettings settings;
+        settings.unit = 0;
+        settings.loadSema = false;
+        return LoadProject(back, texts, settings, {file.string(), false}).status;
+    }
+
     // A kitchen job in millimetres on two sheet sizes.
     static Project Kitchen() {
         Project p;
@@ -132,11 +140,7 @@ TEST_F(CliTest, OptimisesAProjectAndWritesResultReportAndBill) {
     // The written project holds the layouts: reading it back gives every piece placed.
     Project back;
     ProjectTexts texts;
-    ProjectDocumentSettings settings;
-    settings.unit = 0;
-    settings.loadSema = false;
-    const LoadOutcome loaded = LoadProject(back, texts, settings, {out.string(), false});
-    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
     EXPECT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
     EXPECT_FALSE(back.result.Offcuts.empty());
     EXPECT_FALSE(texts.statistics.usedSheets.empty());
@@ -323,10 +327,7 @@ TEST_F(CliTest, ManualSearchPlacesEveryPieceAndWritesTheReport) {
 
     Project back;
     ProjectTexts texts;
-    ProjectDocumentSettings settings;
-    settings.unit = 0;
-    settings.loadSema = false;
-    ASSERT_EQ(LoadProject(back, texts, settings, {out.string(), false}).status, LoadStatus::Loaded);
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
     ASSERT_EQ(back.result.PlacedParts.size(), 7u);
     for (const PlacedPart& placed : back.result.PlacedParts) {
         EXPECT_GE(placed.sheet, 1);
@@ -390,10 +391,7 @@ TEST_F(CliTest, BestYieldRunPlacesEveryPieceWithinItsBudget) {
 
     Project back;
     ProjectTexts texts;
-    ProjectDocumentSettings settings;
-    settings.unit = 0;
-    settings.loadSema = false;
-    ASSERT_EQ(LoadProject(back, texts, settings, {out.string(), false}).status, LoadStatus::Loaded);
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
     ASSERT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
     // Three sheets in stock: two of 2800 x 2070, one of 2500 x 1250 (sorted first).
     for (const PlacedPart& placed : back.result.PlacedParts) {
@@ -602,11 +600,7 @@ protected:
     std::vector<PlacedPart> Layout(const fs::path& result) {
         Project back;
         ProjectTexts texts;
-        ProjectDocumentSettings settings;
-        settings.unit = 0;
-        settings.loadSema = false;
-        EXPECT_EQ(LoadProject(back, texts, settings, {result.string(), false}).status,
-                  LoadStatus::Loaded);
+        EXPECT_EQ(ReadBack(result, back, texts), LoadStatus::Loaded);
         return back.result.PlacedParts;
     }
 };

@@ -270,41 +270,8 @@ TEST(BestYield, UsesTheLeastSheetAreaWithinTheStockOfEachSize) {
          {Part(1, 500, 500, 5)},
          2,
          1360000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<SheetInstance> sheets = Stock(c.stock);
-        const BestYieldLayout layout = ComputeBestYieldLayout(sheets, c.parts, Fixed());
-        ExpectSound(sheets, c.parts, layout);
-        EXPECT_EQ(layout.summary.placedCount, PieceCount(c.parts));
-        const Usage usage = UsageOf(sheets, layout.PlacedParts);
-        EXPECT_EQ(usage.sheets, c.sheetsUsed);
-        EXPECT_EQ(usage.area, c.areaUsed);
-        // Every sheet number is an instance of its size: never more sheets of a size than
-        // the table holds.
-        std::map<int32_t, std::set<int32_t>> usedOfRow;
-        for (const PlacedPart& p : layout.PlacedParts)
-            usedOfRow[FindSheet(sheets, p.sheet)->row].insert(p.sheet);
-        for (const auto& [row, numbers] : usedOfRow)
-            EXPECT_LE(static_cast<int32_t>(numbers.size()),
-                      c.stock[static_cast<size_t>(row - 1)].quantity)
-                << "sheet row " << row;
-    }
-}
-
-// Sheets of one size give way to a different number of sheets of another size when that
-// saves area, whichever order the sizes are listed in: two 450 x 450 pieces go on one
-// 900 x 450 sheet (405,000) rather than two 500 x 500 ones (500,000), and three 500 x 500
-// pieces on three 500 x 500 sheets (750,000) rather than one 1000 x 1000 listed first.
-TEST(BestYield, TradesSheetsForADifferentNumberOfAnotherSizeWhenThatSavesArea) {
-    struct Case {
-        const char* name;
-        std::vector<SheetRow> stock;
-        std::vector<PartInput> parts;
-        int32_t sheetsUsed;
-        int64_t areaUsed;
-    };
-    const Case cases[] = {
+        // Sheets of one size give way to a different number of sheets of another size when
+        // that saves area, whichever order the sizes are listed in.
         {"two small sheets give way to one larger sheet of less area",
          {{500, 500, 3}, {900, 450, 2}},
          {Part(1, 450, 450, 2)},
@@ -325,6 +292,15 @@ TEST(BestYield, TradesSheetsForADifferentNumberOfAnotherSizeWhenThatSavesArea) {
         const Usage usage = UsageOf(sheets, layout.PlacedParts);
         EXPECT_EQ(usage.sheets, c.sheetsUsed);
         EXPECT_EQ(usage.area, c.areaUsed);
+        // Every sheet number is an instance of its size: never more sheets of a size than
+        // the table holds.
+        std::map<int32_t, std::set<int32_t>> usedOfRow;
+        for (const PlacedPart& p : layout.PlacedParts)
+            usedOfRow[FindSheet(sheets, p.sheet)->row].insert(p.sheet);
+        for (const auto& [row, numbers] : usedOfRow)
+            EXPECT_LE(static_cast<int32_t>(numbers.size()),
+                      c.stock[static_cast<size_t>(row - 1)].quantity)
+                << "sheet row " << row;
     }
 }
 

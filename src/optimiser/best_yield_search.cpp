@@ -104,6 +104,12 @@ bool Problem::Fits(int32_t item, int32_t type) const {
     return it.turn && it.h <= t.length && it.w <= t.width;
 }
 
+void Problem::SortLargestFirst(std::vector<int32_t>& pieces) const {
+    std::sort(pieces.begin(), pieces.end(), [this](int32_t a, int32_t b) {
+        return items_[static_cast<size_t>(a)].area > items_[static_cast<size_t>(b)].area;
+    });
+}
+
 bool Problem::Alone(int32_t item, int32_t type) const {
     const Item& it = items_[static_cast<size_t>(item)];
     const SheetType& t = types_[static_cast<size_t>(type)];
@@ -192,9 +198,7 @@ Solution Problem::FromLayout(const std::vector<PlacedPart>& parts,
         }
         std::vector<int32_t> order;
         for (const Place& pl : bin.places) order.push_back(pl.item);
-        std::sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
-            return items_[static_cast<size_t>(a)].area > items_[static_cast<size_t>(b)].area;
-        });
+        SortLargestFirst(order);
         Bin packed;
         packed.type = bin.type;
         bool done = false;
@@ -532,9 +536,7 @@ bool Search::OpenSheetsForPool(Solution& s) {
     while (!s.pool.empty()) {
         // The largest waiting piece decides the size: the cheapest sheet in stock that takes it.
         std::vector<int32_t> byArea = s.pool;
-        std::sort(byArea.begin(), byArea.end(), [&items](int32_t a, int32_t b) {
-            return items[static_cast<size_t>(a)].area > items[static_cast<size_t>(b)].area;
-        });
+        problem_.SortLargestFirst(byArea);
         int32_t chosen = -1;
         for (int32_t item : byArea) {
             for (int32_t t = 0; t < static_cast<int32_t>(types.size()) && chosen < 0; ++t)
@@ -676,6 +678,24 @@ void Search::Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> 
     }
 }
 
+std::pair<size_t, size_t> Search::TwoSheets(const Solution& s) {
+    const size_t a = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
+    size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size() - 1)));
+    if (b >= a) ++b;
+    return {a, b};
+}
+
+void Search::SortHeaviestFirst(std::vector<int32_t>& pieces) const {
+    std::sort(pieces.begin(), pieces.end(), [this](int32_t a, int32_t b) {
+        return weight_[static_cast<size_t>(a)] > weight_[static_cast<size_t>(b)];
+    });
+}
+
+void Search::Jitter(std::vector<int32_t>& order, int32_t share) {
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        if (rng_.Below(share) == 0) std::swap(order[i], order[i + 1]);
+}
+
 bool Search::TryInsert(Solution& s, int32_t poolIndex) {
     const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
     const auto& items = problem_.Items();
@@ -731,9 +751,7 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
         order_.push_back(item);
         for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
             if (attempt == 0) {
-                std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
-                    return items[static_cast<size_t>(a)].area > items[static_cast<size_t>(c)].area;
-                });
+                problem_.SortLargestFirst(order_);
             } else if (attempt == 1) {
                 std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
                     const Item& x = items[static_cast<size_t>(a)];
@@ -742,8 +760,7 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
                 });
             } else {
                 // A random swap of neighbours in the area order.
-                for (size_t i = 0; i + 1 < order_.size(); ++i)
-                    if (rng_.Below(3) == 0) std::swap(order_[i], order_[i + 1]);
+                Jitter(order_, 3);
             }
             const int rule = attempt == 0 ? 0 : rng_.Below(8);
             if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) >= 0) {
@@ -782,12 +799,8 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         Bin& trial = attempt == 0 ? trial_ : trial2_;
         if (attempt < 2) {
-            std::sort(order_.begin(), order_.end(), [this](int32_t a, int32_t c) {
-                return weight_[static_cast<size_t>(a)] > weight_[static_cast<size_t>(c)];
-            });
-            if (attempt == 1)
-                for (size_t i = 0; i + 1 < order_.size(); ++i)
-                    if (rng_.Below(3) == 0) std::swap(order_[i], order_[i + 1]);
+            SortHeaviestFirst(order_);
+            if (attempt == 1) Jitter(order_, 3);
             packer_.PackInOrder(type, order_, rng_.Below(8), false, rng_, trial);
         } else {
             packer_.FillRectangles(type, order_, weight_, rng_.Below(8), rng_, trial);
@@ -810,20 +823,15 @@ bool Search::TryPairExchange(Solution& s, int32_t poolIndex) {
     if (s.bins.size() < 2) return false;
     const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
     const auto& types = problem_.Types();
-    const size_t a = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
-    size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size() - 1)));
-    if (b >= a) ++b;
+    const auto [a, b] = TwoSheets(s);
     if (!problem_.Fits(item, s.bins[a].type) && !problem_.Fits(item, s.bins[b].type)) return false;
     order_.clear();
     for (const Place& p : s.bins[a].places) order_.push_back(p.item);
     for (const Place& p : s.bins[b].places) order_.push_back(p.item);
     order_.push_back(item);
     const double old = WeightOf(s.bins[a]) + WeightOf(s.bins[b]);
-    std::sort(order_.begin(), order_.end(), [this](int32_t x, int32_t y) {
-        return weight_[static_cast<size_t>(x)] > weight_[static_cast<size_t>(y)];
-    });
-    for (size_t i = 0; i + 1 < order_.size(); ++i)
-        if (rng_.Below(4) == 0) std::swap(order_[i], order_[i + 1]);
+    SortHeaviestFirst(order_);
+    Jitter(order_, 4);
     const SheetType& ta = types[static_cast<size_t>(s.bins[a].type)];
     const SheetType& tb = types[static_cast<size_t>(s.bins[b].type)];
     if (rng_.Below(2) == 0)
@@ -850,9 +858,7 @@ bool Search::TryPairExchange(Solution& s, int32_t poolIndex) {
 bool Search::TryConcentrate(Solution& s) {
     if (s.bins.size() < 2) return false;
     const auto& types = problem_.Types();
-    const size_t a = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size())));
-    size_t b = static_cast<size_t>(rng_.Below(static_cast<int32_t>(s.bins.size() - 1)));
-    if (b >= a) ++b;
+    const auto [a, b] = TwoSheets(s);
     order_.clear();
     for (const Place& p : s.bins[a].places) order_.push_back(p.item);
     for (const Place& p : s.bins[b].places) order_.push_back(p.item);
@@ -860,11 +866,8 @@ bool Search::TryConcentrate(Solution& s) {
     const SheetType& ta = types[static_cast<size_t>(s.bins[a].type)];
     const SheetType& tb = types[static_cast<size_t>(s.bins[b].type)];
     const auto& items = problem_.Items();
-    std::sort(order_.begin(), order_.end(), [&items](int32_t x, int32_t y) {
-        return items[static_cast<size_t>(x)].area > items[static_cast<size_t>(y)].area;
-    });
-    for (size_t i = 0; i + 1 < order_.size(); ++i)
-        if (rng_.Below(3) == 0) std::swap(order_[i], order_[i + 1]);
+    problem_.SortLargestFirst(order_);
+    Jitter(order_, 3);
     if (rng_.Below(2) == 0)
         packer_.FillRectangles(ta, order_, weight_, rng_.Below(8), rng_, trial_);
     else

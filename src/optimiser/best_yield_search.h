@@ -69,6 +69,8 @@ public:
     int64_t TotalPieces() const { return totalPieces_; }
     // Whether the piece fits the empty sheet of the type in some allowed orientation.
     bool Fits(int32_t item, int32_t type) const;
+    // Sorts pieces by decreasing area.
+    void SortLargestFirst(std::vector<int32_t>& pieces) const;
     // The piece is more than half the sheet both ways (however it is turned): no two such
     // pieces share a sheet of the type.
     bool Alone(int32_t item, int32_t type) const;
@@ -206,6 +208,11 @@ private:
     bool TryPairExchange(Solution& s, int32_t poolIndex);
     bool TryConcentrate(Solution& s);
     // Replaces the layouts of the given sheets; the pool gains and loses pieces to match.
+    // Two different open sheets, drawn at random (there must be two).
+    std::pair<size_t, size_t> TwoSheets(const Solution& s);
+    void SortHeaviestFirst(std::vector<int32_t>& pieces) const;
+    // Swaps each pair of neighbours one time in `share`: an order near the given one.
+    void Jitter(std::vector<int32_t>& order, int32_t share);
     void Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes);
     double WeightOf(const Bin& b) const;
     int32_t UsedOfType(const Solution& s, int32_t type) const;

@@ -1,6 +1,7 @@
 // Locale-free number texts: the decimal separator is always the full stop.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,8 @@ std::string FloatToText(double value);
 // one full stop (".5" and "5." are accepted), an optional exponent ("1e3"). Infinity, NaN,
 // hexadecimal, comma separators and anything else are rejected.
 std::optional<double> ParseDecimal(std::string_view text);
+
+// Reads a whole number within 32 bits: optional surrounding blanks, an optional sign, digits.
+std::optional<int32_t> ParseWholeNumber(std::string_view text);
 
 }  // namespace trimora

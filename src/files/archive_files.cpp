@@ -31,25 +31,13 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::optional<int32_t> ParseInteger(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
 // Adds length x width x quantity of one sheet row to the area; false when a value is not a
 // number or the sum leaves 64 bits.
 bool AddSheetArea(LengthUnit unit, std::string_view length, std::string_view width,
                   std::string_view quantity, AreaTenths& area) {
     const Tenths l = ParseLength(unit, length);
     const Tenths w = ParseLength(unit, width);
-    const std::optional<int32_t> q = ParseInteger(quantity);
+    const std::optional<int32_t> q = ParseWholeNumber(quantity);
     if (l < 0 || w < 0 || !q) return false;
     AreaTenths product = 0;
     if (__builtin_mul_overflow(static_cast<AreaTenths>(l) * w, static_cast<AreaTenths>(*q),
@@ -67,10 +55,10 @@ bool ReadDocumentEntry(const fs::path& path, ArchiveEntry& entry) {
     const pugi::xml_node job = doc.child("trmx_root").child("job");
     if (!job) return false;
     const std::optional<double> price = ParseDecimal(job.child("price1").text().get());
-    const std::optional<int32_t> unit = ParseInteger(job.child("measure").text().get());
+    const std::optional<int32_t> unit = ParseWholeNumber(job.child("measure").text().get());
     if (!price || !unit || *unit < 0 || *unit > 5) return false;
     const pugi::xml_node list = job.child("data").child("tab_sheets");
-    const std::optional<int32_t> count = ParseInteger(list.attribute("count").value());
+    const std::optional<int32_t> count = ParseWholeNumber(list.attribute("count").value());
     if (!count || *count < 0 || *count > kMaxDocumentTableRows) return false;
     int32_t items = 0;
     entry.area = 0;
@@ -90,8 +78,8 @@ bool ReadTextProjectEntry(const fs::path& path, ArchiveEntry& entry) {
     const std::optional<std::vector<std::string>> lines = ReadTextProjectLines(path);
     if (!lines) return false;
     const std::optional<double> price = ParseDecimal(FindTextValue(*lines, "CENA1"));
-    const std::optional<int32_t> unit = ParseInteger(FindTextValue(*lines, "JEDMERE"));
-    const std::optional<int32_t> rows = ParseInteger(FindTextValue(*lines, "TABLA1"));
+    const std::optional<int32_t> unit = ParseWholeNumber(FindTextValue(*lines, "JEDMERE"));
+    const std::optional<int32_t> rows = ParseWholeNumber(FindTextValue(*lines, "TABLA1"));
     if (!price || !unit || *unit < 0 || *unit > 5 || !rows || *rows < 0) return false;
     entry.area = 0;
     if (*rows > 0) {

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/number_format.h"
 #include "core/tables.h"
 
 namespace trimora {
@@ -25,26 +26,9 @@ constexpr int kBodrixSheetLines = 6;  // after the marker: five values and one u
 constexpr int kBodrixPartLines = 8;   // after the marker
 constexpr size_t kBodrixFirstRecordLine = 4;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// A decimal integer, optionally surrounded by blanks and with an optional sign.
-std::optional<int32_t> ParseInteger(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
 // A count of records or rows: a non-negative integer no larger than the limit.
 std::optional<int32_t> ParseCount(const std::string& text, int64_t limit) {
-    const std::optional<int32_t> value = ParseInteger(text);
+    const std::optional<int32_t> value = ParseWholeNumber(text);
     if (!value || *value < 0 || *value > limit) return std::nullopt;
     return value;
 }
@@ -116,7 +100,7 @@ bool ReadIntegerRecords(const std::vector<std::string>& lines, size_t first, int
     records.resize(static_cast<size_t>(count));
     for (size_t r = 0; r < records.size(); ++r) {
         for (size_t k = 0; k < N; ++k) {
-            const std::optional<int32_t> value = ParseInteger(lines[first + r * N + k]);
+            const std::optional<int32_t> value = ParseWholeNumber(lines[first + r * N + k]);
             if (!value) return false;
             records[r][k] = *value;
             if (tenfold[k] && !TimesTen(records[r][k])) return false;
@@ -155,7 +139,7 @@ std::optional<std::string> TextSection(const std::vector<std::string>& lines,
 int32_t SumOfQuantities(const TextGrid& grid, int32_t firstRow, int32_t lastRow) {
     int64_t total = 0;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
-        const std::optional<int32_t> q = ParseInteger(grid.Cell(3, r));
+        const std::optional<int32_t> q = ParseWholeNumber(grid.Cell(3, r));
         if (q && *q > 0) total += *q;
     }
     return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
@@ -253,7 +237,7 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
     // Everything is checked before anything is stored.
     auto value = [&](std::string_view key) { return KeyValue(lines, key); };
     const std::optional<std::string> unitText = value("JEDMERE");
-    const std::optional<int32_t> unit = unitText ? ParseInteger(*unitText) : std::nullopt;
+    const std::optional<int32_t> unit = unitText ? ParseWholeNumber(*unitText) : std::nullopt;
     if (!unit || *unit < 0 || *unit > 5) return -1;
 
     std::optional<int32_t> counts[5];

@@ -35,13 +35,7 @@ using test::TabVisible;
 namespace {
 
 void AddRows(TMainForm& form) {
-    auto type = [&](const char* name, const char* text) {
-        auto* edit = form.findChild<QLineEdit*>(name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
+    auto type = [&](const char* name, const char* text) { test::TypeInto(form, name, text); };
     type("Edit2", "280");
     type("Edit3", "207");
     type("Edit4", "2");

@@ -21,6 +21,7 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::Chooser;
 using test::TabVisible;
 
 namespace {
@@ -42,17 +43,6 @@ std::unique_ptr<MemoryStore> Store(const StoreOptions& options = {}) {
 }
 
 // Answers the file dialogs in order; an empty answer is a cancelled dialog.
-struct Chooser {
-    QStringList answers;
-    QList<FileDialogRequest> requests;
-    void Install(TMainForm& form) {
-        form.fileChooser = [this](const FileDialogRequest& request) {
-            requests.append(request);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
-    }
-};
-
 void AddSheet(TMainForm& form, const char* length, const char* width, const char* qty) {
     AppendSheet(form.project(), SheetEntry{length, width, qty, "board"}, form.settings().JedMere);
 }

@@ -13,34 +13,18 @@
 #include "ui_test_support.h"
 
 using namespace trimora;
+using test::Chooser;
 using test::EnglishStore;
 
 namespace {
 
 void TypePart(TMainForm& form) {
-    auto type = [&](const char* name, const char* text) {
-        auto* edit = form.findChild<QLineEdit*>(name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
+    auto type = [&](const char* name, const char* text) { test::TypeInto(form, name, text); };
     type("Edit5", "SIDE");
     type("Edit6", "60");
     type("Edit7", "40");
     type("Edit8", "3");
 }
-
-struct Chooser {
-    QStringList answers;
-    QList<FileDialogRequest> requests;
-    void Install(TMainForm& form) {
-        form.fileChooser = [this](const FileDialogRequest& request) {
-            requests.append(request);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
-    }
-};
 
 }  // namespace
 

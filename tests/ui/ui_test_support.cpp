@@ -1,5 +1,6 @@
 #include "ui_test_support.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -45,6 +46,21 @@ QList<int> ScriptedMessageService::ShownNumbers() const {
     QList<int> numbers;
     for (const auto& r : shown_) numbers.append(r.textNumber);
     return numbers;
+}
+
+void TypeInto(QWidget& root, const char* edit, const char* text) {
+    auto* field = root.findChild<QLineEdit*>(edit);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void Chooser::Install(TMainForm& form) {
+    form.fileChooser = [this](const FileDialogRequest& request) {
+        requests.append(request);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
 }
 
 }  // namespace trimora::test

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -11,6 +12,9 @@
 
 #include "config/memory_store.h"
 #include "ui/message_service.h"
+#include "ui/project_commands.h"
+
+class QWidget;
 
 namespace trimora {
 class TMainForm;
@@ -20,6 +24,18 @@ namespace trimora::test {
 
 // Settings of a first start that is over, in English; with a length unit when given.
 std::unique_ptr<MemoryStore> EnglishStore(std::optional<int32_t> unit = std::nullopt);
+
+// Types the text into the line edit with this object name under `root` and presses Return,
+// as a user does.
+void TypeInto(QWidget& root, const char* edit, const char* text);
+
+// Stands in for a main window's file dialogs: hands out the scripted paths in order (an
+// empty one, as a cancelled dialog, when none is left) and records every request.
+struct Chooser {
+    QStringList answers;
+    QList<FileDialogRequest> requests;
+    void Install(TMainForm& form);
+};
 
 // Whether the page with this object name shows its tab in the main window's page control.
 bool TabVisible(const TMainForm& form, const char* page);

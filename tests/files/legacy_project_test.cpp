@@ -21,15 +21,8 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(TRIMORA_TEST_DATA_DIR) / "legacy";
 
 using test::ReadFile;
+using test::Replaced;
 using test::WriteFile;
-
-// Replaces the first occurrence, failing the test when the text is not there.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 class LegacyProjectTest : public ::testing::Test {
 protected:

@@ -22,14 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::ReadFile;
+using test::Replaced;
 using test::WriteFile;
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 class ProjectDocumentTest : public ::testing::Test {
 protected:

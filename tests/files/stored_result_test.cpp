@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::ReadFile;
+using test::Replaced;
 using test::WriteFile;
 
 // The text between the first `from` and the `to` after it, both included, taken out.
@@ -31,15 +32,6 @@ std::string Without(std::string text, const std::string& from, const std::string
     const size_t end = text.find(to, begin);
     EXPECT_NE(end, std::string::npos) << to;
     if (end != std::string::npos) text.erase(begin, end + to.size() - begin);
-    return text;
-}
-
-// Replaces the first `from` after `anchor`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to,
-                     const std::string& anchor = {}) {
-    const size_t at = text.find(from, anchor.empty() ? 0 : text.find(anchor));
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
 }
 

@@ -14,7 +14,7 @@
 
 namespace trimora {
 
-inline constexpr int kLanguageTextCount = 400;
+inline constexpr int kLanguageTextCount = 1000;
 
 // The one message the program carries itself: a language file that cannot be parsed cannot
 // supply its own error text.
@@ -23,12 +23,12 @@ inline constexpr std::string_view kLanguageFileErrorText = "Language file has er
 // Files larger than this are refused as damaged; a complete language file is a few kilobytes.
 inline constexpr std::uintmax_t kMaxLanguageFileBytes = 4u * 1024u * 1024u;
 
-// Numbered texts 0..399, UTF-8. All empty until a file names them.
+// Numbered texts 0..999, UTF-8. All empty until a file names them.
 class LanguageTable {
 public:
-    // The text with number n; empty for a number no file has named or outside 0..399.
+    // The text with number n; empty for a number no file has named or outside 0..999.
     const std::string& LanguageText(int n) const;
-    // Ignored for numbers outside 0..399.
+    // Ignored for numbers outside 0..999.
     void SetText(int n, std::string text);
 
 private:
@@ -60,7 +60,7 @@ bool IsValidUtf8(std::string_view bytes);
 // Per line: the number is the text between the first "#" and the next "#", the text lies
 // between the first double quote and the next one (to the end of the line when the closing
 // quote is missing, empty when there is none). "FINISH LINE" as the number ends the file.
-// Numbers outside 0..399 are skipped; a later line wins; blank lines are skipped. A number part
+// Numbers outside 0..999 are skipped; a later line wins; blank lines are skipped. A number part
 // that is not a decimal integer, a line with only one "#" and a non-blank line without any
 // "#" stop the parse with SyntaxError; what was stored before stays.
 LanguageLoadResult ParseLanguageText(std::string_view text, LanguageTable& table);

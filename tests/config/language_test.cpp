@@ -68,9 +68,9 @@ TEST(LanguageSyntax, TableOfCases) {
          LanguageLoadStatus::Ok,
          {}},
         {"out of range skipped",
-         "#400# \"big\"\n#-1# \"neg\"\n#99999999999999# \"huge\"\n#399# \"last\"\n",
+         "#1000# \"big\"\n#-1# \"neg\"\n#99999999999999# \"huge\"\n#999# \"last\"\n",
          LanguageLoadStatus::Ok,
-         {{399, "last"}, {0, ""}}},
+         {{999, "last"}, {0, ""}}},
         {"blank lines skipped",
          "\n#1# \"a\"\n   \n\n#2# \"b\"\n",
          LanguageLoadStatus::Ok,
@@ -106,12 +106,12 @@ TEST(LanguageSyntax, ErrorLineIsReported) {
 
 TEST(LanguageTable, UnknownAndOutOfRangeNumbersAreEmpty) {
     LanguageTable table;
-    table.SetText(400, "x");
+    table.SetText(1000, "x");
     table.SetText(-1, "y");
     table.SetText(0, "zero");
     EXPECT_EQ(table.LanguageText(0), "zero");
     EXPECT_EQ(table.LanguageText(1), "");
-    EXPECT_EQ(table.LanguageText(400), "");
+    EXPECT_EQ(table.LanguageText(1000), "");
     EXPECT_EQ(table.LanguageText(-1), "");
 }
 

@@ -1,0 +1,53 @@
+# Fails when a text number the code names is missing from a shipped language file.
+# Looks at named constants (kTextSomething = 123) anywhere under src/ and at the element table
+# of the windows ({123, "ObjectName", ...}). Run:
+#   cmake -DSOURCE_DIR=<repo>/src -DLANG_DIR=<repo>/data/Lang -P tools/check_texts.cmake
+# (registered as the ctest test "texts").
+cmake_minimum_required(VERSION 3.22)
+
+if(NOT SOURCE_DIR OR NOT LANG_DIR)
+    message(FATAL_ERROR "SOURCE_DIR and LANG_DIR must be set")
+endif()
+
+set(numbers "")
+file(GLOB_RECURSE files "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(file ${files})
+    file(STRINGS "${file}" lines REGEX "kText[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]+")
+    foreach(line ${lines})
+        string(REGEX MATCHALL "kText[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]+" found "${line}")
+        foreach(item ${found})
+            string(REGEX REPLACE ".*=[ \t]*" "" n "${item}")
+            list(APPEND numbers ${n})
+        endforeach()
+    endforeach()
+endforeach()
+file(STRINGS "${SOURCE_DIR}/config/language_forms.cpp" lines REGEX "^[ \t]*{[0-9]+, \"")
+foreach(line ${lines})
+    string(REGEX MATCH "{[0-9]+" n "${line}")
+    string(SUBSTRING "${n}" 1 -1 n)
+    list(APPEND numbers ${n})
+endforeach()
+list(REMOVE_DUPLICATES numbers)
+
+set(errors "")
+foreach(language English Srpski)
+    file(STRINGS "${LANG_DIR}/${language}.trl" lines REGEX "^#[0-9]+#")
+    set(have "")
+    foreach(line ${lines})
+        string(REGEX MATCH "^#[0-9]+#" n "${line}")
+        string(REPLACE "#" "" n "${n}")
+        list(APPEND have ${n})
+    endforeach()
+    foreach(n ${numbers})
+        list(FIND have ${n} at)
+        if(at EQUAL -1)
+            string(APPEND errors "  text ${n} is missing from ${language}.trl\n")
+        endif()
+    endforeach()
+endforeach()
+
+if(errors)
+    message(FATAL_ERROR "Text numbers the code names but a language file lacks:\n${errors}")
+endif()
+list(LENGTH numbers count)
+message(STATUS "${count} text numbers found in both language files")

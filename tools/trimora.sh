@@ -11,7 +11,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils
     libpugixml-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
-    python3-ezdxf fonts-dejavu-core
+    python3-ezdxf fonts-dejavu-core libqrencode-dev zbar-tools
 )
 
 install_missing() {

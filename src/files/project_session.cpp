@@ -6,6 +6,11 @@
 #include <system_error>
 #include <utility>
 
+#include "core/program_folder.h"
+#include "core/table_columns.h"
+#include "core/tables.h"
+#include "output/date_format.h"
+
 namespace trimora {
 
 ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
@@ -13,7 +18,8 @@ ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands,
     : settings_(&settings),
       bands_(&bands),
       text_(std::move(text)),
-      programFolder_(std::move(programFolder)) {
+      programFolder_(std::move(programFolder)),
+      store_(OffcutStore::InFolder(ResolveUserDataFolder())) {
     MarkSaved();
 }
 
@@ -55,6 +61,7 @@ void ProjectSession::ForgetResult() {
     lastRun_ = FinishedRun{};
     texts_ = ProjectTexts{};
     stock_.Disable();
+    offcutCodes_.clear();
 }
 
 void ProjectSession::NewProject() {
@@ -117,6 +124,8 @@ int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
 }
 
 void ProjectSession::RebuildResults() {
+    // The offcuts were divided anew: codes given to the old ones name none of them.
+    offcutCodes_.clear();
     lastRun_ = FinishRunReport(project_, MakeReportOptions(*settings_, *bands_), text_);
     // A bill that stopped at a text it could not read leaves the statistics as they were.
     if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
@@ -143,7 +152,28 @@ void ProjectSession::GiveUpManualRun() {
 
 // ---- stock --------------------------------------------------------------------------------
 
-StockOutcome ProjectSession::TransferGoodOffcuts() {
+std::string StoreCodeIn(std::string_view description) {
+    std::size_t end = description.size();
+    while (end > 0) {
+        while (end > 0 && description[end - 1] == ' ') --end;
+        std::size_t start = end;
+        while (start > 0 && description[start - 1] != ' ') --start;
+        const std::string_view word = description.substr(start, end - start);
+        if (OffcutCodeNumber(word)) return std::string(word);
+        end = start;
+    }
+    return {};
+}
+
+namespace {
+
+std::string Today() {
+    return FormatDateTime("yyyy-mm-dd", LocalNow());
+}
+
+}  // namespace
+
+StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
     if (!stock_.transferGoodOffcuts) return {};
     std::vector<int32_t> layoutSheets;
     for (const Layout& layout : lastRun_.layouts.layouts) layoutSheets.push_back(layout.sheet);
@@ -153,18 +183,119 @@ StockOutcome ProjectSession::TransferGoodOffcuts() {
     rules.minWidth = settings_->Visak2;
     rules.unit = settings_->JedMere;
     rules.remnantText = Text(kTextRemnant);
-    trimora::TransferGoodOffcuts(project_, layoutSheets, rules, stock_);
-    return StockOutcome{true, 0};
+    std::vector<std::string> codes;
+    if (toStore) {
+        const std::vector<GoodOffcut> good = GoodOffcuts(project_, layoutSheets, rules);
+        const std::string holder = ProjectName();
+        std::vector<StoredOffcut> entries;
+        for (const GoodOffcut& offcut : good) {
+            StoredOffcut entry;
+            entry.length = offcut.size.length;
+            entry.width = offcut.size.width;
+            entry.project = holder;
+            entry.date = Today();
+            // The project holds them as sheet rows now; they are free for others once it
+            // closes without using them.
+            entry.state = OffcutState::Reserved;
+            entry.holder = holder;
+            entries.push_back(std::move(entry));
+        }
+        const StoreOutcome stored = store_.Add(std::move(entries));
+        if (!stored.Ok()) {
+            StockOutcome refused;
+            refused.storeMessage = StoreMessageText(stored, text_);
+            return refused;
+        }
+        codes = stored.codes;
+        offcutCodes_.assign(project_.result.Offcuts.size(), std::string());
+        for (std::size_t k = 0; k < good.size() && k < codes.size(); ++k) {
+            offcutCodes_[static_cast<std::size_t>(good[k].index)] = codes[k];
+            reserved_.push_back({codes[k], holder});
+        }
+    }
+    trimora::TransferGoodOffcuts(project_, layoutSheets, rules, stock_, codes);
+    return StockOutcome{true, 0, {}};
 }
 
 StockOutcome ProjectSession::SubtractUsedSheets() {
     if (!stock_.subtractUsedSheets) return {};
+    // The store offcuts among the sheets that carry parts, as the run saw their rows.
+    std::vector<char> carries(project_.input.SheetInstances.size() + 1, 0);
+    for (const PlacedPart& part : project_.result.PlacedParts)
+        if (part.sheet >= 1 && part.sheet < static_cast<int32_t>(carries.size()))
+            carries[static_cast<std::size_t>(part.sheet)] = 1;
+    std::vector<std::string> used;
+    for (const SheetInstance& sheet : project_.input.SheetInstances)
+        if (carries[static_cast<std::size_t>(sheet.number)] != 0)
+            if (std::string code = StoreCodeIn(RunSheetDescription(project_, sheet.row));
+                !code.empty())
+                used.push_back(std::move(code));
+
     StockActions actions = stock_;
     const int refused = trimora::SubtractUsedSheets(project_, settings_->JedMere, actions);
     // Refused, nothing changed: the user corrects the quantity and tries again.
-    if (refused != 0) return StockOutcome{false, refused};
+    if (refused != 0) return StockOutcome{false, refused, {}};
     stock_.subtractUsedSheets = actions.subtractUsedSheets;
-    return StockOutcome{true, 0};
+    StockOutcome outcome{true, 0, {}};
+    // Marked used only where this session holds them: another project's reservation stays.
+    for (const Reservation& reservation : std::vector<Reservation>(reserved_)) {
+        if (std::find(used.begin(), used.end(), reservation.code) == used.end()) continue;
+        const StoreOutcome moved =
+            store_.Move({reservation.code}, OffcutState::Used, reservation.holder, true);
+        if (!moved.Ok()) {
+            outcome.storeMessage = StoreMessageText(moved, text_);
+            break;
+        }
+        std::erase_if(reserved_, [&](const Reservation& r) { return r.code == reservation.code; });
+    }
+    return outcome;
+}
+
+std::string ProjectSession::ProjectName() const {
+    if (!project_.details.coverTitle.empty()) return project_.details.coverTitle;
+    return std::filesystem::path(ownFileName_).stem().string();
+}
+
+std::vector<std::string> ProjectSession::ReservedCodes() const {
+    std::vector<std::string> codes;
+    for (const Reservation& reservation : reserved_) codes.push_back(reservation.code);
+    return codes;
+}
+
+StoreOutcome ProjectSession::TakeFromStore(const std::vector<std::string>& codes) {
+    const std::string holder = ProjectName();
+    StoreOutcome taken = store_.Move(codes, OffcutState::Reserved, holder);
+    if (!taken.Ok()) return taken;
+    for (const std::string& code : codes) {
+        const auto found = std::find_if(taken.data.offcuts.begin(), taken.data.offcuts.end(),
+                                        [&](const StoredOffcut& o) { return o.code == code; });
+        if (found == taken.data.offcuts.end()) continue;
+        const int32_t row = ++project_.SheetRowCount;
+        project_.sheets.SetCell(0, row, "");
+        project_.sheets.SetCell(kLengthColumn, row,
+                                FormatLength(found->length, settings_->JedMere));
+        project_.sheets.SetCell(kWidthColumn, row, FormatLength(found->width, settings_->JedMere));
+        project_.sheets.SetCell(kQuantityColumn, row, "1");
+        project_.sheets.SetCell(kDescriptionColumn, row, Text(kTextRemnant) + " " + code);
+        reserved_.push_back({code, holder});
+    }
+    project_.SheetQuantityTotal = QuantityTotal(project_.sheets, project_.SheetRowCount);
+    return taken;
+}
+
+StoreOutcome ProjectSession::ReleaseReservations() {
+    StoreOutcome outcome;
+    while (!reserved_.empty()) {
+        // One change per name the reservations were made under (the title may have changed).
+        const std::string holder = reserved_.front().holder;
+        std::vector<std::string> codes;
+        for (const Reservation& reservation : reserved_)
+            if (reservation.holder == holder) codes.push_back(reservation.code);
+        outcome = store_.Move(codes, OffcutState::InStock, holder, true);
+        if (!outcome.Ok()) return outcome;
+        std::erase_if(reserved_, [&](const Reservation& r) { return r.holder == holder; });
+    }
+    return outcome;
 }
 
 // ---- files --------------------------------------------------------------------------------
@@ -200,6 +331,7 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     // The tables are new: the last run belongs to another project now.
     lastRun_ = FinishedRun{};
     stock_.Disable();
+    offcutCodes_.clear();
     if (outcome.file.showResults) outcome.reopened = FinishRun();
     // A project read whole is as its file keeps it; added rows are not in any file yet.
     if (outcome.ownFileNameChanged) MarkSaved();

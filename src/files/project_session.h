@@ -17,6 +17,7 @@
 #include "config/band_table.h"
 #include "config/settings.h"
 #include "core/project.h"
+#include "files/offcut_store.h"
 #include "files/project_document.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/best_yield.h"
@@ -59,7 +60,13 @@ struct RunOutcome {
 struct StockOutcome {
     bool changed = false;  // the sheet table changed: redraw it
     int messageText = 0;   // refused with this language text; nothing changed
+    // The offcut store refused or failed: its message (the table may have changed).
+    std::string storeMessage;
 };
+
+// The store code a sheet row's description names (the last word that is one), or empty:
+// rows taken from or put into the offcut store carry their code there.
+std::string StoreCodeIn(std::string_view description);
 
 struct SessionLoadOutcome {
     LoadOutcome file;  // status, error text, recent list
@@ -138,8 +145,29 @@ public:
     // A manual run was abandoned: sheets accepted before are no result.
     void GiveUpManualRun();
 
-    StockOutcome TransferGoodOffcuts();  // BitBtn15
-    StockOutcome SubtractUsedSheets();   // TableMinus
+    // BitBtn15; with toStore the good offcuts also go into the offcut store, reserved for this
+    // project, and their rows and labels carry their codes. A store that refuses leaves
+    // everything as it was.
+    StockOutcome TransferGoodOffcuts(bool toStore = false);
+    // TableMinus; offcuts from the store that the result used are marked used there.
+    StockOutcome SubtractUsedSheets();
+
+    // ---- offcut store ---------------------------------------------------------------------
+    // The store shared by all projects; by default the one of the user's data folder.
+    const OffcutStore& Store() const { return store_; }
+    void SetStore(OffcutStore store) { store_ = std::move(store); }
+    // How the project is named on labels and in the store: its title, else its file's name
+    // without extension, else empty.
+    std::string ProjectName() const;
+    // The store code of each offcut of the result by index (empty: not in the store).
+    const std::vector<std::string>& OffcutCodes() const { return offcutCodes_; }
+    // Reserves the offcuts for this project and appends them as one-off sheet rows marked as
+    // remnants with their codes. All or none: a refusal changes nothing.
+    StoreOutcome TakeFromStore(const std::vector<std::string>& codes);
+    // The project closes: what this session reserved and did not use goes back into stock.
+    StoreOutcome ReleaseReservations();
+    // The codes this session holds reserved.
+    std::vector<std::string> ReservedCodes() const;
 
     // The report page's clear buttons; the file never keeps these texts.
     void ClearReport() { texts_.report.clear(); }
@@ -183,6 +211,14 @@ private:
     StockActions stock_;
     std::string ownFileName_;
     Snapshot saved_;
+
+    struct Reservation {
+        std::string code;
+        std::string holder;  // the project name it was reserved under
+    };
+    OffcutStore store_;
+    std::vector<Reservation> reserved_;
+    std::vector<std::string> offcutCodes_;
 };
 
 }  // namespace trimora

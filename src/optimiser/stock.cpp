@@ -27,13 +27,15 @@ UsableSize OffcutUsableSize(const Offcut& offcut, const SheetInstance& reference
     return size;
 }
 
-int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
-                            const GoodOffcutRules& rules, StockActions& actions) {
+std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int32_t> layoutSheets,
+                                    const GoodOffcutRules& rules) {
     // The reference sheet of an offcut is the representative sheet of its layout; an offcut
     // on a sheet that is only a repeat of a layout keeps the one found before it.
     int32_t reference = layoutSheets.empty() ? 0 : layoutSheets.front();
-    int32_t added = 0;
-    for (const Offcut& offcut : project.result.Offcuts) {
+    std::vector<GoodOffcut> good;
+    const auto& offcuts = project.result.Offcuts;
+    for (std::size_t k = 0; k < offcuts.size(); ++k) {
+        const Offcut& offcut = offcuts[k];
         for (int32_t number : layoutSheets)
             if (number == offcut.sheet) reference = number;
         const SheetInstance* sheet = InstanceByNumber(project, reference);
@@ -41,12 +43,26 @@ int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutShe
         const UsableSize size =
             OffcutUsableSize(offcut, sheet != nullptr ? *sheet : SheetInstance{}, rules.kerf);
         if (size.length < rules.minLength || size.width < rules.minWidth) continue;
+        good.push_back({static_cast<int32_t>(k), size});
+    }
+    return good;
+}
+
+int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
+                            const GoodOffcutRules& rules, StockActions& actions,
+                            std::span<const std::string> storeCodes) {
+    int32_t added = 0;
+    for (const GoodOffcut& good : GoodOffcuts(project, layoutSheets, rules)) {
         const int32_t row = ++project.SheetRowCount;
         project.sheets.SetCell(0, row, "");
-        project.sheets.SetCell(kLengthColumn, row, FormatLength(size.length, rules.unit));
-        project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, rules.unit));
+        project.sheets.SetCell(kLengthColumn, row, FormatLength(good.size.length, rules.unit));
+        project.sheets.SetCell(kWidthColumn, row, FormatLength(good.size.width, rules.unit));
         project.sheets.SetCell(kQuantityColumn, row, "1");
-        project.sheets.SetCell(kDescriptionColumn, row, rules.remnantText);
+        const std::size_t k = static_cast<std::size_t>(added);
+        project.sheets.SetCell(kDescriptionColumn, row,
+                               k < storeCodes.size() && !storeCodes[k].empty()
+                                   ? rules.remnantText + " " + storeCodes[k]
+                                   : rules.remnantText);
         ++added;
     }
     project.SheetQuantityTotal = QuantityTotal(project.sheets, project.SheetRowCount);

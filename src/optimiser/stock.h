@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/length_units.h"
 #include "core/run_records.h"
@@ -44,11 +45,23 @@ struct GoodOffcutRules {
     std::string remnantText;  // language text 21
 };
 
-// BitBtn15: appends one sheet row per good offcut of the result. layoutSheets holds the
-// representative sheet number of each layout of the layout list, in its order. Returns the
-// number of rows added; refreshes SheetQuantityTotal and disables the button.
+// The good offcuts of the result in result order: their index in Offcuts and usable size.
+// layoutSheets holds the representative sheet number of each layout of the layout list, in
+// its order.
+struct GoodOffcut {
+    int32_t index = 0;
+    UsableSize size;
+    friend bool operator==(const GoodOffcut&, const GoodOffcut&) = default;
+};
+std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int32_t> layoutSheets,
+                                    const GoodOffcutRules& rules);
+
+// BitBtn15: appends one sheet row per good offcut of the result. Returns the number of rows
+// added; refreshes SheetQuantityTotal and disables the button. With store codes (one per good
+// offcut) each row's description names its code after the remnant text.
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
-                            const GoodOffcutRules& rules, StockActions& actions);
+                            const GoodOffcutRules& rules, StockActions& actions,
+                            std::span<const std::string> storeCodes = {});
 
 // TableMinus: lowers, for every sheet that carries a part, the quantity of the first table
 // row of its size, then removes the rows that reached 0. Returns 0, or language text 272

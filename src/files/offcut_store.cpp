@@ -298,8 +298,11 @@ StoreOutcome OffcutStore::Add(std::vector<StoredOffcut> offcuts) {
             return kTextStoreNotWritten;
         for (StoredOffcut& offcut : offcuts) {
             offcut.code = OffcutCode(data.next++);
-            offcut.state = OffcutState::InStock;
-            offcut.holder.clear();
+            // New offcuts are in stock, or held at once by the project they came from.
+            if (offcut.state != OffcutState::Reserved) {
+                offcut.state = OffcutState::InStock;
+                offcut.holder.clear();
+            }
             outcome.codes.push_back(offcut.code);
             data.offcuts.push_back(std::move(offcut));
         }

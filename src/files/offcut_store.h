@@ -89,7 +89,8 @@ public:
 
     // The store as it is; a missing file is an empty store.
     StoreOutcome Read() const;
-    // Gives each offcut the next free code and puts it in stock.
+    // Gives each offcut the next free code and puts it in stock, or keeps it reserved for its
+    // holder when it comes reserved (a project that holds it as a sheet row already).
     StoreOutcome Add(std::vector<StoredOffcut> offcuts);
     // Moves every code to the state, for this project, or none of them: a reservation needs
     // offcuts in stock, using or releasing needs them reserved. With `onlyFrom`, codes that

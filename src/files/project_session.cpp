@@ -203,6 +203,7 @@ StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
         const StoreOutcome stored = store_.Add(std::move(entries));
         if (!stored.Ok()) {
             StockOutcome refused;
+            refused.storeText = stored.messageText;
             refused.storeMessage = StoreMessageText(stored, text_);
             return refused;
         }
@@ -214,7 +215,7 @@ StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
         }
     }
     trimora::TransferGoodOffcuts(project_, layoutSheets, rules, stock_, codes);
-    return StockOutcome{true, 0, {}};
+    return StockOutcome{true, 0, 0, {}};
 }
 
 StockOutcome ProjectSession::SubtractUsedSheets() {
@@ -234,15 +235,16 @@ StockOutcome ProjectSession::SubtractUsedSheets() {
     StockActions actions = stock_;
     const int refused = trimora::SubtractUsedSheets(project_, settings_->JedMere, actions);
     // Refused, nothing changed: the user corrects the quantity and tries again.
-    if (refused != 0) return StockOutcome{false, refused, {}};
+    if (refused != 0) return StockOutcome{false, refused, 0, {}};
     stock_.subtractUsedSheets = actions.subtractUsedSheets;
-    StockOutcome outcome{true, 0, {}};
+    StockOutcome outcome{true, 0, 0, {}};
     // Marked used only where this session holds them: another project's reservation stays.
     for (const Reservation& reservation : std::vector<Reservation>(reserved_)) {
         if (std::find(used.begin(), used.end(), reservation.code) == used.end()) continue;
         const StoreOutcome moved =
             store_.Move({reservation.code}, OffcutState::Used, reservation.holder, true);
         if (!moved.Ok()) {
+            outcome.storeText = moved.messageText;
             outcome.storeMessage = StoreMessageText(moved, text_);
             break;
         }

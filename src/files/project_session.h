@@ -60,7 +60,9 @@ struct RunOutcome {
 struct StockOutcome {
     bool changed = false;  // the sheet table changed: redraw it
     int messageText = 0;   // refused with this language text; nothing changed
-    // The offcut store refused or failed: its message (the table may have changed).
+    // The offcut store refused or failed: its language text and the message composed from it
+    // (the table may have changed).
+    int storeText = 0;
     std::string storeMessage;
 };
 

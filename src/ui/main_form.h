@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "config/band_table.h"
@@ -42,6 +43,7 @@ class TExportDXF;
 class TFSettings;
 class TPrProp;
 class TImportExcel;
+class TTakeOffcuts;
 class TfrmLabelPrint;
 class TwndProgress;
 
@@ -112,6 +114,11 @@ public:
     // The stock buttons of the input page: good offcuts to stock, used sheets off the table.
     void BitBtn15Click();
     void TableMinusClick();
+    // File > Take offcuts from the store: the offcuts in stock, the chosen ones become sheet
+    // rows of this project, reserved for it (store_commands.cpp).
+    void TakeOffcuts1Click();
+    // Runs the take dialog; a real modal dialog unless replaced (tests choose in it).
+    std::function<int(TTakeOffcuts& dialog)> takeOffcutsRunner;
     // A manual run shows its page instead of the input page and the preview page until it
     // finishes or is abandoned. Leaving an abandoned run empties the result and its views.
     void ShowManualPageOnly();
@@ -199,6 +206,10 @@ private:
     void AddToRecent(const std::string& fileName);
     void SetRecentList(const RecentProjects& list);
     void ShowDocumentStatistics();
+    // The project goes: offcuts it reserved in the store and did not use go back into stock.
+    void ReleaseStoreReservations();
+    // A message the offcut store composed (its text already in the user's language).
+    void StoreMessage(int number, const std::string& text);
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
     void CreateSettingsDialogs();
@@ -238,6 +249,7 @@ private:
     QAction* Pocninovo1 = nullptr;
     QAction* Ucitaj1 = nullptr;
     QAction* Dodaj1 = nullptr;
+    QAction* TakeOffcuts1 = nullptr;
     QAction* Sacuvaj1 = nullptr;
     QAction* SacuvajKao1 = nullptr;
     QAction* toXML = nullptr;

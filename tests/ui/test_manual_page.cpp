@@ -374,6 +374,8 @@ private slots:
         QCOMPARE(p.SheetRowCount, 1);
 
         // The piece (600.4 x 500.4 with the kerf) leaves a strip beside it and one above.
+        // They go into this project only, not into the offcut store.
+        messages.Answer(MessageAnswer::No);
         Click(form, "BitBtn15");
         QCOMPARE(p.SheetRowCount, 3);
         QCOMPARE(p.sheets.Cell(1, 2), "399.6");
@@ -393,7 +395,7 @@ private slots:
         QCOMPARE(p.SheetRowCount, 3);
         QVERIFY(!form.findChild<QPushButton*>("TableMinus")->isEnabled());
         QVERIFY(form.findChild<QLabel*>("Label15")->text().endsWith("(3)"));
-        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(messages.ShownNumbers(), QList<int>{707});
     }
 
     void soundThatCannotPlayIsSwitchedOff() {

@@ -35,10 +35,16 @@ TTakeOffcuts::TTakeOffcuts(const OffcutStoreData& store, LengthUnit unit, const 
     txtMinWidth = new QLineEdit(this);
     txtMinWidth->setObjectName("txtMinWidth");
     auto* filters = new QFormLayout;
-    const QString suffix = QStringLiteral(" (%1)").arg(Q(LengthUnitSuffix(unit_, true)));
+    // The unit goes before the caption's colon: "Minimum length (cm):".
+    const QString unit = QStringLiteral(" (%1)").arg(Q(LengthUnitSuffix(unit_, true)));
+    auto withUnit = [&unit](QString caption) {
+        const bool colon = caption.endsWith(':');
+        if (colon) caption.chop(1);
+        return caption + unit + (colon ? ":" : "");
+    };
     filters->addRow(text(kTextStoreMaterial), txtMaterial);
-    filters->addRow(text(kTextStoreMinLength) + suffix, txtMinLength);
-    filters->addRow(text(kTextStoreMinWidth) + suffix, txtMinWidth);
+    filters->addRow(withUnit(text(kTextStoreMinLength)), txtMinLength);
+    filters->addRow(withUnit(text(kTextStoreMinWidth)), txtMinWidth);
 
     grdOffcuts = new QTableWidget(0, kColumns, this);
     grdOffcuts->setObjectName("grdOffcuts");
@@ -49,8 +55,9 @@ TTakeOffcuts::TTakeOffcuts(const OffcutStoreData& store, LengthUnit unit, const 
     grdOffcuts->setSelectionMode(QAbstractItemView::MultiSelection);
     grdOffcuts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdOffcuts->verticalHeader()->hide();
+    grdOffcuts->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdOffcuts->horizontalHeader()->setStretchLastSection(true);
-    grdOffcuts->setMinimumSize(560, 240);
+    grdOffcuts->setMinimumSize(620, 240);
     lblNothing = new QLabel(text(kTextStoreNothingMatches), this);
     lblNothing->setObjectName("lblNothing");
 

@@ -62,7 +62,10 @@ public:
         std::filesystem::path lock = file;
         lock += ".lock";
         fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) return;
+        if (fd_ < 0) {
+            unwritable_ = true;
+            return;
+        }
         const auto until = std::chrono::steady_clock::now() + kLockWait;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) ||
@@ -83,10 +86,13 @@ public:
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
     bool Locked() const { return locked_; }
+    // The lock file could not even be made: the folder cannot be written.
+    bool Unwritable() const { return unwritable_; }
 
 private:
     int fd_ = -1;
     bool locked_ = false;
+    bool unwritable_ = false;
 };
 
 // 0 with the store's content (empty for a missing file), or kTextStoreDamaged.
@@ -271,7 +277,7 @@ StoreOutcome OffcutStore::Update(
     std::filesystem::create_directories(file_.parent_path(), error);
     const StoreLock lock(file_);
     if (!lock.Locked()) {
-        outcome.messageText = kTextStoreBusy;
+        outcome.messageText = lock.Unwritable() ? kTextStoreNotWritten : kTextStoreBusy;
         return outcome;
     }
     // Read under the lock: whatever another program saved before is kept.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <fstream>
 #include <limits>
 #include <pugixml.hpp>
 #include <set>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "core/atomic_file.h"
+#include "core/small_file.h"
 
 namespace trimora {
 
@@ -102,14 +102,9 @@ int ReadStoreFile(const std::filesystem::path& file, OffcutStoreData& data) {
         data = {};
         return 0;
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxStoreBytes) return kTextStoreDamaged;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return kTextStoreDamaged;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return kTextStoreDamaged;
-    std::optional<OffcutStoreData> parsed = ParseOffcutStore(bytes.str());
+    const std::optional<std::string> bytes = ReadSmallFile(file, kMaxStoreBytes);
+    std::optional<OffcutStoreData> parsed =
+        bytes ? ParseOffcutStore(*bytes) : std::optional<OffcutStoreData>();
     if (!parsed) return kTextStoreDamaged;
     data = std::move(*parsed);
     return 0;

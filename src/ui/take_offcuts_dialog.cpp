@@ -36,11 +36,11 @@ TTakeOffcuts::TTakeOffcuts(const OffcutStoreData& store, LengthUnit unit, const 
     txtMinWidth->setObjectName("txtMinWidth");
     auto* filters = new QFormLayout;
     // The unit goes before the caption's colon: "Minimum length (cm):".
-    const QString unit = QStringLiteral(" (%1)").arg(Q(LengthUnitSuffix(unit_, true)));
-    auto withUnit = [&unit](QString caption) {
+    const QString unitText = QStringLiteral(" (%1)").arg(Q(LengthUnitSuffix(unit_, true)));
+    auto withUnit = [&unitText](QString caption) {
         const bool colon = caption.endsWith(':');
         if (colon) caption.chop(1);
-        return caption + unit + (colon ? ":" : "");
+        return caption + unitText + (colon ? ":" : "");
     };
     filters->addRow(text(kTextStoreMaterial), txtMaterial);
     filters->addRow(withUnit(text(kTextStoreMinLength)), txtMinLength);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/program_folder.h"
-#include "core/table_columns.h"
 #include "core/tables.h"
 #include "output/date_format.h"
 
@@ -239,16 +238,34 @@ StockOutcome ProjectSession::SubtractUsedSheets() {
     stock_.subtractUsedSheets = actions.subtractUsedSheets;
     StockOutcome outcome{true, 0, 0, {}};
     // Marked used only where this session holds them: another project's reservation stays.
-    for (const Reservation& reservation : std::vector<Reservation>(reserved_)) {
-        if (std::find(used.begin(), used.end(), reservation.code) == used.end()) continue;
-        const StoreOutcome moved =
-            store_.Move({reservation.code}, OffcutState::Used, reservation.holder, true);
-        if (!moved.Ok()) {
-            outcome.storeText = moved.messageText;
-            outcome.storeMessage = StoreMessageText(moved, text_);
-            break;
-        }
-        std::erase_if(reserved_, [&](const Reservation& r) { return r.code == reservation.code; });
+    std::vector<Reservation> marked;
+    for (const Reservation& reservation : reserved_)
+        if (std::find(used.begin(), used.end(), reservation.code) != used.end())
+            marked.push_back(reservation);
+    const StoreOutcome moved = MoveReservations(marked, OffcutState::Used);
+    if (!moved.Ok()) {
+        outcome.storeText = moved.messageText;
+        outcome.storeMessage = StoreMessageText(moved, text_);
+    }
+    return outcome;
+}
+
+StoreOutcome ProjectSession::MoveReservations(std::vector<Reservation> reservations,
+                                              OffcutState to) {
+    StoreOutcome outcome;
+    while (!reservations.empty()) {
+        // One change per name the reservations were made under (the title may have changed).
+        const std::string holder = reservations.front().holder;
+        std::vector<std::string> codes;
+        for (const Reservation& reservation : reservations)
+            if (reservation.holder == holder) codes.push_back(reservation.code);
+        outcome = store_.Move(codes, to, holder, true);
+        if (!outcome.Ok()) return outcome;
+        std::erase_if(reservations, [&](const Reservation& r) { return r.holder == holder; });
+        std::erase_if(reserved_, [&](const Reservation& r) {
+            return r.holder == holder &&
+                   std::find(codes.begin(), codes.end(), r.code) != codes.end();
+        });
     }
     return outcome;
 }
@@ -258,13 +275,10 @@ std::string ProjectSession::ProjectName() const {
     return std::filesystem::path(ownFileName_).stem().string();
 }
 
-std::vector<std::string> ProjectSession::ReservedCodes() const {
-    std::vector<std::string> codes;
-    for (const Reservation& reservation : reserved_) codes.push_back(reservation.code);
-    return codes;
-}
-
-StoreOutcome ProjectSession::TakeFromStore(const std::vector<std::string>& codes) {
+StoreOutcome ProjectSession::TakeFromStore(std::vector<std::string> codes) {
+    // A code chosen twice is still one offcut.
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     const std::string holder = ProjectName();
     StoreOutcome taken = store_.Move(codes, OffcutState::Reserved, holder);
     if (!taken.Ok()) return taken;
@@ -272,13 +286,8 @@ StoreOutcome ProjectSession::TakeFromStore(const std::vector<std::string>& codes
         const auto found = std::find_if(taken.data.offcuts.begin(), taken.data.offcuts.end(),
                                         [&](const StoredOffcut& o) { return o.code == code; });
         if (found == taken.data.offcuts.end()) continue;
-        const int32_t row = ++project_.SheetRowCount;
-        project_.sheets.SetCell(0, row, "");
-        project_.sheets.SetCell(kLengthColumn, row,
-                                FormatLength(found->length, settings_->JedMere));
-        project_.sheets.SetCell(kWidthColumn, row, FormatLength(found->width, settings_->JedMere));
-        project_.sheets.SetCell(kQuantityColumn, row, "1");
-        project_.sheets.SetCell(kDescriptionColumn, row, Text(kTextRemnant) + " " + code);
+        AppendOneOffSheetRow(project_, {found->length, found->width}, settings_->JedMere,
+                             Text(kTextRemnant) + " " + code);
         reserved_.push_back({code, holder});
     }
     project_.SheetQuantityTotal = QuantityTotal(project_.sheets, project_.SheetRowCount);
@@ -286,18 +295,7 @@ StoreOutcome ProjectSession::TakeFromStore(const std::vector<std::string>& codes
 }
 
 StoreOutcome ProjectSession::ReleaseReservations() {
-    StoreOutcome outcome;
-    while (!reserved_.empty()) {
-        // One change per name the reservations were made under (the title may have changed).
-        const std::string holder = reserved_.front().holder;
-        std::vector<std::string> codes;
-        for (const Reservation& reservation : reserved_)
-            if (reservation.holder == holder) codes.push_back(reservation.code);
-        outcome = store_.Move(codes, OffcutState::InStock, holder, true);
-        if (!outcome.Ok()) return outcome;
-        std::erase_if(reserved_, [&](const Reservation& r) { return r.holder == holder; });
-    }
-    return outcome;
+    return MoveReservations(reserved_, OffcutState::InStock);
 }
 
 // ---- files --------------------------------------------------------------------------------

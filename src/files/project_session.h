@@ -165,11 +165,9 @@ public:
     const std::vector<std::string>& OffcutCodes() const { return offcutCodes_; }
     // Reserves the offcuts for this project and appends them as one-off sheet rows marked as
     // remnants with their codes. All or none: a refusal changes nothing.
-    StoreOutcome TakeFromStore(const std::vector<std::string>& codes);
+    StoreOutcome TakeFromStore(std::vector<std::string> codes);
     // The project closes: what this session reserved and did not use goes back into stock.
     StoreOutcome ReleaseReservations();
-    // The codes this session holds reserved.
-    std::vector<std::string> ReservedCodes() const;
 
     // The report page's clear buttons; the file never keeps these texts.
     void ClearReport() { texts_.report.clear(); }
@@ -218,6 +216,9 @@ private:
         std::string code;
         std::string holder;  // the project name it was reserved under
     };
+    // Moves what this session holds reserved to `to` and forgets it; the first refusal ends
+    // the move.
+    StoreOutcome MoveReservations(std::vector<Reservation> reservations, OffcutState to);
     OffcutStore store_;
     std::vector<Reservation> reserved_;
     std::vector<std::string> offcutCodes_;

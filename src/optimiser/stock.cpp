@@ -48,21 +48,26 @@ std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int3
     return good;
 }
 
+void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
+                          const std::string& description) {
+    const int32_t row = ++project.SheetRowCount;
+    project.sheets.SetCell(0, row, "");
+    project.sheets.SetCell(kLengthColumn, row, FormatLength(size.length, unit));
+    project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, unit));
+    project.sheets.SetCell(kQuantityColumn, row, "1");
+    project.sheets.SetCell(kDescriptionColumn, row, description);
+}
+
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
                             const GoodOffcutRules& rules, StockActions& actions,
                             std::span<const std::string> storeCodes) {
     int32_t added = 0;
     for (const GoodOffcut& good : GoodOffcuts(project, layoutSheets, rules)) {
-        const int32_t row = ++project.SheetRowCount;
-        project.sheets.SetCell(0, row, "");
-        project.sheets.SetCell(kLengthColumn, row, FormatLength(good.size.length, rules.unit));
-        project.sheets.SetCell(kWidthColumn, row, FormatLength(good.size.width, rules.unit));
-        project.sheets.SetCell(kQuantityColumn, row, "1");
         const std::size_t k = static_cast<std::size_t>(added);
-        project.sheets.SetCell(kDescriptionColumn, row,
-                               k < storeCodes.size() && !storeCodes[k].empty()
-                                   ? rules.remnantText + " " + storeCodes[k]
-                                   : rules.remnantText);
+        AppendOneOffSheetRow(project, good.size, rules.unit,
+                             k < storeCodes.size() && !storeCodes[k].empty()
+                                 ? rules.remnantText + " " + storeCodes[k]
+                                 : rules.remnantText);
         ++added;
     }
     project.SheetQuantityTotal = QuantityTotal(project.sheets, project.SheetRowCount);

@@ -56,6 +56,11 @@ struct GoodOffcut {
 std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int32_t> layoutSheets,
                                     const GoodOffcutRules& rules);
 
+// Appends a one-off sheet row (quantity 1) of this size and description, such as a remnant.
+// SheetQuantityTotal is left to the caller.
+void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
+                          const std::string& description);
+
 // BitBtn15: appends one sheet row per good offcut of the result. Returns the number of rows
 // added; refreshes SheetQuantityTotal and disables the button. With store codes (one per good
 // offcut) each row's description names its code after the remnant text.

@@ -1,17 +1,22 @@
 // The offcut store through the main window: a job's good offcuts go into the store, a new
 // project takes two of them from it and is cut from them, and the store follows every step.
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
 #include "core/tables.h"
 #include "files/offcut_store.h"
+#include "labels/label_session.h"
 #include "program_folder_copy.h"
 #include "ui/input_page.h"
+#include "ui/label_pdf.h"
 #include "ui/main_form.h"
 #include "ui/take_offcuts_dialog.h"
 #include "ui_test_support.h"
@@ -38,6 +43,30 @@ int CountIn(TMainForm& form, OffcutState state, const std::string& holder) {
     return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const StoredOffcut& o) {
         return o.state == state && o.holder == holder;
     }));
+}
+
+// The QR codes zbarimg reads on the offcut labels of the session's result, as a PDF file.
+QStringList OffcutLabelCodes(TMainForm& form) {
+    LabelSettingsFile file;
+    if (file.Open(LabelSettingsPath(form.ProgramFolder())) != 0) return {};
+    LabelJob job = LabelJobFrom(file, file.Active());
+    job.classes = {false, false, true};
+    job.content[2].qr = {true, 20, QrPlace::TopRight};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("offcuts.pdf");
+    const LabelSources sources = LabelSourcesOf(form.Session(), "");
+    if (WriteLabelsPdf(pdf.toStdString(), job, sources).messageText != 0) return {};
+    QProcess::execute("pdftoppm", {"-png", "-r", "150", pdf, dir.filePath("page")});
+    QStringList codes;
+    for (const QString& page : QDir(dir.path()).entryList({"page*.png"})) {
+        QProcess zbar;
+        zbar.start("zbarimg", {"-q", "--raw", dir.filePath(page)});
+        zbar.waitForFinished();
+        for (const QString& line : QString::fromUtf8(zbar.readAllStandardOutput()).split('\n'))
+            if (!line.isEmpty()) codes << line;
+    }
+    codes.sort();
+    return codes;
 }
 
 }  // namespace
@@ -67,6 +96,10 @@ private slots:
         QVERIFY(stored.size() >= 2);
         QCOMPARE(CountIn(form, OffcutState::Reserved, "Kitchen"), static_cast<int>(stored.size()));
         QCOMPARE(p.sheets.Cell(4, 2), "Remnant " + stored[0].code);
+        // Their labels carry their codes, one each.
+        QStringList codes;
+        for (const StoredOffcut& offcut : stored) codes << QString::fromStdString(offcut.code);
+        QCOMPARE(OffcutLabelCodes(form), codes);
 
         // A new project: the job closed without cutting them, so they are in stock again.
         messages.Answer(MessageAnswer::Yes);      // start a new project?

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/program_folder.h"
+#include "core/table_columns.h"
 #include "core/tables.h"
 #include "output/date_format.h"
 
@@ -292,6 +293,47 @@ StoreOutcome ProjectSession::TakeFromStore(std::vector<std::string> codes) {
     }
     project_.SheetQuantityTotal = QuantityTotal(project_.sheets, project_.SheetRowCount);
     return taken;
+}
+
+StoreOutcome ProjectSession::ReserveStoreRows() {
+    auto held = [this](const std::string& code) {
+        return std::any_of(reserved_.begin(), reserved_.end(),
+                           [&](const Reservation& r) { return r.code == code; });
+    };
+    std::vector<std::string> codes;
+    for (int32_t row = 1; row <= project_.SheetRowCount; ++row)
+        if (std::string code = StoreCodeIn(project_.sheets.Cell(kDescriptionColumn, row));
+            !code.empty() && !held(code) &&
+            std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(std::move(code));
+    if (codes.empty()) return {};
+    StoreOutcome read = store_.Read();
+    if (!read.Ok()) return read;
+    const std::string holder = ProjectName();
+    std::vector<std::string> free;
+    std::string gone;
+    for (const std::string& code : codes) {
+        const auto found = std::find_if(read.data.offcuts.begin(), read.data.offcuts.end(),
+                                        [&](const StoredOffcut& o) { return o.code == code; });
+        if (found == read.data.offcuts.end()) continue;
+        if (found->state == OffcutState::InStock)
+            free.push_back(code);
+        else if (found->state == OffcutState::Reserved && found->holder == holder)
+            reserved_.push_back({code, holder});  // still held from an earlier start
+        else if (gone.empty())
+            gone = code;
+    }
+    if (!free.empty()) {
+        StoreOutcome taken = store_.Move(free, OffcutState::Reserved, holder);
+        if (!taken.Ok()) return taken;
+        for (const std::string& code : free) reserved_.push_back({code, holder});
+    }
+    StoreOutcome outcome;
+    if (!gone.empty()) {
+        outcome.messageText = kTextStoreNotInStock;
+        outcome.subject = gone;
+    }
+    return outcome;
 }
 
 StoreOutcome ProjectSession::ReleaseReservations() {

@@ -168,6 +168,11 @@ public:
     StoreOutcome TakeFromStore(std::vector<std::string> codes);
     // The project closes: what this session reserved and did not use goes back into stock.
     StoreOutcome ReleaseReservations();
+    // A project was opened whose sheet rows name store offcuts: those in stock are reserved
+    // for it again, so that its run and SUBTRACT USED SHEETS keep the store right. Refused
+    // with kTextStoreNotInStock (and the first such code) when a row's offcut went to
+    // another project or was used meanwhile; codes the store does not know are left alone.
+    StoreOutcome ReserveStoreRows();
 
     // The report page's clear buttons; the file never keeps these texts.
     void ClearReport() { texts_.report.clear(); }

@@ -208,6 +208,8 @@ private:
     void ShowDocumentStatistics();
     // The project goes: offcuts it reserved in the store and did not use go back into stock.
     void ReleaseStoreReservations();
+    // A project came in: the store offcuts its rows name are held for it.
+    void ReserveStoreRows();
     // A message the offcut store composed (its text already in the user's language).
     void StoreMessage(int number, const std::string& text);
     QString ChooseFile(bool save, bool asXml);

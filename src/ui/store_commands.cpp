@@ -19,6 +19,14 @@ void TMainForm::ReleaseStoreReservations() {
                      }));
 }
 
+void TMainForm::ReserveStoreRows() {
+    const StoreOutcome reserved = session_.ReserveStoreRows();
+    if (!reserved.Ok())
+        StoreMessage(reserved.messageText, StoreMessageText(reserved, [this](int n) {
+                         return LanguageText(n).toStdString();
+                     }));
+}
+
 void TMainForm::TakeOffcuts1Click() {
     auto text = [this](int n) { return LanguageText(n).toStdString(); };
     const StoreOutcome read = session_.Store().Read();

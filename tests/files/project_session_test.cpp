@@ -196,6 +196,29 @@ TEST_F(ProjectSessionTest, OffcutsGoThroughTheStoreFromOneProjectToTheNext) {
     EXPECT_EQ(inStock, 1);
 }
 
+TEST_F(ProjectSessionTest, AReopenedProjectHoldsTheStoreOffcutsItsRowsName) {
+    session_.SetStore(OffcutStore::InFolder(dir_));
+    OffcutStore store = OffcutStore::InFolder(dir_);
+    ASSERT_TRUE(store.Add(std::vector<StoredOffcut>(3, StoredOffcut{"", 5000, 3000})).Ok());
+    ASSERT_TRUE(store.Move({"R-000003"}, OffcutState::Reserved, "Other").Ok());
+    Project& p = session_.project();
+    p.details.coverTitle = "Bath";
+    for (const char* description : {"Remnant R-000001", "Remnant R-000003", "Remnant R-000077"})
+        ASSERT_TRUE(AppendSheet(p, {"500", "300", "1", description}, 0).Ok());
+    // R-000003 went to another project meanwhile: the user is told; the unknown code is left.
+    const StoreOutcome reserved = session_.ReserveStoreRows();
+    EXPECT_EQ(reserved.messageText, kTextStoreNotInStock);
+    EXPECT_EQ(reserved.subject, "R-000003");
+    std::vector<std::string> states;
+    for (const StoredOffcut& offcut : store.Read().data.offcuts)
+        states.push_back(std::string(OffcutStateName(offcut.state)) + " " + offcut.holder);
+    EXPECT_EQ(states, (std::vector<std::string>{"reserved Bath", "stock ", "reserved Other"}));
+    // Held once: a second call changes nothing, and closing gives it back.
+    EXPECT_EQ(session_.ReserveStoreRows().messageText, kTextStoreNotInStock);
+    ASSERT_TRUE(session_.ReleaseReservations().Ok());
+    EXPECT_EQ(store.Read().data.offcuts[0].state, OffcutState::InStock);
+}
+
 TEST_F(ProjectSessionTest, AStoreThatRefusesLeavesTheTableAsItWas) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "offcuts.xml") << "not a store";

@@ -447,17 +447,20 @@ void TMainForm::OpenCommandLineProject(const QString& fileName) {
 }
 
 void TMainForm::SetCaption() {
-    // The desktop's sign of unsaved changes goes before the project's name.
-    const QString caption = QString::fromStdString(session_.WindowCaption());
-    const qsizetype name = caption.indexOf(QStringLiteral(" - "));
-    setWindowTitle(name < 0
-                       ? QStringLiteral("[*]") + caption
-                       : caption.left(name + 3) + QStringLiteral("[*]") + caption.mid(name + 3));
     UpdateModified();
 }
 
 void TMainForm::UpdateModified() {
-    setWindowModified(session_.Modified());
+    // The desktop's sign of unsaved changes, "*" before the project's name; the placeholder
+    // is in the title only while there is something to save.
+    const bool modified = session_.Modified();
+    QString caption = QString::fromStdString(session_.WindowCaption());
+    if (modified) {
+        const qsizetype name = caption.indexOf(QStringLiteral(" - "));
+        caption.insert(name < 0 ? 0 : name + 3, QStringLiteral("[*]"));
+    }
+    setWindowTitle(caption);
+    setWindowModified(modified);
 }
 
 void TMainForm::ShowPage(QWidget* page, bool visible) {

@@ -38,10 +38,8 @@ namespace {
 
 constexpr char kDefaultAlpha[] = "0.001";
 
-constexpr int kTextSearchHarder = 530;      // caption of the steered search's button
-constexpr int kTextSearchHarderHint = 531;  // its hint
-constexpr int kTextAcceptLowYield = 533;    // O.K. below the target yield: %1 the yield
-constexpr int kTextSteering = 534;          // status while steering: %1 search, %2 alpha
+constexpr int kTextAcceptLowYield = 533;  // O.K. below the target yield: %1 the yield
+constexpr int kTextSteering = 534;        // status while steering: %1 search, %2 alpha
 
 QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -146,7 +144,7 @@ void ManualPage::BuildControls() {
     sheetRow->addStretch(1);
 
     BitBtn5 = NewButton("BitBtn5", this);
-    SearchHarder = NewButton("SearchHarder", "Search harder", this);
+    SearchHarder = NewButton("SearchHarder", this);
     BitBtn6 = NewButton("BitBtn6", this);
     BitBtn7 = NewButton("BitBtn7", this);
     Prekini = NewButton("Prekini", this);
@@ -324,6 +322,7 @@ void ManualPage::BitBtn5Click() {
         Message(MessageKind::Error, refused);
         return;
     }
+    steered_ = false;
     BeginSearching();
 }
 
@@ -336,6 +335,7 @@ void ManualPage::SearchHarderClick() {
         Message(MessageKind::Error, refused);
         return;
     }
+    steered_ = true;
     ShowSteeringStatus();
     BeginSearching();
 }
@@ -414,9 +414,10 @@ void ManualPage::EndSearch() {
     SearchHarder->setEnabled(true);
     BitBtn7->setEnabled(!run_.Search().Alternatives().empty());
     ScrollBar1->setEnabled(true);
-    // Nothing else tells the user that a larger alpha would most likely do better.
+    // Nothing else tells the user that a larger alpha would most likely do better; after
+    // Search harder alpha was raised as far as it helped.
     belowTarget_->setText(Text(kTextBelowTarget));
-    belowTarget_->setVisible(run_.ChosenBelowTarget());
+    belowTarget_->setVisible(run_.ChosenBelowTarget() && !steered_);
     Panel3->adjustSize();
     Panel3->show();
     Panel3->raise();

@@ -107,6 +107,7 @@ private:
     int timerTicks_ = 0;
     // The sheet number for which the user already answered the low-yield question.
     int32_t askedBelowTarget_ = 0;
+    bool steered_ = false;  // the last search was Search harder
     bool soundOff_ = false;
 
     ManualPreview* Image3 = nullptr;

@@ -660,8 +660,9 @@ void TFSettings::Button1Click() {
 }
 
 void TFSettings::reject() {
-    // A field being left must not write its text after the settings went back.
+    // The field being left must not write its text: it loses the focus now, unheard.
     checking_ = true;
+    if (QWidget* focus = focusWidget()) focus->clearFocus();
     const Settings changed = settings_;
     if (currentLanguage && onLanguageChosen && !opened_.language.isEmpty() &&
         currentLanguage() != opened_.language)

@@ -261,6 +261,14 @@ private slots:
         f.Find<QComboBox>("areastyle_combo")->setCurrentIndex(4);
         f.Find<QLineEdit>("CompanyName")->setText("Stolarija");
         QVERIFY(!(f.settings == before));
+        // A kerf typed but not yet left does not count either.
+        f.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
+        auto* kerf = f.Find<QLineEdit>("testera");
+        kerf->setFocus(Qt::OtherFocusReason);
+        kerf->selectAll();
+        QTest::keyClicks(kerf, "0.5");
+        QVERIFY(kerf->hasFocus());
 
         auto* cancel = f.Find<QPushButton>("btnCancel");
         ApplyLanguage(&f.dialog, kFormSettings, f.texts);

@@ -314,42 +314,26 @@ void ManualPage::ShowSheet() {
 // ---- the search ---------------------------------------------------------------------------
 
 void ManualPage::BitBtn5Click() {
-    if (searching_ || !run_.Active()) return;
-    const int refused =
-        run_.StartSearch(Edit12->text().trimmed().toStdString(),
-                         Edit15->text().trimmed().toStdString(), session_.settings().manparam);
-    if (refused != 0) {
-        Message(MessageKind::Error, refused);
-        return;
-    }
-    steered_ = false;
-    BeginSearching();
+    StartSearching(false);
 }
 
 void ManualPage::SearchHarderClick() {
+    StartSearching(true);
+}
+
+void ManualPage::StartSearching(bool steer) {
     if (searching_ || !run_.Active()) return;
-    const int refused =
-        run_.StartSteering(Edit12->text().trimmed().toStdString(),
-                           Edit15->text().trimmed().toStdString(), session_.settings().manparam);
+    const std::string alpha = Edit12->text().trimmed().toStdString();
+    const std::string target = Edit15->text().trimmed().toStdString();
+    const int manparam = session_.settings().manparam;
+    const int refused = steer ? run_.StartSteering(alpha, target, manparam)
+                              : run_.StartSearch(alpha, target, manparam);
     if (refused != 0) {
         Message(MessageKind::Error, refused);
         return;
     }
-    steered_ = true;
-    ShowSteeringStatus();
-    BeginSearching();
-}
-
-void ManualPage::ShowSteeringStatus() {
-    // The alpha field follows the steering, so a plain Start afterwards repeats the search.
-    Edit12->setText(QString::fromStdString(FormatGeneral(run_.SteeringAlpha(), 6)));
-    if (run_.Steering())
-        SetStatus(3, Text(kTextSteering)
-                         .arg(run_.SteeringSearches() + 1)
-                         .arg(QString::fromStdString(FormatGeneral(run_.SteeringAlpha(), 6))));
-}
-
-void ManualPage::BeginSearching() {
+    steered_ = steer;
+    if (steer) ShowSteeringStatus();
     HideEndNotice();
     belowTarget_->hide();
     searching_ = true;
@@ -363,6 +347,15 @@ void ManualPage::BeginSearching() {
                                                          run_.Search().PartnerCount())));
     const uint64_t token = ++searchToken_;
     QTimer::singleShot(0, this, [this, token] { NextGeneration(token); });
+}
+
+void ManualPage::ShowSteeringStatus() {
+    // The alpha field follows the steering, so a plain Start afterwards repeats the search.
+    Edit12->setText(QString::fromStdString(FormatGeneral(run_.SteeringAlpha(), 6)));
+    if (run_.Steering())
+        SetStatus(3, Text(kTextSteering)
+                         .arg(run_.SteeringSearches() + 1)
+                         .arg(QString::fromStdString(FormatGeneral(run_.SteeringAlpha(), 6))));
 }
 
 void ManualPage::NextGeneration(uint64_t token) {

@@ -74,7 +74,8 @@ signals:
 private:
     void BuildControls();
     void ShowSheet();
-    void BeginSearching();
+    // Start or Search harder: reads alpha and the target yield and searches the sheet.
+    void StartSearching(bool steer);
     void NextGeneration(uint64_t token);
     void ShowSteeringStatus();
     // O.K. on a layout below the target yield asks once per sheet; false when not accepted.

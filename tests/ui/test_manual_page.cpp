@@ -93,15 +93,19 @@ QList<int> Besides(const test::ScriptedMessageService& messages, int question) {
     return numbers;
 }
 
+// Start (or another search button) on the current sheet; true when the search ended.
+bool Search(TMainForm& form, const char* button = "BitBtn5") {
+    Click(form, button);
+    return QTest::qWaitFor([&form] { return !form.Manual()->Searching(); }, 60000);
+}
+
 // Start (or another search button), wait for the search to end, O.K.; per sheet until the
 // manual page closes. Returns the number of sheets accepted.
 int RunToEnd(TMainForm& form, test::ScriptedMessageService& messages,
              const char* search = "BitBtn5") {
-    ManualPage* page = form.Manual();
     int accepted = 0;
     while (TabVisible(form, "pag2") && accepted < 10) {
-        Click(form, search);
-        if (!QTest::qWaitFor([page] { return !page->Searching(); }, 60000)) return -1;
+        if (!Search(form, search)) return -1;
         Accept(form, messages);
         ++accepted;
     }
@@ -467,15 +471,13 @@ private slots:
         QVERIFY(form.findChild<QPushButton*>("BitBtn7")->isEnabled());
         const int steeredYield = run.AlternativeYield(0);
         const int steeredPieces = run.AlternativePieces(0);
-        Click(form, "BitBtn5");
-        QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 60000));
+        QVERIFY(Search(form));
         QCOMPARE(run.AlternativeYield(0), steeredYield);
         QCOMPARE(run.AlternativePieces(0), steeredPieces);
 
         // The literal Start with the default alpha does no better on this sheet.
         form.findChild<QLineEdit*>("Edit12")->setText("0.001");
-        Click(form, "BitBtn5");
-        QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 60000));
+        QVERIFY(Search(form));
         QVERIFY(run.AlternativeYield(0) <= steeredYield);
 
         QCOMPARE(RunToEnd(form, messages, "SearchHarder") > 0, true);
@@ -495,8 +497,7 @@ private slots:
         AddSheet(form, "1000", "600", "2");
         AddPart(form, "600", "500", "2", "1");
         Click(form, "Button1");
-        Click(form, "BitBtn5");
-        QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 30000));
+        QVERIFY(Search(form));
         messages.Answer(MessageAnswer::No);
         Click(form, "BitBtn7");
         QCOMPARE(messages.ShownNumbers(), QList<int>{kAcceptLowYield});
@@ -512,8 +513,7 @@ private slots:
         QCOMPARE(form.findChild<QLabel*>("Label37")->text(), "2");
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{1});
         // The last piece is all the second sheet can get: no question.
-        Click(form, "BitBtn5");
-        QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 30000));
+        QVERIFY(Search(form));
         Click(form, "BitBtn7");
         QCOMPARE(messages.ShownNumbers(), (QList<int>{kAcceptLowYield, 10}));
         QCOMPARE(messages.UnansweredQuestions(), 0);

@@ -673,7 +673,9 @@ void TFSettings::reject() {
         // through another unit could round a length.
         project_.sheets = opened_.sheets;
         project_.parts = opened_.parts;
-        if (opened_.bandFile) WriteFileAtomically(BandTypesFile(programFolder_), *opened_.bandFile);
+        if (opened_.bandFile && WriteFileAtomically(BandTypesFile(programFolder_),
+                                                    *opened_.bandFile) != FileWriteStatus::Written)
+            Show(MessageKind::Error, kTextBandFileNotWritten);
     }
     settings_ = opened_.settings;
     checking_ = false;

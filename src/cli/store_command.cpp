@@ -45,11 +45,11 @@ bool LengthOption(const Context& context, const Arguments& arguments, const char
 }
 
 ExitCode List(const Context& context, const Arguments& arguments, const OffcutStore& store) {
-    if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (arguments.positional.size() != 1) return UsageError("store list takes no arguments");
     Tenths minLength = 0, minWidth = 0;
     if (!LengthOption(context, arguments, "--min-length", minLength) ||
         !LengthOption(context, arguments, "--min-width", minWidth))
-        return ExitCode::Usage;
+        return UsageError("--min-length and --min-width take a length in the unit");
     const StoreOutcome read = store.Read();
     if (!read.Ok()) return Refuse(context, read);
     const std::string* material = arguments.Value("--material");
@@ -69,17 +69,17 @@ ExitCode List(const Context& context, const Arguments& arguments, const OffcutSt
 }
 
 ExitCode Add(const Context& context, const Arguments& arguments, OffcutStore& store) {
-    if (arguments.positional.size() != 3) return ExitCode::Usage;
+    if (arguments.positional.size() != 3) return UsageError("store add needs LENGTH WIDTH");
     const LengthUnit unit = context.settings().JedMere;
     const Tenths length = ParseLength(unit, arguments.positional[1]);
     const Tenths width = ParseLength(unit, arguments.positional[2]);
     int quantity = 1;
     if (const std::string* text = arguments.Value("--quantity")) {
         const std::optional<int> parsed = ParseSmallInt(*text, 1, 999);
-        if (!parsed) return ExitCode::Usage;
+        if (!parsed) return UsageError("--quantity takes a whole number 1..999");
         quantity = *parsed;
     }
-    if (length <= 0 || width <= 0) return ExitCode::Usage;
+    if (length <= 0 || width <= 0) return UsageError("store add needs two lengths in the unit");
     StoredOffcut offcut;
     offcut.length = length;
     offcut.width = width;
@@ -95,12 +95,12 @@ ExitCode Add(const Context& context, const Arguments& arguments, OffcutStore& st
 
 ExitCode Take(const Context& context, const Arguments& arguments, const OffcutStore& store) {
     const std::string* out = arguments.Value("--out");
-    if (arguments.positional.size() < 3 || out == nullptr || out->empty()) return ExitCode::Usage;
+    if (arguments.positional.size() < 3) return UsageError("store take needs PROJECT CODE...");
+    if (out == nullptr || out->empty()) return UsageError("store take needs --out FILE");
     const std::string& project = arguments.positional[1];
     std::error_code error;
     if (std::filesystem::equivalent(project, *out, error)) {
-        context.Fail("--out must name another file than the project it reads");
-        return ExitCode::Usage;
+        return UsageError("--out must name another file than the project it reads");
     }
     ProjectSession session = context.NewSession();
     session.SetStore(store);
@@ -119,7 +119,7 @@ ExitCode Take(const Context& context, const Arguments& arguments, const OffcutSt
 }
 
 ExitCode Release(const Context& context, const Arguments& arguments, OffcutStore& store) {
-    if (arguments.positional.size() < 2) return ExitCode::Usage;
+    if (arguments.positional.size() < 2) return UsageError("store release needs CODE...");
     const std::vector<std::string> codes(arguments.positional.begin() + 1,
                                          arguments.positional.end());
     const StoreOutcome released = store.Move(codes, OffcutState::InStock, std::string());
@@ -129,14 +129,13 @@ ExitCode Release(const Context& context, const Arguments& arguments, OffcutStore
 }  // namespace
 
 ExitCode RunStore(const Context& context, const Arguments& arguments) {
-    if (arguments.positional.empty()) return ExitCode::Usage;
     OffcutStore store = OffcutStore::InFolder(ResolveUserDataFolder());
     const std::string& action = arguments.positional[0];
     if (action == "list") return List(context, arguments, store);
     if (action == "add") return Add(context, arguments, store);
     if (action == "take") return Take(context, arguments, store);
     if (action == "release") return Release(context, arguments, store);
-    return ExitCode::Usage;
+    return UsageError("store takes list, add, take or release, not \"" + action + "\"");
 }
 
 }  // namespace trimora::cli

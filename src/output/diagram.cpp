@@ -242,6 +242,56 @@ bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
     return false;
 }
 
+void TextBoxCanvas::TextOut(int x, int y, const std::string& text, int angleTenths) {
+    const int w = inner_.TextWidth(text), h = inner_.TextHeight(text);
+    // Upright, or turned a quarter upwards around its top-left corner.
+    boxes_.push_back(angleTenths == 900 ? PixelRect{x, y - w, x + h, y}
+                                        : PixelRect{x, y, x + w, y + h});
+    inner_.TextOut(x, y, text, angleTenths);
+}
+
+PixelRect PlaceCutTag(int x1, int y1, int x2, int y2, int w, int h, std::vector<PixelRect>& avoid) {
+    const auto covered = [&](const PixelRect& box) {
+        int64_t area = 0;
+        for (const PixelRect& t : avoid) {
+            const int64_t across = std::min(t.right, box.right) - std::max(t.left, box.left);
+            const int64_t down = std::min(t.bottom, box.bottom) - std::max(t.top, box.top);
+            if (across > 0 && down > 0) area += across * down;
+        }
+        return area;
+    };
+    const auto at = [&](double f, int sideX, int sideY) {
+        const int cx = static_cast<int>(x1 + (x2 - x1) * f),
+                  cy = static_cast<int>(y1 + (y2 - y1) * f);
+        const int left = cx - w / 2 + sideX, top = cy - h / 2 + sideY;
+        return PixelRect{left, top, left + w, top + h};
+    };
+    // Along the line from its middle outwards, first on it, then just beside it.
+    const bool vertical = x1 == x2;
+    const int sideX = vertical ? w / 2 + 2 : 0, sideY = vertical ? 0 : h / 2 + 2;
+    const std::pair<int, int> sides[] = {{0, 0}, {sideX, sideY}, {-sideX, -sideY}};
+    constexpr int kSteps = 8;
+    PixelRect best = at(0.5, 0, 0);
+    int64_t bestCover = -1;
+    for (const auto& [dx, dy] : sides) {
+        for (int i = 0; i <= 2 * kSteps - 2; ++i) {
+            const int step = (i + 1) / 2 * (i % 2 == 1 ? 1 : -1);
+            const PixelRect box = at(0.5 + step / (2.0 * kSteps), dx, dy);
+            const int64_t cover = covered(box);
+            if (cover == 0) {
+                avoid.push_back(box);
+                return box;
+            }
+            if (bestCover < 0 || cover < bestCover) {
+                bestCover = cover;
+                best = box;
+            }
+        }
+    }
+    avoid.push_back(best);
+    return best;
+}
+
 void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
                     const PartLabelTexts& texts, const LabelPlacer& initialsAt) {
     std::vector<PixelRect> taken;
@@ -282,10 +332,11 @@ void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spa
     }
 }
 
-DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutList& layouts,
+DiagramLabels PaintLayout(Canvas& surface, const Project& project, const LayoutList& layouts,
                           int32_t layoutIndex, int surfaceWidth, int surfaceHeight,
                           const DiagramOptions& options, const TextLookup& text) {
     DiagramLabels labels;
+    TextBoxCanvas canvas(surface);
     // A result keeps its own sheets: it is still drawn after its used sheets were
     // subtracted from the table, down to the last row.
     if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return labels;
@@ -350,6 +401,7 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
     const Rect sheet = g->Map(0, 0, g->length, g->width);
     DrawSheetOutline(canvas, {0, 0, std::min(sheet.right + 1, surfaceWidth),
                               std::min(sheet.bottom + 1, surfaceHeight)});
+    labels.textBoxes = canvas.Boxes();
     return labels;
 }
 

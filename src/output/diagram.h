@@ -72,6 +72,37 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// A canvas that passes everything on and keeps the box of every text written through it, so
+// that what is drawn later (the cut numbers) can keep clear of them.
+class TextBoxCanvas final : public Canvas {
+public:
+    explicit TextBoxCanvas(Canvas& inner) : inner_(inner) {}
+    const std::vector<PixelRect>& Boxes() const { return boxes_; }
+
+    void SetFont(const Font& font) override { inner_.SetFont(font); }
+    void SetPen(const Pen& pen) override { inner_.SetPen(pen); }
+    void SetTextColor(Color color) override { inner_.SetTextColor(color); }
+    int TextWidth(const std::string& text) override { return inner_.TextWidth(text); }
+    int TextHeight(const std::string& text) override { return inner_.TextHeight(text); }
+    void TextOut(int x, int y, const std::string& text, int angleTenths = 0) override;
+    void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
+    void LineTo(int x, int y) override { inner_.LineTo(x, y); }
+    void FillRect(int x1, int y1, int x2, int y2, Color color) override {
+        inner_.FillRect(x1, y1, x2, y2, color);
+    }
+    void FrameRect(int x1, int y1, int x2, int y2) override { inner_.FrameRect(x1, y1, x2, y2); }
+
+private:
+    Canvas& inner_;
+    std::vector<PixelRect> boxes_;
+};
+
+// Where the number tag (w x h pixels) of a cut from (x1, y1) to (x2, y2) goes: centred on the
+// line, at the place nearest its middle whose box covers none of the boxes in avoid; where
+// every place on the line would, the place beside the line or, failing that, on it that
+// covers the least. The box is added to avoid, so that tags keep clear of each other.
+PixelRect PlaceCutTag(int x1, int y1, int x2, int y2, int w, int h, std::vector<PixelRect>& avoid);
+
 // Labels shrink one point at a time down to this size before they are left out.
 inline constexpr int kSmallestLabelSize = 6;
 
@@ -104,8 +135,9 @@ void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spa
 // (the sheet table is empty) and the labels stay as they are.
 struct DiagramLabels {
     bool painted = false;
-    std::string Label39;  // number of the layout shown, from 1
-    std::string Label7;   // sheet size line; empty when the index names no layout
+    std::string Label39;               // number of the layout shown, from 1
+    std::string Label7;                // sheet size line; empty when the index names no layout
+    std::vector<PixelRect> textBoxes;  // every text drawn, for the cut numbers to keep clear of
 };
 
 // Draws layout layoutIndex of the list onto a white surface of the given size. Language texts

@@ -239,6 +239,43 @@ TEST_F(CliTest, BandPriceThatCannotBeReadFailsTheRun) {
     EXPECT_NE(run.output.find("'abc'"), std::string::npos) << run.output;
 }
 
+TEST_F(CliTest, BandFileIsReadInItsOwnUnitWhateverUnitTheRunUses) {
+    // A band file written in millimetres: 30 mm allowance at 0.8 per mm.
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home / "Config");
+    fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR) / "Lang", home / "Lang");
+    fs::copy_file(fs::path(TRIMORA_SOURCE_DATA_DIR) / "Config" / "template.trp",
+                  home / "Config" / "template.trp");
+    std::ofstream(home / "Config" / "bands.trb", std::ios::binary)
+        << "-\r\n0\r\n\r\n0\r\nper mm\r\nPVC\r\n1\r\n*\r\n30\r\n0.8\r\n";
+    Project p = Kitchen();
+    p.parts.SetCell(6, 1, "PVC");  // along the 720 mm length of four sides
+    const fs::path in = Write(p, "banded.trp");
+    // (720 + 30) x 4 = 3000 mm of band, 2400 at 0.8 per mm, in every unit.
+    struct Case {
+        const char* options;
+        const char* length;
+        const char* bandLine;
+    };
+    const Case cases[] = {
+        {"--unit 0", "Edge banding length 3000 mm", "PVC 3000 mm * 0.8 per mm = 2400"},
+        {"--unit 1", "Edge banding length 300 cm", "PVC 300 cm * 8 per cm = 2400"},
+        {"--defaults", "Edge banding length 300 cm", "PVC 300 cm * 8 per cm = 2400"},
+    };
+    const std::string environment = "TRIMORA_HOME=" + home.string();
+    for (const Case& c : cases) {
+        const CliRun run =
+            RunCli("optimise " + in.string() + " " + c.options + " --language English --report " +
+                       (dir_ / "r.txt").string() + " --bill " + (dir_ / "b.txt").string(),
+                   environment);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(ReadFile(dir_ / "r.txt").find(c.length), std::string::npos) << c.options;
+        EXPECT_NE(ReadFile(dir_ / "b.txt").find(c.bandLine), std::string::npos)
+            << c.options << "\n"
+            << ReadFile(dir_ / "b.txt");
+    }
+}
+
 TEST_F(CliTest, SameInputGivesTheSameLayoutInEveryProcess) {
     const fs::path in = Write(Kitchen(), "kitchen.trp");
     const CliRun first = RunCli("optimise " + in.string() + " --unit 0 --level 0");
@@ -441,8 +478,23 @@ TEST_F(CliTest, ExampleOptimisesIntoAReadablePdf) {
     EXPECT_EQ(PdfPages(pdf), 3);
     const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
     EXPECT_NE(text.find("board 2800x2070"), std::string::npos) << text;
-    EXPECT_NE(text.find("PI%="), std::string::npos);
     EXPECT_NE(text.find("SIDE"), std::string::npos);
+    // Each diagram shows the yield the report gives its sheet.
+    const std::string report = ReadFile(dir_ / "r.txt");
+    int captions = 0;
+    for (size_t at = text.find("PI%="); at != std::string::npos; at = text.find("PI%=", at + 1)) {
+        const std::string yield = text.substr(at + 4, text.find(' ', at) - at - 4);
+        EXPECT_NE(report.find("= " + yield + "%"), std::string::npos) << yield << "\n" << report;
+        ++captions;
+    }
+    EXPECT_EQ(captions, 2);
+    // The document is titled with the project's name.
+    const std::string info = RunCommand("pdfinfo " + pdf.string()).output;
+    const size_t title = info.find("Title:");
+    ASSERT_NE(title, std::string::npos) << info;
+    std::string line = info.substr(title + 6, info.find('\n', title) - title - 6);
+    line.erase(0, line.find_first_not_of(' '));
+    EXPECT_EQ(line, "kitchen") << info;
 }
 
 TEST_F(CliTest, PrintWritesTheLayoutsAProjectHolds) {
@@ -637,13 +689,14 @@ TEST_F(CliSettingsTest, SettingsFileKerfGivesTheLayoutOfTheKerfOption) {
 TEST_F(CliSettingsTest, DefaultsIgnoreTheSettingsFile) {
     const fs::path in = Squares();
     const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
-    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=30\n");
+    // A 0.4 mm kerf would fit all four squares; the default of 4 mm fits one on each sheet.
+    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=4\n");
     const CliRun run = RunCli(
         "optimise " + in.string() + " --defaults --out " + (dir_ / "e.trp").string(), config);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     const std::vector<PlacedPart> layout = Layout(dir_ / "e.trp");
-    ASSERT_EQ(layout.size(), 4u);
-    EXPECT_EQ(layout[0].x2 - layout[0].x1, 4994);  // the default kerf of 0.4 mm
+    ASSERT_EQ(layout.size(), 2u);
+    EXPECT_EQ(layout[0].x2 - layout[0].x1, 5030);  // the default kerf of 4 mm
 }
 
 TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {

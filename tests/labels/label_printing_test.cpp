@@ -156,22 +156,28 @@ TEST(LabelPrinting, FullPageStartsNoEmptyPage) {
     }
 }
 
-TEST(LabelPrinting, ColumnsTruncateToWholeMillimetres) {
-    LabelStyle style = Style("38.1", "20", 1, 4);
+TEST(LabelPrinting, LabelsStandAtTheirExactPlaces) {
+    // Fractional sizes and gutters add up over a row and down a column without drifting.
+    LabelStyle style = Style("38.1", "21.2", 10, 4);
     style.MarginLeft = "10";
+    style.MarginTop = "15.15";
+    style.GutterHorizontal = "2.54";
+    style.GutterVertical = "0.3";
     const auto positions = LabelPagePositions(*LabelGeometryOf(style), 0, 0);
-    ASSERT_EQ(positions.size(), 4u);
-    EXPECT_EQ(positions[1].x, 48);
-    EXPECT_EQ(positions[2].x, 86);
-    EXPECT_EQ(positions[3].x, 124);
+    ASSERT_EQ(positions.size(), 40u);
+    EXPECT_NEAR(positions[1].x, 50.64, 1e-9);
+    EXPECT_NEAR(positions[3].x, 131.92, 1e-9);
+    EXPECT_NEAR(positions[4].y, 36.65, 1e-9);
+    EXPECT_NEAR(positions[39].y, 208.65, 1e-9);
+    EXPECT_NEAR(positions[39].x, 131.92, 1e-9);
 }
 
 TEST(LabelPrinting, MarginsAreMeasuredFromThePaperEdge) {
     LabelStyle style = Style("50", "20", 1, 1);
     style.MarginLeft = "5";
-    EXPECT_EQ(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 0);
+    EXPECT_NEAR(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 0.8, 1e-9);
     style.MarginLeft = "10";
-    EXPECT_EQ(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 5);
+    EXPECT_NEAR(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 5.8, 1e-9);
     // A margin inside the printer's edge starts at the printable area, not beyond it.
     style.MarginLeft = "3";
     EXPECT_EQ(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 0);

@@ -5,6 +5,9 @@
 #include <limits>
 #include <string_view>
 
+#include "core/number_format.h"
+#include "core/sheet_yield.h"
+
 namespace trimora {
 
 namespace {
@@ -13,6 +16,7 @@ enum : int {
     kOffcutLengthCaption = 36,
     kOffcutWidthCaption = 37,
     kAreaCaption = 38,
+    kYieldCaption = 34,
     kSheetCaption = 70,
 };
 
@@ -359,8 +363,9 @@ DiagramLabels PaintLayout(Canvas& surface, const Project& project, const LayoutL
     labels.Label7 =
         T(text, kSheetCaption) + " " + FL(g->length, unit) + ls + " x " + FL(g->width, unit) + ls +
         " " + T(text, kAreaCaption) + "=" +
-        FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " (x" +
-        std::to_string(g->repeatCount) + ")";
+        FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " " +
+        T(text, kYieldCaption) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
+        "% (x" + std::to_string(g->repeatCount) + ")";
     if (g->s <= 0) return labels;
 
     for (const PlacedPart& p : project.result.PlacedParts) {

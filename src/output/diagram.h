@@ -30,7 +30,7 @@ using TextLookup = std::function<std::string(int)>;
 struct DiagramOptions {
     std::string DefFont = "Arial";  // font face of the diagram texts
     int LayoutSrafura = 30;         // hatch spacing of the offcuts, pixels
-    Tenths Testera = 4;             // saw kerf
+    Tenths Testera = 40;            // saw kerf
     LengthUnit lengthUnit = 0;
     AreaStyle areaStyle = 0;
 };
@@ -141,7 +141,7 @@ struct DiagramLabels {
 };
 
 // Draws layout layoutIndex of the list onto a white surface of the given size. Language texts
-// 70 and 38 go into Label7.
+// 70, 38 and 34 (the report's yield of the sheet) go into Label7.
 //
 // A pending offcut pick belongs to the layout shown: the window drops it (selectedOffcut =
 // kNoOffcut) whenever it draws the diagram anew because the layout or its data changed.

@@ -196,7 +196,9 @@ TEST(ShippedBands, FirstEntryIsNoBandAndLengthsAreCanonicalCentimetres) {
             EXPECT_EQ(normal.error, 0);
             EXPECT_EQ(normal.text, *length);
         }
-        if (&record != &loaded.table.records[0]) EXPECT_TRUE(ParseDecimal(record.price));
+        if (&record != &loaded.table.records[0]) {
+            EXPECT_TRUE(ParseDecimal(record.price));
+        }
     }
 }
 

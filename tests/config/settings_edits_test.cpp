@@ -43,6 +43,7 @@ TEST(SettingsLengthField, RejectedTextGetsTheRememberedTextBack) {
     for (const Case& c : {Case{kMm, "abc", 272}, Case{kFeetInches, "5.5", 274},
                           Case{kFeetInches, "1 2 3", 277}, Case{kMm, "", 272}}) {
         Settings s;
+        s.Visak = 60;
         const LengthFieldOutcome out =
             LeaveSettingsLengthField(s, SettingsLengthField::minviska, c.typed, "6", c.unit);
         EXPECT_EQ(out.error, c.error) << c.typed;
@@ -54,6 +55,7 @@ TEST(SettingsLengthField, RejectedTextGetsTheRememberedTextBack) {
 
 TEST(SettingsLengthField, KerfBeyondWhatTheSettingHoldsWarns) {
     Settings s;
+    s.Testera = 4;
     const LengthFieldOutcome out =
         LeaveSettingsLengthField(s, SettingsLengthField::testera, "7000", "0.4", kMm);
     EXPECT_EQ(out.error, 0);

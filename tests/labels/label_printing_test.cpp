@@ -119,19 +119,21 @@ TEST(LabelPrinting, PositionsOfAThreeByEightSheetAtThreeHundredDpi) {
     EXPECT_EQ(result.pages, 2);
     const auto frames = target.Of(CallKind::FrameRect);
     ASSERT_EQ(frames.size(), 29u);
-    // 300 dpi: 11.811 dots per mm. The first label, the last of page one, the first of two.
+    // 300 dpi: 11.811 dots per mm, each corner at the dot nearest to where the style puts it
+    // (the 0.5 mm top margin included). The first label, the last of page one, the first of
+    // page two.
     EXPECT_EQ((std::array{frames[0].x1, frames[0].y1, frames[0].x2, frames[0].y2}),
-              (std::array{0, 0, 826, 437}));
+              (std::array{0, 6, 827, 443}));
     EXPECT_EQ(frames[0].page, 1);
     EXPECT_EQ((std::array{frames[23].x1, frames[23].y1, frames[23].x2, frames[23].y2}),
-              (std::array{1653, 3059, 2479, 3496}));  // the frame stays on the page
+              (std::array{1654, 3065, 2479, 3502}));  // the frame stays on the page
     EXPECT_EQ(frames[23].page, 1);
-    EXPECT_EQ((std::array{frames[24].x1, frames[24].y1}), (std::array{0, 0}));
+    EXPECT_EQ((std::array{frames[24].x1, frames[24].y1}), (std::array{0, 6}));
     EXPECT_EQ(frames[24].page, 2);
     const auto texts = target.Of(CallKind::Text);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].text, "70 x 40");
-    EXPECT_EQ((std::array{texts[0].x1, texts[0].y1}), (std::array{11, 11}));
+    EXPECT_EQ((std::array{texts[0].x1, texts[0].y1}), (std::array{12, 18}));
     EXPECT_TRUE(texts[0].font.bold);
     EXPECT_EQ(texts[0].font.size, 10);
     EXPECT_EQ(target.calls.front().text, kLabelJobTitle);

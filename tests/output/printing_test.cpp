@@ -232,7 +232,9 @@ TEST_F(PrintingTest, CutNumbersCoverNoDimensionOrName) {
             texts.push_back(c);
     }
     ASSERT_EQ(numbers.size(), 4u);
-    ASSERT_EQ(target.TextsEqual("2070").size(), 1u);
+    ASSERT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const CanvasCall& c) { return c.text == "2070"; }),
+              1);
     const auto overlap = [](const CanvasCall& a, const CanvasCall& b) {
         const int aw = test::RecordedTextWidth(a.text, a.font, 4);
         const int ah = test::RecordedTextHeight(a.text, a.font, 4);

@@ -323,9 +323,11 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
         const LabelClassContent& content = job.content[static_cast<std::size_t>(labels[k].cls)];
         const int left = Dot(at.x * pxX);
         const int top = Dot(at.y * pxY);
-        // A label that ends at the paper's edge keeps its frame on the page.
-        const int right = std::min(Dot((at.x + g.length) * pxX), target.PageWidth() - 1);
-        const int bottom = std::min(Dot((at.y + g.height) * pxY), target.PageHeight() - 1);
+        // The frame's lines lie on the dots of the label's edges (a frame's right and bottom
+        // are exclusive), so touching labels share their line; a label that ends at the
+        // paper's edge keeps its frame on the page's last dots.
+        const int right = std::min(Dot((at.x + g.length) * pxX) + 1, target.PageWidth());
+        const int bottom = std::min(Dot((at.y + g.height) * pxY) + 1, target.PageHeight());
         if (content.border) {
             target.SetPen(Pen{kBlack, 1, PenStyle::Solid});
             target.FrameRect(left, top, right, bottom);

@@ -119,14 +119,15 @@ TEST(LabelPrinting, PositionsOfAThreeByEightSheetAtThreeHundredDpi) {
     EXPECT_EQ(result.pages, 2);
     const auto frames = target.Of(CallKind::FrameRect);
     ASSERT_EQ(frames.size(), 29u);
-    // 300 dpi: 11.811 dots per mm, each corner at the dot nearest to where the style puts it
-    // (the 0.5 mm top margin included). The first label, the last of page one, the first of
-    // page two.
+    // 300 dpi: 11.811 dots per mm, each edge on the dot nearest to where the style puts it
+    // (the 0.5 mm top margin included; right and bottom exclusive, so the lines lie on dots
+    // 827 and 443). The first label, the last of page one, the first of page two.
     EXPECT_EQ((std::array{frames[0].x1, frames[0].y1, frames[0].x2, frames[0].y2}),
-              (std::array{0, 6, 827, 443}));
+              (std::array{0, 6, 828, 444}));
     EXPECT_EQ(frames[0].page, 1);
+    EXPECT_EQ((std::array{frames[1].x1, frames[1].y1}), (std::array{827, 6}));
     EXPECT_EQ((std::array{frames[23].x1, frames[23].y1, frames[23].x2, frames[23].y2}),
-              (std::array{1654, 3065, 2479, 3502}));  // the frame stays on the page
+              (std::array{1654, 3065, 2480, 3503}));  // the frame stays on the page
     EXPECT_EQ(frames[23].page, 1);
     EXPECT_EQ((std::array{frames[24].x1, frames[24].y1}), (std::array{0, 6}));
     EXPECT_EQ(frames[24].page, 2);

@@ -84,7 +84,8 @@ private slots:
         const QByteArray file = ReadFile(folder.Path("Config/bands.trb"));
         QVERIFY(file.endsWith("OAK\r\n2\r\no\r\n1\r\n0.5\r\n"));
         // The shipped table was in centimetres; it is saved in millimetres and says so.
-        QVERIFY(file.startsWith("-\r\n0\r\n\r\n0\r\nper mm\r\nPVC04\r\n0.4\r\n*\r\n20\r\n0.03\r\n"));
+        QVERIFY(
+            file.startsWith("-\r\n0\r\n\r\n0\r\nper mm\r\nPVC04\r\n0.4\r\n*\r\n20\r\n0.03\r\n"));
         QVERIFY(!file.contains("HALF"));
     }
 

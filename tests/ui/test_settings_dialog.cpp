@@ -163,6 +163,7 @@ private slots:
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
         Fixture f;
+        f.settings.Testera = 4;
         f.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
         auto* testera = f.Find<QLineEdit>("testera");

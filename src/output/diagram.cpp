@@ -246,14 +246,6 @@ bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
     return false;
 }
 
-void TextBoxCanvas::TextOut(int x, int y, const std::string& text, int angleTenths) {
-    const int w = inner_.TextWidth(text), h = inner_.TextHeight(text);
-    // Upright, or turned a quarter upwards around its top-left corner.
-    boxes_.push_back(angleTenths == 900 ? PixelRect{x, y - w, x + h, y}
-                                        : PixelRect{x, y, x + w, y + h});
-    inner_.TextOut(x, y, text, angleTenths);
-}
-
 PixelRect PlaceCutTag(int x1, int y1, int x2, int y2, int w, int h, std::vector<PixelRect>& avoid) {
     const auto covered = [&](const PixelRect& box) {
         int64_t area = 0;
@@ -297,7 +289,8 @@ PixelRect PlaceCutTag(int x1, int y1, int x2, int y2, int w, int h, std::vector<
 }
 
 void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
-                    const PartLabelTexts& texts, const LabelPlacer& initialsAt) {
+                    const PartLabelTexts& texts, const LabelPlacer& initialsAt,
+                    std::vector<PixelRect>* drawn) {
     std::vector<PixelRect> taken;
     DrawFittedLabel(
         canvas, font, texts.horizontal, piece,
@@ -312,6 +305,7 @@ void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
         },
         taken);
     DrawFittedLabel(canvas, font, texts.initials, piece, initialsAt, taken);
+    if (drawn) drawn->insert(drawn->end(), taken.begin(), taken.end());
 }
 
 void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet) {
@@ -336,11 +330,10 @@ void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spa
     }
 }
 
-DiagramLabels PaintLayout(Canvas& surface, const Project& project, const LayoutList& layouts,
+DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutList& layouts,
                           int32_t layoutIndex, int surfaceWidth, int surfaceHeight,
                           const DiagramOptions& options, const TextLookup& text) {
     DiagramLabels labels;
-    TextBoxCanvas canvas(surface);
     // A result keeps its own sheets: it is still drawn after its used sheets were
     // subtracted from the table, down to the last row.
     if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return labels;
@@ -374,9 +367,12 @@ DiagramLabels PaintLayout(Canvas& surface, const Project& project, const LayoutL
         const Rect r = g->Map(p.x1, p.y1, p.x2, p.y2);
         const PartLabelTexts texts = PartLabels(project.parts, p, unit);
         const int initialsX = g->Mid(p.x1, p.x2), initialsY = g->Mid(p.y1, p.y2);
-        DrawPartLabels(canvas, font, r, texts, [&](int, int) {
-            return std::pair{initialsX, initialsY};
-        });
+        DrawPartLabels(
+            canvas, font, r, texts,
+            [&](int, int) {
+                return std::pair{initialsX, initialsY};
+            },
+            &labels.textBoxes);
         BlackFrame(canvas, r);
     }
 
@@ -400,13 +396,13 @@ DiagramLabels PaintLayout(Canvas& surface, const Project& project, const LayoutL
             canvas, font, FL(shown.length, unit), r, [&](int, int) { return lengthAt; }, taken);
         DrawFittedLabel(
             canvas, font, FL(shown.width, unit), r, [&](int, int) { return widthAt; }, taken);
+        labels.textBoxes.insert(labels.textBoxes.end(), taken.begin(), taken.end());
     }
     // One pixel beyond the pieces' far edges (within the surface), so that the board's edge
     // is a line of its own next to the frames of the pieces that reach it.
     const Rect sheet = g->Map(0, 0, g->length, g->width);
     DrawSheetOutline(canvas, {0, 0, std::min(sheet.right + 1, surfaceWidth),
                               std::min(sheet.bottom + 1, surfaceHeight)});
-    labels.textBoxes = canvas.Boxes();
     return labels;
 }
 

@@ -72,31 +72,6 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// A canvas that passes everything on and keeps the box of every text written through it, so
-// that what is drawn later (the cut numbers) can keep clear of them.
-class TextBoxCanvas final : public Canvas {
-public:
-    explicit TextBoxCanvas(Canvas& inner) : inner_(inner) {}
-    const std::vector<PixelRect>& Boxes() const { return boxes_; }
-
-    void SetFont(const Font& font) override { inner_.SetFont(font); }
-    void SetPen(const Pen& pen) override { inner_.SetPen(pen); }
-    void SetTextColor(Color color) override { inner_.SetTextColor(color); }
-    int TextWidth(const std::string& text) override { return inner_.TextWidth(text); }
-    int TextHeight(const std::string& text) override { return inner_.TextHeight(text); }
-    void TextOut(int x, int y, const std::string& text, int angleTenths = 0) override;
-    void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
-    void LineTo(int x, int y) override { inner_.LineTo(x, y); }
-    void FillRect(int x1, int y1, int x2, int y2, Color color) override {
-        inner_.FillRect(x1, y1, x2, y2, color);
-    }
-    void FrameRect(int x1, int y1, int x2, int y2) override { inner_.FrameRect(x1, y1, x2, y2); }
-
-private:
-    Canvas& inner_;
-    std::vector<PixelRect> boxes_;
-};
-
 // Where the number tag (w x h pixels) of a cut from (x1, y1) to (x2, y2) goes: centred on the
 // line, at the place nearest its middle whose box covers none of the boxes in avoid; where
 // every place on the line would, the place beside the line or, failing that, on it that
@@ -119,9 +94,11 @@ bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
                      std::vector<PixelRect>& taken);
 
 // The three labels of a part: the horizontal label centred below the top edge, the vertical
-// label at the left edge half-way down, and the initials where initialsAt puts them.
+// label at the left edge half-way down, and the initials where initialsAt puts them. The
+// boxes of the labels drawn are added to drawn, when given.
 void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
-                    const PartLabelTexts& texts, const LabelPlacer& initialsAt);
+                    const PartLabelTexts& texts, const LabelPlacer& initialsAt,
+                    std::vector<PixelRect>* drawn = nullptr);
 
 // The board's edge, a 1-pixel frame drawn over the pieces so that it shows where offcuts
 // reach it; the caller places it one pixel beyond the pieces' far edges.

@@ -165,31 +165,33 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
 
     target.SetTextColor(kBlack);
     if (k > 0) {
-        // The pieces and their texts, whose boxes the cut numbers keep clear of.
-        TextBoxCanvas canvas(target);
+        // The boxes of the texts, for the cut numbers to keep clear of.
+        std::vector<PixelRect> texts;
         for (const PlacedPart& p : project.result.PlacedParts) {
             if (p.sheet != layout.sheet) continue;
-            canvas.SetFont(Font{settings.DefFont, kPartFontSize, false});
+            target.SetFont(Font{settings.DefFont, kPartFontSize, false});
             const int left = X(p.x1), top = Y(p.y1), right = X(p.x2), bottom = Y(p.y2);
             const PartLabelTexts labels = PartLabels(project.parts, p, unit);
             // The initials stand 2 x 8 points left of the right edge and 8 points above the
             // bottom, moved in where a longer name or its line would cross the frame.
-            DrawPartLabels(canvas, Font{settings.DefFont, kPartFontSize, false},
-                           {left, top, right, bottom}, labels, [&](int w, int h) {
-                               return std::pair{
-                                   std::min(Px(right - 2 * eightPoints), right - 1 - w),
-                                   std::min(Px(bottom - eightPoints), bottom - 1 - h)};
-                           });
-            canvas.SetPen(Pen{});
-            canvas.FrameRect(left, top, right, bottom);
+            DrawPartLabels(
+                target, Font{settings.DefFont, kPartFontSize, false}, {left, top, right, bottom},
+                labels,
+                [&](int w, int h) {
+                    return std::pair{std::min(Px(right - 2 * eightPoints), right - 1 - w),
+                                     std::min(Px(bottom - eightPoints), bottom - 1 - h)};
+                },
+                &texts);
+            target.SetPen(Pen{});
+            target.FrameRect(left, top, right, bottom);
         }
         for (const Offcut& o : project.result.Offcuts) {
             if (o.sheet != layout.sheet) continue;
-            canvas.SetFont(Font{settings.DefFont, kOffcutFontSize, false});
+            target.SetFont(Font{settings.DefFont, kOffcutFontSize, false});
             const int left = X(o.x1), top = Y(o.y1), right = X(o.x2), bottom = Y(o.y2);
-            HatchRect(canvas, left, top, right, bottom, settings.LayoutSrafura);
-            canvas.SetPen(Pen{});
-            canvas.FrameRect(left, top, right, bottom);
+            HatchRect(target, left, top, right, bottom, settings.LayoutSrafura);
+            target.SetPen(Pen{});
+            target.FrameRect(left, top, right, bottom);
             const int64_t smaller =
                 std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
             if (smaller <= settings.Visak) continue;
@@ -201,14 +203,14 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
                                     Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2)};
             std::vector<PixelRect> taken;
             DrawFittedLabel(
-                canvas, font, FormatLength(shown.length, unit), {left, top, right, bottom},
+                target, font, FormatLength(shown.length, unit), {left, top, right, bottom},
                 [&](int, int) { return lengthAt; }, taken);
             DrawFittedLabel(
-                canvas, font, FormatLength(shown.width, unit), {left, top, right, bottom},
+                target, font, FormatLength(shown.width, unit), {left, top, right, bottom},
                 [&](int, int) { return widthAt; }, taken);
+            texts.insert(texts.end(), taken.begin(), taken.end());
         }
-        if (cutNumbers)
-            DrawCutNumbers(target, project, layout, X, Y, slotRight, settings, canvas.Boxes());
+        if (cutNumbers) DrawCutNumbers(target, project, layout, X, Y, slotRight, settings, texts);
     }
 
     if (k > 0) DrawSheetOutline(target, {X(0), Y(0), X(sheet.length) + 1, Y(sheet.width) + 1});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "labels/label_printing.h"
@@ -137,8 +138,9 @@ TEST(LabelQr, CodeTakesItsCornerAndTheTextKeepsClear) {
         const auto& square = fills.front();
         const bool left = place == QrPlace::TopLeft || place == QrPlace::BottomLeft;
         const bool bottom = place == QrPlace::BottomRight || place == QrPlace::BottomLeft;
-        EXPECT_EQ(square.x1, static_cast<int>((left ? 1 : 49) * dots));
-        EXPECT_EQ(square.y1, static_cast<int>((bottom ? 16 : 1) * dots));
+        // Placed on the dot nearest to the millimetre, as every label position is.
+        EXPECT_EQ(square.x1, static_cast<int>(std::floor((left ? 1 : 49) * dots + 0.5)));
+        EXPECT_EQ(square.y1, static_cast<int>(std::floor((bottom ? 16 : 1) * dots + 0.5)));
         EXPECT_NEAR(square.x2 - square.x1, 20 * kDotsPerMm, 1);
         for (const auto& text : target.Of(CallKind::Text)) {
             if (text.y1 >= 37 * kDotsPerMm || text.x1 >= 70 * kDotsPerMm) continue;

@@ -496,7 +496,7 @@ TEST_F(CliTest, AWrongCommandLineSaysInOneLineWhatIsWrong) {
         {"print " + kitchen, "print needs --pdf FILE", "print"},
         {"cut " + kitchen,
          "unknown command \"cut\"; the commands are optimise, print, labels, dxf, cuts, archive, "
-         "import",
+         "import, store",
          ""},
     };
     for (const Case& c : cases) {

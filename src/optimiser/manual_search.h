@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -262,8 +263,12 @@ public:
     // One generation; false when the search is over (then call FinishSearch).
     bool RunGeneration() { return search_.RunGeneration(); }
     void FinishSearch();
-    // Runs a whole search without a window in between.
+    // Runs a whole search without a window in between. Once the deadline (if any) has passed,
+    // a search ends after its first generation and a steered search after its first search.
     void Search(float alpha, int32_t targetYield, int32_t n);
+    void SetDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        deadline_ = deadline;
+    }
 
     // O.K.: places alternative p on the current sheet, then moves on. With manualDuplicate
     // the accepted layout is repeated on the following identical sheets first.
@@ -294,6 +299,9 @@ public:
     bool TakeStopRequest();
 
     bool Active() const { return active_; }
+    bool PastDeadline() const {
+        return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
+    }
     const ManualSheet& Sheet() const { return sheet_; }
     int32_t SheetsUsed() const { return sheetsUsed_; }
     int32_t RemainingPieces() const { return remainingPieces_; }
@@ -312,6 +320,7 @@ public:
                      int previewHeight) const;
 
 private:
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
 
@@ -335,6 +344,12 @@ struct ManualLayoutOptions {
     // Steer alpha on every sheet, starting from `alpha` (ManualRun::SteeredSearch), and
     // accept the best layout seen, instead of alternative 0 of one search at `alpha`.
     bool steer = false;
+    // A bound on the searching, in seconds (0: none). Once spent, the remaining sheets are
+    // still filled, each by one short search, so the run ends soon with every piece it can
+    // place.
+    double seconds = 0;
+    // Called after every sheet accepted: the pieces placed so far and the pieces entered.
+    std::function<void(int64_t placed, int64_t total)> progress;
 };
 
 // Runs the manual search without a user: on every sheet a whole search (or a steered one),

@@ -88,6 +88,7 @@ void ManualRun::FinishSearch() {
 void ManualRun::Search(float alpha, int32_t targetYield, int32_t n) {
     search_.InitSearch(parts_, n, alpha, sheet_.length, sheet_.width, targetYield, rowOffset_);
     while (search_.RunGeneration()) {
+        if (PastDeadline()) break;
     }
     search_.FinishSearch();
 }
@@ -301,6 +302,7 @@ std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t target
         // From alpha 1 on every join is allowed from the first generation: a larger one
         // changes nothing.
         if (!(stepAlpha < 1.0f)) break;
+        if (PastDeadline()) break;
     }
     return best;
 }
@@ -308,6 +310,10 @@ std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t target
 int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
     ManualRun run;
     if (const int error = run.Begin(project); error != 0) return error;
+    if (options.seconds > 0)
+        run.SetDeadline(std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(options.seconds)));
     const int32_t n = ManualCombinationLimit(options.manparam);
     for (;;) {
         std::optional<ManualAdvance> advance;
@@ -319,6 +325,9 @@ int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
             run.Search(options.alpha, options.targetYield, n);
             advance = run.Accept(project, 0, options.manualDuplicate);
         }
+        if (advance && options.progress)
+            options.progress(static_cast<int64_t>(project.result.PlacedParts.size()),
+                             project.input.TotalPieces);
         if (!advance || *advance != ManualAdvance::kNextSheet) break;
     }
     return 0;

@@ -356,6 +356,18 @@ TEST_F(CliTest, ManualSearchWithoutAlphaSteersItselfOnTheExample) {
     EXPECT_NE(ReadFile(dir_ / "fixed.txt").find("Parts placed 22"), std::string::npos);
 }
 
+TEST_F(CliTest, ManualSearchBoundedByTimeStillPlacesEveryPiece) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path out = dir_ / "manual.trp";
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --manual --time 0.001 --out " +
+                              out.string() + " --report " + (dir_ / "report.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    EXPECT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
+}
+
 TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
     Project tooBig;
     AddSheet(tooBig, "1000", "600", "1");
@@ -406,7 +418,7 @@ TEST_F(CliTest, BestYieldOptionsThatCannotGoTogetherOrBeReadAreUsageErrors) {
     const std::string kitchen = Write(Kitchen(), "kitchen.trp").string();
     const std::string options[] = {
         "--best --manual",     "--time 5",
-        "--manual --time 5",   "--best --time 0",
+        "--manual --time 0",   "--best --time 0",
         "--best --time 0.0",   "--best --time -1",
         "--best --time abc",   "--best --time 1e3",
         "--best --time inf",   "--best --time nan",
@@ -485,6 +497,61 @@ TEST_F(CliTest, CutsListsTheSawCutsOfEveryLayoutAsTextOrCsv) {
         RunCli("cuts " + saved.string() + " --csv " + (dir_ / "no" / "c.csv").string()).exitCode,
         5);
     EXPECT_EQ(RunCli("cuts").exitCode, 2);
+}
+
+// A saved result is drawn and listed with the kerf it was computed with, whatever kerf is set
+// now; a document that does not keep its kerf takes the one set now.
+TEST_F(CliTest, OutputsOfASavedResultKeepTheKerfItWasComputedWith) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(
+        RunCli("optimise " + in.string() + " --unit 0 --kerf 4 --out " + saved.string()).exitCode,
+        0);
+    const std::string document = ReadFile(saved);
+    ASSERT_NE(document.find("<kerf>40</kerf>"), std::string::npos);
+    const fs::path older = dir_ / "older.trp";
+    std::ofstream(older, std::ios::binary)
+        << document.substr(0, document.find("<kerf>40</kerf>")) +
+               document.substr(document.find("<kerf>40</kerf>") + 15);
+
+    struct Output {
+        const char* what;
+        std::string (*make)(const fs::path& project, const std::string& kerf, const fs::path& dir);
+    };
+    const Output outputs[] = {
+        {"cuts",
+         [](const fs::path& project, const std::string& kerf, const fs::path&) {
+             const CliRun run = RunCli("cuts " + project.string() + " --unit 0 --kerf " + kerf);
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return run.output;
+         }},
+        {"dxf",
+         [](const fs::path& project, const std::string& kerf, const fs::path& dir) {
+             const fs::path file = dir / "out.dxf";
+             const CliRun run = RunCli("dxf " + project.string() + " " + file.string() +
+                                       " --unit 0 --kerf " + kerf);
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return ReadFile(file);
+         }},
+        {"offcut labels",
+         [](const fs::path& project, const std::string& kerf, const fs::path& dir) {
+             const fs::path file = dir / "out.pdf";
+             const CliRun run = RunCli("labels " + project.string() + " --unit 0 --kerf " + kerf +
+                                       " --offcuts --pdf " + file.string());
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return RunCommand("pdftotext " + file.string() + " -").output;
+         }},
+    };
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.what);
+        const std::string kept = output.make(saved, "4", dir_);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(output.make(saved, "0.4", dir_), kept);
+        EXPECT_EQ(output.make(saved, "10", dir_), kept);
+        // Without the element: the kerf set now, as before.
+        EXPECT_EQ(output.make(older, "4", dir_), kept);
+        EXPECT_NE(output.make(older, "10", dir_), kept);
+    }
 }
 
 TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {

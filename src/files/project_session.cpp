@@ -240,11 +240,22 @@ StockQuestion ProjectSession::GoodOffcutsQuestion() const {
         question.text = Text(kTextOffcutsNothing);
         return question;
     }
-    question.text = Text(kTextOffcutsQuestion) + "\n";
+    std::vector<std::string> lines;
     for (const auto& [size, count] : sizes)
-        question.text += "\n" + StockRowLine(count, size.length, size.width, rules.remnantText);
-    question.text += "\n\n" + Text(kTextStockUndoHint);
+        lines.push_back(StockRowLine(count, size.length, size.width, rules.remnantText));
+    question.text = StockQuestionText(kTextOffcutsQuestion, lines);
     return question;
+}
+
+std::string ProjectSession::StockQuestionText(int head,
+                                              const std::vector<std::string>& lines) const {
+    // A message box holds so many lines; the rest are counted.
+    std::string text = Text(head) + "\n";
+    const size_t listed = std::min(lines.size(), static_cast<size_t>(kUnplacedRowsShown));
+    for (size_t i = 0; i < listed; ++i) text += "\n" + lines[i];
+    if (lines.size() > listed)
+        text += "\n" + Text(kTextMoreRows) + std::to_string(lines.size() - listed);
+    return text + "\n\n" + Text(kTextStockUndoHint);
 }
 
 StockQuestion ProjectSession::UsedSheetsQuestion() const {
@@ -255,7 +266,7 @@ StockQuestion ProjectSession::UsedSheetsQuestion() const {
         question.messageText = kTextQuantityCell;
         return question;
     }
-    std::string lines;
+    std::vector<std::string> lines;
     for (size_t i = 0; i < plan->size(); ++i) {
         const RowTaking& row = (*plan)[i];
         if (row.taken == 0 && !row.Removed()) continue;
@@ -264,15 +275,15 @@ StockQuestion ProjectSession::UsedSheetsQuestion() const {
                              std::to_string(row.quantity) + " \u2192 " +
                              std::to_string(row.quantity - row.taken);
         if (row.Removed()) detail += ", " + Text(kTextRowRemoved);
-        lines += "\n" +
-                 StockRowLine(row.taken, ParseLength(unit, project_.sheets.Cell(kLengthColumn, r)),
-                              ParseLength(unit, project_.sheets.Cell(kWidthColumn, r)), detail);
+        lines.push_back(
+            StockRowLine(row.taken, ParseLength(unit, project_.sheets.Cell(kLengthColumn, r)),
+                         ParseLength(unit, project_.sheets.Cell(kWidthColumn, r)), detail));
     }
     if (lines.empty()) {
         question.text = Text(kTextSubtractNothing);
         return question;
     }
-    question.text = Text(kTextSubtractQuestion) + "\n" + lines + "\n\n" + Text(kTextStockUndoHint);
+    question.text = StockQuestionText(kTextSubtractQuestion, lines);
     return question;
 }
 

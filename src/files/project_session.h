@@ -224,6 +224,8 @@ private:
     void KeepStockUndo();
     std::string StockRowLine(int32_t count, Tenths length, Tenths width,
                              const std::string& detail) const;
+    // The head, the lines (as many as a message box holds, the rest counted) and the foot.
+    std::string StockQuestionText(int head, const std::vector<std::string>& lines) const;
     std::vector<int32_t> LayoutSheets() const;
     GoodOffcutRules OffcutRules() const;
 

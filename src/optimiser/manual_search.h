@@ -236,6 +236,8 @@ inline constexpr int32_t kSteerMaxSearches = 15;
 // Searches that join no two pieces are not counted above; this bounds them (alpha 1 is
 // reached after about a hundred steps).
 inline constexpr int32_t kSteerMaxSteps = 120;
+// The combinations per generation of a headless search once its time bound is spent.
+inline constexpr int32_t kBoundedCombinationLimit = 2000;
 
 enum class ManualAdvance {
     kNextSheet,      // a further sheet is current; the user presses Start for it
@@ -263,9 +265,9 @@ public:
     // One generation; false when the search is over (then call FinishSearch).
     bool RunGeneration() { return search_.RunGeneration(); }
     void FinishSearch();
-    // Runs a whole search without a window in between. Once the deadline (if any) has passed,
-    // a search ends after its first generation and a steered search after its first search.
+    // Runs a whole search without a window in between.
     void Search(float alpha, int32_t targetYield, int32_t n);
+    // Once the deadline (if any) has passed, a steered search ends after its first search.
     void SetDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
         deadline_ = deadline;
     }
@@ -345,8 +347,8 @@ struct ManualLayoutOptions {
     // accept the best layout seen, instead of alternative 0 of one search at `alpha`.
     bool steer = false;
     // A bound on the searching, in seconds (0: none). Once spent, the remaining sheets are
-    // still filled, each by one short search, so the run ends soon with every piece it can
-    // place.
+    // still filled, each by one search of at most kBoundedCombinationLimit combinations per
+    // generation, so the run ends sooner with every piece it can place.
     double seconds = 0;
     // Called after every sheet accepted: the pieces placed so far and the pieces entered.
     std::function<void(int64_t placed, int64_t total)> progress;

@@ -88,7 +88,6 @@ void ManualRun::FinishSearch() {
 void ManualRun::Search(float alpha, int32_t targetYield, int32_t n) {
     search_.InitSearch(parts_, n, alpha, sheet_.length, sheet_.width, targetYield, rowOffset_);
     while (search_.RunGeneration()) {
-        if (PastDeadline()) break;
     }
     search_.FinishSearch();
 }
@@ -314,8 +313,12 @@ int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
         run.SetDeadline(std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(options.seconds)));
-    const int32_t n = ManualCombinationLimit(options.manparam);
     for (;;) {
+        // Once the bound is spent, every further sheet gets one search with fewer
+        // combinations per generation: still whole searches, only shorter ones.
+        const int32_t n = run.PastDeadline() ? std::min(ManualCombinationLimit(options.manparam),
+                                                        kBoundedCombinationLimit)
+                                             : ManualCombinationLimit(options.manparam);
         std::optional<ManualAdvance> advance;
         if (options.steer) {
             const std::optional<ManualLayout> layout =

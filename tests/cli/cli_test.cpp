@@ -356,8 +356,12 @@ TEST_F(CliTest, ManualSearchWithoutAlphaSteersItselfOnTheExample) {
     EXPECT_NE(ReadFile(dir_ / "fixed.txt").find("Parts placed 22"), std::string::npos);
 }
 
+// Once its time is spent the search is shorter on every further sheet, so it may need more
+// sheets than the kitchen's three, but it still places every piece it has room for.
 TEST_F(CliTest, ManualSearchBoundedByTimeStillPlacesEveryPiece) {
-    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    Project job = Kitchen();
+    AddSheet(job, "2800", "2070", "4");
+    const fs::path in = Write(job, "kitchen.trp");
     const fs::path out = dir_ / "manual.trp";
     const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --manual --time 0.001 --out " +
                               out.string() + " --report " + (dir_ / "report.txt").string());

@@ -549,6 +549,8 @@ private slots:
         QVERIFY(offcuts->isEnabled() && subtract->isEnabled());
         QVERIFY(!LabelText(form, "Label33").isEmpty());
 
+        // Back on the input page, as the user goes to change the part.
+        form.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form.Input());
         auto* grid = form.findChild<QTableView*>("StringGrid2");
         if (deleteRow) {
             grid->setCurrentIndex(grid->model()->index(0, 1));
@@ -556,8 +558,11 @@ private slots:
             form.findChild<QAction*>("Deleterow1")->trigger();
             QCOMPARE(form.project().PartRowCount, 3);
         } else {
-            grid->edit(grid->model()->index(0, 3));
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            const QModelIndex quantity = grid->model()->index(0, 3);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(quantity).center());
+            grid->edit(quantity);
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
             QVERIFY(editor != nullptr);
             editor->selectAll();
             QTest::keyClicks(editor, "9");

@@ -124,10 +124,13 @@ constexpr FormElement kForm1[] = {
     {384, "Printlabels1", P::Caption, 0, "Print labels", ""},
     {407, "Edit1", P::Caption, 0, "Edit", ""},
     {408, "Undo1", P::Caption, 0, "Undo", ""},
+    {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
+    {531, "SearchHarder", P::Hint, 0, "", ""},
 };
 constexpr FormElement kForm2[] = {
     {67, "Button2", P::Caption, 0, "", ""},
     {91, "", P::WindowTitle, 0, "Opcije", ""},
+    {532, "btnCancel", P::Caption, 0, "Cancel", ""},
     {106, "Label10", P::Caption, 0, "Length", ""},
     {107, "Label12", P::Caption, 0, "Width", ""},
     {136, "GroupBox10", P::Caption, 0, "Testera", ""},

@@ -366,6 +366,7 @@ void TMainForm::CreatePages() {
     connect(pag1, &InputPage::goodOffcutsRequested, this, &TMainForm::BitBtn15Click);
     connect(pag1, &InputPage::usedSheetsRequested, this, &TMainForm::TableMinusClick);
     connect(this, &TMainForm::resultsChanged, this, &TMainForm::ShowResults);
+    connect(this, &TMainForm::resultsChanged, this, &TMainForm::UpdateModified);
     connect(pag3, &DiagramPage::offcutsResplit, this, &TMainForm::RebuildResults);
     connect(pag4, &ReportPage::reportCleared, this, [this] { session_.ClearReport(); });
     connect(pag4, &ReportPage::billCleared, this, [this] { session_.ClearBill(); });
@@ -451,7 +452,20 @@ void TMainForm::OpenCommandLineProject(const QString& fileName) {
 }
 
 void TMainForm::SetCaption() {
-    setWindowTitle(QString::fromStdString(session_.WindowCaption()));
+    UpdateModified();
+}
+
+void TMainForm::UpdateModified() {
+    // The desktop's sign of unsaved changes, "*" before the project's name; the placeholder
+    // is in the title only while there is something to save.
+    const bool modified = session_.Modified();
+    QString caption = QString::fromStdString(session_.WindowCaption());
+    if (modified) {
+        const qsizetype name = caption.indexOf(QStringLiteral(" - "));
+        caption.insert(name < 0 ? 0 : name + 3, QStringLiteral("[*]"));
+    }
+    setWindowTitle(caption);
+    setWindowModified(modified);
 }
 
 void TMainForm::ShowPage(QWidget* page, bool visible) {
@@ -499,6 +513,7 @@ void TMainForm::DiscardResult() {
     ShowStockCommands();
     pag1->ClearStatistics();
     emit resultsChanged();
+    UpdateModified();
 }
 
 void TMainForm::ShowStockCommands() {
@@ -551,10 +566,11 @@ void TMainForm::Button4Click() {
         // Cancelled: the project is as it was before the run, rows in their old order.
         pag1->RefreshTables();
         ShowStockCommands();
+        UpdateModified();
         return;
     }
     pag3->Rewind();
-    FinishRun();
+    FinishRun(true);
 }
 
 void TMainForm::BestButtonClick() {
@@ -570,16 +586,16 @@ void TMainForm::BestButtonClick() {
     wndProgress->Finish();
     // Stopped or not, the best layout found is the run's result.
     pag3->Rewind();
-    FinishRun();
+    FinishRun(true);
 }
 
-void TMainForm::FinishRun() {
+void TMainForm::FinishRun(bool openDiagrams) {
     const RunOutcome outcome = session_.FinishRun();
     emit resultsChanged();
-    ShowRunOutcome(outcome);
+    ShowRunOutcome(outcome, openDiagrams);
 }
 
-void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
+void TMainForm::ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams) {
     if (!outcome.conversionError.empty()) {
         // The report stops at the text it could not read, and so does the run: its result
         // is not offered for printing or stock as if it were complete.
@@ -599,6 +615,7 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
     ShowPage(pag2, false);
     SetPreviewPageVisible(true);
     ShowStockCommands();
+    if (openDiagrams) PageControl1->setCurrentWidget(pag3);
 }
 
 bool TMainForm::AskStockQuestion(const StockQuestion& question) {
@@ -622,12 +639,14 @@ void TMainForm::BitBtn15Click() {
     ShowStockCommands();
     // The result itself is unchanged, so the diagrams stay; only the table and its title move.
     if (outcome.changed) pag1->RefreshTables();
+    UpdateModified();
 }
 
 void TMainForm::Undo1Click() {
     if (!session_.UndoStock()) return;
     ShowStockCommands();
     pag1->RefreshTables();
+    UpdateModified();
 }
 
 void TMainForm::TableMinusClick() {
@@ -639,6 +658,7 @@ void TMainForm::TableMinusClick() {
         Message(MessageKind::Error, outcome.messageText, CentredMessagePosition());
     ShowStockCommands();
     if (outcome.changed) pag1->RefreshTables();
+    UpdateModified();
 }
 
 void TMainForm::ShowManualPageOnly() {

@@ -455,7 +455,7 @@ TEST_F(CliTest, AWrongCommandLineSaysInOneLineWhatIsWrong) {
          "\"abc\"",
          "optimise"},
         {"optimise " + kitchen + " --time 5",
-         "--time is the budget of --best and goes only with it", "optimise"},
+         "--time bounds --best or --manual and goes only with one of them", "optimise"},
         {"optimise " + kitchen + " --pdf " + pdf + " --per-page 3",
          "--per-page takes 1, 2 or 4, not \"3\"", "optimise"},
         {"print " + kitchen + " --pdf " + pdf + " --dpi 1201",

@@ -32,7 +32,7 @@ ExitCode RunCuts(const Context& context, const Arguments& arguments) {
         BuildLayoutList(project.input.SheetInstances, project.result.PlacedParts,
                         settings.PrintDuplicate, project.SheetRowCount);
     const LengthUnit unit = settings.JedMere;
-    const Tenths kerf = settings.Testera;
+    const Tenths kerf = ResultKerf(project, settings.Testera);
     if (csv != nullptr) {
         if (!WriteOutputFile(context, *csv,
                              CutListCsv(project, layouts, unit, kerf, context.Lookup())))

@@ -12,7 +12,8 @@ ExitCode WriteDxf(const Context& context, const ProjectSession& session, const s
         DxfLayoutsOf(session.project(), session.LastRun().layouts, settings.PrintDuplicate);
     const int error = ExportLayoutsDxfWithSettings(
         DxfSettingsFile(context.ProgramFolder()), version, session.project(), layouts,
-        settings.JedMere, settings.AreaStyle, settings.Testera, file);
+        settings.JedMere, settings.AreaStyle,
+        static_cast<uint16_t>(ResultKerf(session.project(), settings.Testera)), file);
     if (error == 0) return ExitCode::Ok;
     context.Report(error, error == kTextDxfUnknownVersion ? version : file);
     return error == kTextDxfUnknownVersion ? ExitCode::Usage : ExitCode::WriteFailed;

@@ -122,6 +122,8 @@ constexpr FormElement kForm1[] = {
     {291, "Deleterow2", P::Caption, 0, "Delete row", ""},
     {317, "toDXF", P::Caption, 0, "DXF file", ""},
     {384, "Printlabels1", P::Caption, 0, "Print labels", ""},
+    {407, "Edit1", P::Caption, 0, "Edit", ""},
+    {408, "Undo1", P::Caption, 0, "Undo", ""},
     {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
     {531, "SearchHarder", P::Hint, 0, "", ""},
 };
@@ -146,7 +148,7 @@ constexpr FormElement kForm2[] = {
     {181, "lbl_best_time", P::Caption, 0, "Best-yield time (s)", ""},
     {183, "BestTime", P::Hint, 0, "", ""},
     {195, "GroupBox5", P::Caption, 0, "Default table dimensions", ""},
-    {197, "GroupBox1", P::Caption, 0, "Save/Load (extra parameters)", ""},
+    {400, "GroupBox1", P::Caption, 0, "Save/Load (extra parameters)", ""},
     {198, "LoadReport", P::Caption, 0, "Izvestaje", ""},
     {199, "LoadSema", P::Caption, 0, "Semu rezanja", ""},
     {200, "GroupBox3", P::Caption, 0, "", ""},

@@ -104,6 +104,22 @@ bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInsta
     return true;
 }
 
+void WriteResultKerf(pugi::xml_node diagrams, const Project& project) {
+    const bool result = !project.result.PlacedParts.empty() || !project.result.Offcuts.empty();
+    // A template's element must not pass for the kerf of a result that has none.
+    diagrams.remove_child("kerf");
+    if (result && project.input.kerf >= 0) docxml::SetInt(diagrams, "kerf", project.input.kerf);
+}
+
+bool ReadResultKerf(pugi::xml_node diagrams, int32_t maxKerf, int32_t& kerf) {
+    kerf = -1;
+    if (!diagrams.child("kerf")) return true;
+    int32_t value = 0;
+    if (!docxml::IntChild(diagrams, "kerf", value) || value < 0 || value > maxKerf) return false;
+    kerf = value;
+    return true;
+}
+
 std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows) {
     std::vector<SheetInstance> instances;
     for (size_t i = 0; i < rows.size(); ++i)

@@ -36,6 +36,15 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project);
 bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInstances,
                       std::vector<RunSheetRow>& rows);
 
+// The saw kerf the result was computed with: `diagrams/kerf`, a decimal integer in Tenths,
+// written only for a result whose kerf is known. Readers that do not know the element skip
+// it and use their current kerf, as before.
+void WriteResultKerf(pugi::xml_node diagrams, const Project& project);
+
+// Reads the kerf into `kerf`: -1 when the element is absent. False when it is present but not
+// a decimal integer from 0 to `maxKerf`.
+bool ReadResultKerf(pugi::xml_node diagrams, int32_t maxKerf, int32_t& kerf);
+
 // One sheet instance per sheet of every row, numbered in order, as a run expands them.
 std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows);
 

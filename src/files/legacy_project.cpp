@@ -161,6 +161,7 @@ void DropResult(Project& project, ProjectTexts& texts, bool& layoutsDropped) {
         layoutsDropped = true;
     project.result = RunResult{};
     project.input.SheetInstances.clear();
+    project.input.kerf = -1;
     texts.statistics = StatisticsTexts{};
 }
 
@@ -375,10 +376,12 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
         texts.report = std::move(report);
         texts.bill = std::move(bill);
     }
-    // The next run prepares its own input from the tables.
+    // The next run prepares its own input from the tables. These files never kept the kerf
+    // of their layouts.
     project.input.PartInputs.clear();
     project.input.PartWorks.clear();
     project.input.TotalPieces = SumOfQuantities(project.parts, firstPart, project.PartRowCount);
+    project.input.kerf = -1;
     return *unit;
 }
 

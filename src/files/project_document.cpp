@@ -149,6 +149,7 @@ void FillDocument(pugi::xml_node root, const Project& project,
 
     WriteLayoutRecords(Child(data, "diagrams"), project.result);
     WriteResultSheets(Child(data, "diagrams"), project);
+    WriteResultKerf(Child(data, "diagrams"), project);
 }
 
 // Whether the reader would take the project back: the counts it accepts and the sheet
@@ -164,8 +165,9 @@ bool WithinReadLimits(const Project& project, const DocumentLimits& limits) {
         if (e.sheet > limits.sheetInstances) return false;
     for (const Offcut& o : result.Offcuts)
         if (o.sheet > limits.sheetInstances) return false;
-    // The sheets the result keeps beside it: one item per row of the run.
+    // The sheets and the kerf the result keeps beside it: one item per row of the run.
     if (!result.PlacedParts.empty() || !result.Offcuts.empty()) {
+        if (project.input.kerf > limits.kerf) return false;
         const auto& instances = project.input.SheetInstances;
         if (instances.size() > static_cast<size_t>(std::max(limits.sheetInstances, 0)))
             return false;
@@ -400,6 +402,8 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     std::vector<RunSheetRow> resultSheets;
     if (!ReadResultSheets(diagrams, limits.tableRows, limits.sheetInstances, resultSheets))
         return -1;
+    int32_t resultKerf = -1;
+    if (!ReadResultKerf(diagrams, limits.kerf, resultKerf)) return -1;
 
     ProjectDetails& d = p.details;
     d.author = Text(root, "author");
@@ -469,7 +473,9 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
         texts.report.clear();
         texts.bill.clear();
     }
-    RebuildPartInputs(p, firstPart, unit, settings.unit, settings.kerf);
+    // The prepared sizes are those of the run that made the result.
+    p.input.kerf = p.result.PlacedParts.empty() && p.result.Offcuts.empty() ? -1 : resultKerf;
+    RebuildPartInputs(p, firstPart, unit, settings.unit, ResultKerf(p, settings.kerf));
     return unit;
 }
 
@@ -537,6 +543,26 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     s.loadSema = settings.LoadSema;
     s.loadReport = settings.LoadReport;
     return s;
+}
+
+DocumentCapacity DocumentCapacityOf(const DocumentLimits& limits) {
+    // The bytes `count` placed parts of one-digit values take where the writer puts them.
+    const auto bytesOf = [](size_t count) {
+        pugi::xml_document doc;
+        RunResult result;
+        result.PlacedParts.assign(count, PlacedPart{});
+        pugi::xml_node data = Child(Child(doc.append_child("trmx_root"), "job"), "data");
+        WriteLayoutRecords(Child(data, "diagrams"), result);
+        std::ostringstream out;
+        doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        return static_cast<std::uintmax_t>(out.str().size());
+    };
+    const std::uintmax_t smallest = std::max<std::uintmax_t>(bytesOf(2) - bytesOf(1), 1);
+    DocumentCapacity capacity;
+    capacity.pieces = std::min<int64_t>(std::max(limits.placedParts, 0),
+                                        static_cast<int64_t>(limits.bytes / smallest));
+    capacity.tableRows = limits.tableRows;
+    return capacity;
 }
 
 fs::path ProjectTemplatePath(const fs::path& programFolder) {
@@ -761,12 +787,13 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     outcome.fileUnit = unit;
     outcome.layoutsDropped = dropped;
     if (dropped && !add) outcome.noticeText = kTextLayoutsNotRestored;
-    // The sheets of a stored result are its own: an empty sheet table (every sheet used and
-    // subtracted) does not hide it.
+    // A project comes back as it was cut: whatever holds layouts once read (a project
+    // document of either extension; an older project only when LoadSema let its layouts
+    // be read) reopens them. The sheets of a stored result are its own: an empty sheet
+    // table (every sheet used and subtracted) does not hide it.
     const bool sheets = work.SheetRowCount > 0 || !work.input.SheetRows.empty();
-    outcome.showResults = !add && LowerExtension(path) == ".trp" && sheets &&
-                          work.PartRowCount > 0 && !work.result.PlacedParts.empty() &&
-                          !settings.loadSema;
+    outcome.showResults =
+        !add && sheets && work.PartRowCount > 0 && !work.result.PlacedParts.empty();
     outcome.addToRecent = options.source == LoadSource::OpenDialog && !options.add;
 
     project = std::move(work);

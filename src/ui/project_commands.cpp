@@ -125,7 +125,7 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     if (outcome.ownFileNameChanged) SetCaption();
     // The tables are new: the last run's views belong to another project now.
     SetPreviewPageVisible(false);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     pag1->RefreshTables();
     emit resultsChanged();
     if (outcome.file.noticeText != 0) Message(MessageKind::Information, outcome.file.noticeText);

@@ -394,6 +394,22 @@ TEST_F(CliTest, ManualSearchWithoutAlphaSteersItselfOnTheExample) {
     EXPECT_NE(ReadFile(dir_ / "fixed.txt").find("Parts placed 22"), std::string::npos);
 }
 
+// Once its time is spent the search is shorter on every further sheet, so it may need more
+// sheets than the kitchen's three, but it still places every piece it has room for.
+TEST_F(CliTest, ManualSearchBoundedByTimeStillPlacesEveryPiece) {
+    Project job = Kitchen();
+    AddSheet(job, "2800", "2070", "4");
+    const fs::path in = Write(job, "kitchen.trp");
+    const fs::path out = dir_ / "manual.trp";
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --manual --time 0.001 --out " +
+                              out.string() + " --report " + (dir_ / "report.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    EXPECT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
+}
+
 TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
     Project tooBig;
     AddSheet(tooBig, "1000", "600", "1");
@@ -444,7 +460,7 @@ TEST_F(CliTest, BestYieldOptionsThatCannotGoTogetherOrBeReadAreUsageErrors) {
     const std::string kitchen = Write(Kitchen(), "kitchen.trp").string();
     const std::string options[] = {
         "--best --manual",     "--time 5",
-        "--manual --time 5",   "--best --time 0",
+        "--manual --time 0",   "--best --time 0",
         "--best --time 0.0",   "--best --time -1",
         "--best --time abc",   "--best --time 1e3",
         "--best --time inf",   "--best --time nan",
@@ -477,7 +493,7 @@ TEST_F(CliTest, AWrongCommandLineSaysInOneLineWhatIsWrong) {
          "\"abc\"",
          "optimise"},
         {"optimise " + kitchen + " --time 5",
-         "--time is the budget of --best and goes only with it", "optimise"},
+         "--time bounds --best or --manual and goes only with one of them", "optimise"},
         {"optimise " + kitchen + " --pdf " + pdf + " --per-page 3",
          "--per-page takes 1, 2 or 4, not \"3\"", "optimise"},
         {"print " + kitchen + " --pdf " + pdf + " --dpi 1201",
@@ -614,6 +630,61 @@ TEST_F(CliTest, CutsListsTheSawCutsOfEveryLayoutAsTextOrCsv) {
         RunCli("cuts " + saved.string() + " --csv " + (dir_ / "no" / "c.csv").string()).exitCode,
         5);
     EXPECT_EQ(RunCli("cuts").exitCode, 2);
+}
+
+// A saved result is drawn and listed with the kerf it was computed with, whatever kerf is set
+// now; a document that does not keep its kerf takes the one set now.
+TEST_F(CliTest, OutputsOfASavedResultKeepTheKerfItWasComputedWith) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(
+        RunCli("optimise " + in.string() + " --unit 0 --kerf 4 --out " + saved.string()).exitCode,
+        0);
+    const std::string document = ReadFile(saved);
+    ASSERT_NE(document.find("<kerf>40</kerf>"), std::string::npos);
+    const fs::path older = dir_ / "older.trp";
+    std::ofstream(older, std::ios::binary)
+        << document.substr(0, document.find("<kerf>40</kerf>")) +
+               document.substr(document.find("<kerf>40</kerf>") + 15);
+
+    struct Output {
+        const char* what;
+        std::string (*make)(const fs::path& project, const std::string& kerf, const fs::path& dir);
+    };
+    const Output outputs[] = {
+        {"cuts",
+         [](const fs::path& project, const std::string& kerf, const fs::path&) {
+             const CliRun run = RunCli("cuts " + project.string() + " --unit 0 --kerf " + kerf);
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return run.output;
+         }},
+        {"dxf",
+         [](const fs::path& project, const std::string& kerf, const fs::path& dir) {
+             const fs::path file = dir / "out.dxf";
+             const CliRun run = RunCli("dxf " + project.string() + " " + file.string() +
+                                       " --unit 0 --kerf " + kerf);
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return ReadFile(file);
+         }},
+        {"offcut labels",
+         [](const fs::path& project, const std::string& kerf, const fs::path& dir) {
+             const fs::path file = dir / "out.pdf";
+             const CliRun run = RunCli("labels " + project.string() + " --unit 0 --kerf " + kerf +
+                                       " --offcuts --pdf " + file.string());
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return RunCommand("pdftotext " + file.string() + " -").output;
+         }},
+    };
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.what);
+        const std::string kept = output.make(saved, "4", dir_);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(output.make(saved, "0.4", dir_), kept);
+        EXPECT_EQ(output.make(saved, "10", dir_), kept);
+        // Without the element: the kerf set now, as before.
+        EXPECT_EQ(output.make(older, "4", dir_), kept);
+        EXPECT_NE(output.make(older, "10", dir_), kept);
+    }
 }
 
 TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {

@@ -302,12 +302,12 @@ TEST_F(ProjectDocumentTest, AddAppendsRowsConvertsOnlyThoseAndKeepsTheProjectNam
     EXPECT_EQ(texts.bill, "");
 }
 
-TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndNeverReopensTheResults) {
+TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndReopensItsResultsLikeAProjectFile) {
     const Project saved = Sample("2800", "2070");
     const fs::path trp = Save(saved, "plan.trp", 0);
     const fs::path xml = dir_ / "plan.xml";
     fs::copy_file(trp, xml);
-    settings_.loadSema = false;
+    settings_.loadSema = true;  // concerns the older line-based projects only
 
     Project p = Sample("1", "1");
     p.SheetRowCount = 2;
@@ -317,11 +317,11 @@ TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndNeverReopensTheResults) {
     EXPECT_EQ(p.SheetRowCount, 2);
     EXPECT_EQ(p.sheets.Cell(1, 1), "2800");
     EXPECT_EQ(p.fileName, xml.string());
-    EXPECT_FALSE(out.showResults);
+    EXPECT_TRUE(out.showResults);
     EXPECT_EQ(p.result.PlacedParts, saved.result.PlacedParts);
 
     out = Load(p, texts, xml, 0, false, LoadSource::XmlDialog);
-    EXPECT_FALSE(out.showResults);
+    EXPECT_TRUE(out.showResults);
     EXPECT_FALSE(out.addToRecent);
 
     out = Load(p, texts, trp, 0, false, LoadSource::XmlDialog);
@@ -329,25 +329,83 @@ TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndNeverReopensTheResults) {
     EXPECT_FALSE(out.addToRecent);
 }
 
-TEST_F(ProjectDocumentTest, ResultsViewReopensOnlyForAProjectFileWithLayouts) {
+TEST_F(ProjectDocumentTest, ResultsViewReopensForEveryProjectDocumentWithLayouts) {
     const fs::path path = Save(Sample("2800", "2070"), "MiXeD.Trp", 0);
     Project p;
     ProjectTexts texts;
-    settings_.loadSema = false;
-    LoadOutcome out = Load(p, texts, path, 0);
-    ASSERT_EQ(out.status, LoadStatus::Loaded);  // the letter case of the extension is no matter
-    EXPECT_TRUE(out.showResults);
-    EXPECT_TRUE(out.addToRecent);
+    for (const bool loadSema : {false, true}) {
+        SCOPED_TRACE(loadSema ? "LoadSema on" : "LoadSema off");
+        settings_.loadSema = loadSema;
+        const LoadOutcome out = Load(p, texts, path, 0);
+        ASSERT_EQ(out.status, LoadStatus::Loaded);  // the letter case of the extension is no matter
+        EXPECT_TRUE(out.showResults);
+        EXPECT_TRUE(out.addToRecent);
+        EXPECT_EQ(p.result.PlacedParts.size(), 2u);
+    }
 
-    settings_.loadSema = true;
-    EXPECT_FALSE(Load(p, texts, path, 0).showResults);
-
-    settings_.loadSema = false;
     Project empty = Sample("2800", "2070");
     empty.result = RunResult{};
     const fs::path noLayouts = Save(empty, "nolayouts.trp", 0);
     EXPECT_FALSE(Load(p, texts, noLayouts, 0).showResults);
     EXPECT_FALSE(Load(p, texts, noLayouts, 0, false, LoadSource::RecentEntry).addToRecent);
+}
+
+// The kerf of a result: written beside its layouts when known, read back, used for the
+// prepared sizes rebuilt from the tables; an absent one leaves the current kerf in charge.
+TEST_F(ProjectDocumentTest, ResultKeepsTheKerfItWasComputedWith) {
+    Project saved = Sample("2800", "2070");
+    saved.input.kerf = 40;
+    const std::string withKerf = ReadFile(Save(saved, "kerf.trp", 0));
+    ASSERT_NE(withKerf.find("<kerf>40</kerf>"), std::string::npos);
+    // Without a result there is no kerf to keep; nor when it is not known.
+    Project noResult = saved;
+    noResult.result = RunResult{};
+    EXPECT_EQ(ReadFile(Save(noResult, "none.trp", 0)).find("<kerf>"), std::string::npos);
+    Project unknown = saved;
+    unknown.input.kerf = -1;
+    EXPECT_EQ(ReadFile(Save(unknown, "unknown.trp", 0)).find("<kerf>"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string kerfElement;  // replaces <kerf>40</kerf>
+        bool loads;
+        int32_t kerf;           // input.kerf after the load
+        Tenths preparedLength;  // part row 2 (2800 mm long, no bands) with that kerf
+    };
+    settings_.kerf = 4;  // the current setting, unlike the stored one
+    const std::vector<Case> cases = {
+        {"stored", "<kerf>40</kerf>", true, 40, 28040},
+        {"absent: the current kerf", "", true, -1, 28004},
+        {"not a number", "<kerf>4 mm</kerf>", false, 0, 0},
+        {"empty", "<kerf/>", false, 0, 0},
+        {"negative", "<kerf>-1</kerf>", false, 0, 0},
+        {"beyond the setting's range", "<kerf>65536</kerf>", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = dir_ / "case.trp";
+        WriteFile(path, Replaced(withKerf, "<kerf>40</kerf>", c.kerfElement));
+        Project p;
+        ProjectTexts texts;
+        const LoadOutcome out = Load(p, texts, path, 0);
+        if (!c.loads) {
+            EXPECT_EQ(out.status, LoadStatus::ReadFailed);
+            continue;
+        }
+        ASSERT_EQ(out.status, LoadStatus::Loaded);
+        EXPECT_EQ(p.input.kerf, c.kerf);
+        EXPECT_EQ(ResultKerf(p, 4), c.kerf < 0 ? 4 : c.kerf);
+        ASSERT_EQ(p.input.PartInputs.size(), 2u);
+        EXPECT_EQ(p.input.PartInputs[1].length, c.preparedLength);
+    }
+
+    // The writer keeps to the limit its reader has.
+    ProjectDocumentSettings tight = settings_;
+    tight.limits.kerf = 39;
+    WriteFile(dir_ / "tight.trp", "OLD");
+    EXPECT_EQ(WriteProjectDocument(dir_ / "tight.trp", templ_, saved, tight, SampleTexts()),
+              kTextDocumentTooLarge);
+    EXPECT_EQ(ReadFile(dir_ / "tight.trp"), "OLD");
 }
 
 TEST_F(ProjectDocumentTest, BrokenOrUnsupportedFilesChangeNothing) {

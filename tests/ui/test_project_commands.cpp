@@ -183,7 +183,8 @@ private slots:
             writer.SacuvajKao1Click();
             QVERIFY(QFile::exists(plan));
         }
-        // Millimetres now, and layouts are not reopened: the statistics come from the file.
+        // Millimetres now. LoadSema concerns the older line-based projects only: the layouts
+        // come back, and so do their statistics.
         TMainForm form(plan, Store({.unit = 0, .loadSema = true, .projectPath = {}}));
         QVERIFY(messages.Shown().isEmpty());
         QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
@@ -201,11 +202,11 @@ private slots:
         QCOMPARE(Label(form, "Label40"), form.LanguageText(56) + " (" +
                                              QString::fromStdString(LengthUnitSuffix(0, false)) +
                                              ")");
-        QVERIFY(!TabVisible(form, "pag3"));
+        QVERIFY(TabVisible(form, "pag3"));
         QVERIFY(form.project().result.PlacedParts.size() > 0);
-        // Neither the recent list nor the print command are touched by a start-up load.
+        // A start-up load does not touch the recent list; printing follows the layouts shown.
         QVERIFY(form.RecentList() == RecentProjects{});
-        QVERIFY(!PrintEnabled(form));
+        QVERIFY(PrintEnabled(form));
     }
 
     void openingWithoutShownLayoutsOffersNoPrinting() {
@@ -217,17 +218,19 @@ private slots:
             TMainForm writer(QString(), Store());
             Chooser chooser;
             chooser.Install(writer);
-            RunSmallProject(writer);
+            AddSheet(writer, "280", "207", "2");
+            AddPart(writer, "A", "60", "40", "3");
             chooser.answers << plan;
             writer.SacuvajKao1Click();
         }
-        // The layouts are in the file but not shown again.
+        // The file holds no layouts: nothing to show or print.
         TMainForm form(QString(), Store({.loadSema = true, .projectPath = {}}));
         Chooser chooser;
         chooser.Install(form);
         chooser.answers << plan;
         form.Ucitaj1Click();
-        QVERIFY(!form.project().result.PlacedParts.empty());
+        QCOMPARE(form.project().PartRowCount, 1);
+        QVERIFY(form.project().result.PlacedParts.empty());
         QVERIFY(!TabVisible(form, "pag3"));
         QVERIFY(!PrintEnabled(form));
         QVERIFY(!form.findChild<QToolButton*>("ToolButton8")->isEnabled());
@@ -496,8 +499,9 @@ private slots:
         QVERIFY(!form.project().result.PlacedParts.empty());
         QCOMPARE(QString::fromStdString(form.project().fileName), exported);
         QCOMPARE(form.windowTitle(), QString("Trimora - plan.xml"));
-        // An import neither reopens the results nor goes to the recent list.
-        QVERIFY(!TabVisible(form, "pag3"));
+        // An import reopens the results like a project file, and does not go to the recent
+        // list.
+        QVERIFY(TabVisible(form, "pag3"));
         QVERIFY(form.RecentList() == Recent({plan}));
     }
 

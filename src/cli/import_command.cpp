@@ -14,6 +14,8 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     if (arguments.positional.size() != 1 || out == nullptr ||
         (sheets == nullptr && parts == nullptr))
         return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0], {{"--out", out, {}}}))
+        return ExitCode::Usage;
     const std::string* worksheet = arguments.Value("--worksheet");
 
     ProjectSession session = context.NewSession();
@@ -31,7 +33,8 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     const bool asXml = std::filesystem::path(*out).extension() == ".xml";
     const SaveOutcome saved = session.Save(true, asXml, *out);
     if (saved.messageText != 0 || saved.cancelled) {
-        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+                       saved.failedPath.empty() ? *out : saved.failedPath);
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

@@ -41,6 +41,8 @@ ExitCode WriteLabels(const Context& context, const std::string& path, const Labe
 ExitCode RunLabels(const Context& context, const Arguments& arguments) {
     const std::string* pdf = arguments.Value("--pdf");
     if (pdf == nullptr || pdf->empty() || arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0], {{"--pdf", pdf, ".pdf"}}))
+        return ExitCode::Usage;
 
     LabelSettingsFile file;
     if (file.Open(LabelSettingsPath(context.ProgramFolder())) != 0) {

@@ -64,6 +64,8 @@ ExitCode RunPrint(const Context& context, const Arguments& arguments) {
     bool wrong = false;
     const std::optional<PdfRequest> request = PdfRequestOf(arguments, wrong);
     if (wrong || !request || arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0], {{"--pdf", &request->file, ".pdf"}}))
+        return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;

@@ -30,12 +30,13 @@ struct StoreOptions {
     int32_t unit = 1;  // cm
     bool loadSema = false;
     std::string projectPath;
+    std::string language = "English";
 };
 
 std::unique_ptr<MemoryStore> Store(const StoreOptions& options = {}) {
     auto store = std::make_unique<MemoryStore>();
     store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
+    store->Put("Jezik", options.language);
     store->Put("JedMere", options.unit);
     store->Put("LoadSema", int32_t{options.loadSema ? 1 : 0});
     if (!options.projectPath.empty()) store->Put("ProjectPath", options.projectPath);
@@ -417,10 +418,40 @@ private slots:
         chooser.answers << plan;
         messages.Answer(MessageAnswer::Yes);  // replace the existing file
         form.SacuvajKao1Click();
-        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 29}));
-        QCOMPARE(messages.Shown()[1].text, form.LanguageText(29) + "\n\n" + form.LanguageText(43));
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 43}));
+        QCOMPARE(messages.Shown()[1].text,
+                 form.LanguageText(43) + "\n\n" + QDir::toNativeSeparators(plan));
         QCOMPARE(ReadAll(plan), QByteArray("old"));
         QVERIFY(form.RecentList() == RecentProjects{});
+    }
+
+    // A plain save into a folder that was removed while the project was open says so, with
+    // the file, in the user's language.
+    void saveIntoAVanishedFolderSaysWhyInEitherLanguage() {
+        QStringList said;
+        for (const char* language : {"English", "Srpski"}) {
+            test::ProgramFolderCopy folder;
+            test::ScriptedMessageService messages;
+            QTemporaryDir dir;
+            QVERIFY(QDir(dir.path()).mkdir("job"));
+            const QString plan = dir.filePath("job/plan.trp");
+            TMainForm form(QString(), Store({.projectPath = {}, .language = language}));
+            Chooser chooser;
+            chooser.Install(form);
+            AddSheet(form, "280", "207", "1");
+            chooser.answers << plan;
+            form.Sacuvaj1Click();
+            QVERIFY(QFile::exists(plan));
+            QVERIFY(QDir(dir.filePath("job")).removeRecursively());
+            AddPart(form, "B", "50", "30", "1");
+            form.Sacuvaj1Click();
+            QCOMPARE(messages.ShownNumbers(), QList<int>{441});
+            QVERIFY(!form.LanguageText(441).isEmpty());
+            QCOMPARE(messages.Shown()[0].text,
+                     form.LanguageText(441) + "\n\n" + QDir::toNativeSeparators(plan));
+            said << form.LanguageText(441);
+        }
+        QVERIFY(said[0] != said[1]);
     }
 
     void addAppendsRowsAndKeepsTheProjectName() {

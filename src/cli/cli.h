@@ -118,7 +118,8 @@ bool WriteStandardOutput(const Context& context, const std::string& text);
 
 // The files a command reads and writes, checked before any work: an output must not be the
 // project read nor another output of the same command (also not through a link), and an
-// output option with an extension of its own must end in it. Reports the first problem.
+// output option with an extension of its own must end in it (a device or a pipe such as
+// /dev/stdout is taken under any name). Reports the first problem.
 struct NamedFile {
     std::string_view option;     // "--pdf", or a name for a positional argument
     const std::string* path;     // null when not given

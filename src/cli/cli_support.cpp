@@ -224,7 +224,9 @@ bool CheckOutputs(const Context& context, const std::string& input,
         const NamedFile& output = *given[i];
         const std::string& path = *output.path;
         const std::string name = std::string(output.option) + " " + path;
-        if (!output.extension.empty() && LowerExtensionOf(path) != output.extension) {
+        // A device or a pipe (/dev/stdout) is written into under whatever name it has.
+        const bool device = IsDeviceOrPipe(path);
+        if (!output.extension.empty() && !device && LowerExtensionOf(path) != output.extension) {
             context.Fail(name + ": the name must end in " + std::string(output.extension));
             return false;
         }
@@ -232,7 +234,7 @@ bool CheckOutputs(const Context& context, const std::string& input,
             context.Fail(name + ": this is the file being read; it is not written over");
             return false;
         }
-        if (IsDeviceOrPipe(path)) continue;
+        if (device) continue;
         for (size_t j = 0; j < i; ++j) {
             if (SameFile(path, *given[j]->path)) {
                 context.Fail(name + ": " + std::string(given[j]->option) + " names the same file");

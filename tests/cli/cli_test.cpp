@@ -891,9 +891,10 @@ TEST_F(CliTest, LabelPdfOnAFullDiskKeepsTheOldFileAndExitsFive) {
     EXPECT_EQ(ReadFile(pdf), old);
 
     fs::create_symlink("/dev/full", dir_ / "full.pdf");
-    const CliRun device = RunCli("labels " + example.string() + " --pdf " +
-                                 (dir_ / "full.pdf").string() + " --parts");
-    EXPECT_EQ(device.exitCode, 5) << device.output;
+    for (const std::string& device : {std::string("/dev/full"), (dir_ / "full.pdf").string()}) {
+        const CliRun run = RunCli("labels " + example.string() + " --pdf " + device + " --parts");
+        EXPECT_EQ(run.exitCode, 5) << device << run.output;
+    }
     // Nothing else was left in the folder.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_))

@@ -385,8 +385,8 @@ private slots:
         Write(odd,
               "<trmx_root><job><measure>5</measure><data>"
               "<tab_sheets count=\"1\"><sheet><len>9'</len><wid>6'</wid><qty>1</qty></sheet>"
-              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>1'</wid><qty>1</qty>"
-              "<bl1 val=\"X\" th=\"0.1\" sg=\"\"/></part></tab_parts>"
+              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>0.1</wid><qty>1</qty>"
+              "<bl1 val=\"X\" th=\"1/32\" sg=\"\"/></part></tab_parts>"
               "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
               "</data></job></trmx_root>");
         TMainForm form(QString(), Store({.unit = 2, .loadSema = false, .projectPath = {}}));
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(messages.ShownNumbers(), (QList<int>{11, 288}));
         QCOMPARE(messages.Shown()[1].text,
                  form.LanguageText(288) + "\n\n" +
-                     form.LanguageText(47).replace("%1", "1").replace("%2", "10"));
+                     form.LanguageText(47).replace("%1", "1").replace("%2", "2"));
         QCOMPARE(form.project().SheetRowCount, 1);
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("2.8"));
     }

@@ -21,6 +21,9 @@ ExitCode WriteDxf(const Context& context, const ProjectSession& session, const s
 
 ExitCode RunDxf(const Context& context, const Arguments& arguments) {
     if (arguments.positional.size() != 2) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0],
+                      {{"FILE", &arguments.positional[1], ".dxf"}}))
+        return ExitCode::Usage;
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
     if (session.project().result.PlacedParts.empty()) {

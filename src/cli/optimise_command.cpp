@@ -41,6 +41,13 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         if (!(seconds = ParseBestSeconds(*v))) return WrongValue("--time", *v);
     }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0],
+                      {{"--out", arguments.Value("--out"), {}},
+                       {"--report", arguments.Value("--report"), {}},
+                       {"--bill", arguments.Value("--bill"), {}},
+                       {"--pdf", arguments.Value("--pdf"), ".pdf"},
+                       {"--dxf", arguments.Value("--dxf"), ".dxf"}}))
+        return ExitCode::Usage;
     // The project is written under exactly the name given, so the name must be one a project
     // file can have; this is checked before the run.
     const std::string* out = arguments.Value("--out");
@@ -108,7 +115,8 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     if (out) {
         const SaveOutcome saved = session.Save(true, asXml, *out);
         if (saved.messageText != 0 || saved.cancelled) {
-            context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+            context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+                           saved.failedPath.empty() ? *out : saved.failedPath);
             if (saved.detailText != 0) context.Report(saved.detailText);
             status = ExitCode::WriteFailed;
         }
@@ -118,7 +126,7 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         status = ExitCode::WriteFailed;
     }
     if (const std::string* report = arguments.Value("--report"); !report) {
-        std::fputs(texts.report.c_str(), stdout);
+        if (!WriteStandardOutput(context, texts.report)) status = ExitCode::WriteFailed;
     } else if (!WriteOutputFile(context, *report, texts.report)) {
         status = ExitCode::WriteFailed;
     }

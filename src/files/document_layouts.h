@@ -45,6 +45,13 @@ void WriteResultKerf(pugi::xml_node diagrams, const Project& project);
 // a decimal integer from 0 to `maxKerf`.
 bool ReadResultKerf(pugi::xml_node diagrams, int32_t maxKerf, int32_t& kerf);
 
+// Whether every record can be shown: it names an existing sheet instance (and a placed part
+// an existing part row, 1..partRows), a placed part starts inside its sheet (its far sides
+// may carry the kerf beyond a far edge) and an offcut ends on it at the latest. Every reader
+// that attaches stored layouts asks this, so that what one load accepts, the next one does.
+bool LayoutsLieOnSheets(const RunResult& result, const std::vector<SheetInstance>& sheets,
+                        int32_t partRows);
+
 // One sheet instance per sheet of every row, numbered in order, as a run expands them.
 std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows);
 

@@ -61,6 +61,13 @@ inline constexpr int kTextFileReadOnly = 43;           // the target file is rea
 inline constexpr int kTextPartLengthUnreadable = 47;   // %1 row, %2 column: not a length
 // The stored layouts do not lie on the sheets the document names; they were left out.
 inline constexpr int kTextLayoutsNotRestored = 388;
+// Why a save failed to write its file (the path follows the text).
+inline constexpr int kTextSaveDiskFull = 440;
+inline constexpr int kTextSaveNoFolder = 441;
+inline constexpr int kTextSaveNoPermission = 442;
+inline constexpr int kTextSaveNotWritten = 443;  // any other failure of the system
+// The name given to open is a folder, a pipe or a device, not a file.
+inline constexpr int kTextNotAFile = 444;
 
 // What a text reads back as once written into the document: characters that XML 1.0 does
 // not allow are dropped (control characters other than tab, line feed and carriage return,
@@ -125,9 +132,10 @@ ProjectOutputName ClassifyProjectOutputName(const std::string& name);
 
 // Writes the document from the template to `target`, through a temporary file in the same
 // folder that replaces the target only when complete (a link is written through, the file
-// keeps its permissions). Returns 0, kTextDocumentNotSaved, kTextFileReadOnly (a read-only
-// target, left unchanged) or kTextDocumentTooLarge (a document the reader would refuse;
-// nothing written).
+// keeps its permissions). Returns 0, kTextDocumentNotSaved (no template to start from),
+// kTextDocumentTooLarge (a document the reader would refuse; nothing written), or why the
+// file could not be written: kTextFileReadOnly, kTextSaveDiskFull, kTextSaveNoFolder,
+// kTextSaveNoPermission or kTextSaveNotWritten (the target is then unchanged).
 int WriteProjectDocument(const std::filesystem::path& target, const std::filesystem::path& templ,
                          const Project& project, const ProjectDocumentSettings& settings,
                          const ProjectTexts& texts);
@@ -142,9 +150,13 @@ struct SaveOptions {
 };
 
 struct SaveOutcome {
-    // 0 when written or cancelled, else kTextDocumentNotSaved or kTextDocumentTooLarge
+    // 0 when written or cancelled, else kTextDocumentNotSaved, kTextDocumentTooLarge or
+    // why the file could not be written (see WriteProjectDocument)
     int messageText = 0;
-    int detailText = 0;      // shown after the message: kTextFileReadOnly, or 0
+    int detailText = 0;  // a language text shown after the message, or 0
+    // The file that could not be written, shown after the message; empty when the save
+    // failed before writing.
+    std::string failedPath;
     bool cancelled = false;  // the dialog was needed and no path was chosen
     std::string writtenPath;
     // The current file name changed: the caption shows it. Never for an export.

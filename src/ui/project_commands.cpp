@@ -168,10 +168,12 @@ bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
 
     const SaveOutcome outcome = session_.Save(saveAs, asXml, chosenPath);
     if (outcome.messageText != 0) {
-        // A read-only target says so after the general text.
-        MessageWithDetail(outcome.messageText,
-                          outcome.detailText != 0 ? LanguageText(outcome.detailText) : QString(),
-                          std::nullopt);
+        // Why the file could not be written, then which file it was.
+        QString detail = outcome.detailText != 0 ? LanguageText(outcome.detailText) : QString();
+        if (!outcome.failedPath.empty())
+            detail += (detail.isEmpty() ? "" : "\n") +
+                      QDir::toNativeSeparators(QString::fromStdString(outcome.failedPath));
+        MessageWithDetail(outcome.messageText, detail, std::nullopt);
         return false;
     }
     if (outcome.cancelled) return false;

@@ -1,8 +1,10 @@
 // Runs the real trimora-cli program on project files made with the core writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -986,12 +988,12 @@ TEST_F(CliTest, ProjectIsWrittenUnderTheNameGivenOrNotAtAll) {
 
 TEST_F(CliTest, LengthThatCannotBeReadInTheFilesUnitNamesItsCell) {
     Project p = Kitchen();
-    p.parts.SetCell(10, 3, "0.1x");
+    p.parts.SetCell(2, 3, "0.1x");
     const fs::path in = Write(p, "odd.trp");  // millimetres
     const CliRun result = RunCli("optimise " + in.string() + " --unit 2");
     EXPECT_EQ(result.exitCode, 3) << result.output;
     EXPECT_NE(result.output.find("[288]"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("row 3, column 10"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("row 3, column 2"), std::string::npos) << result.output;
 }
 
 }  // namespace
@@ -1116,6 +1118,114 @@ TEST_F(CliTest, DxfRefusalsExitWithTheirCodes) {
                  (dir_ / "missing" / "out.dxf").string());
     EXPECT_EQ(run.exitCode, 5) << run.output;
     EXPECT_NE(run.output.find("[157]"), std::string::npos) << run.output;
+}
+
+// ---- failed writes, outputs over inputs, odd files ------------------------------------------
+
+// A label PDF that cannot be written whole (the file-size limit of a nearly full disk, or a
+// device that takes nothing) is reported with exit code 5 and leaves the old file as it was.
+TEST_F(CliTest, LabelPdfOnAFullDiskKeepsTheOldFileAndExitsFive) {
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "labels.pdf";
+    const std::string old = "%PDF-1.4 the labels printed yesterday";
+    std::ofstream(pdf, std::ios::binary) << old;
+    // Files of the run may grow to 8 blocks (4 or 8 KB); the labels need far more.
+    const CliRun full = RunCommand(
+        "ulimit -f 8 && LANG=C XDG_CONFIG_HOME=" + (dir_ / "no_config").string() + " " +
+        TRIMORA_CLI + " labels " + example.string() + " --pdf " + pdf.string() + " --parts 2>&1");
+    EXPECT_EQ(full.exitCode, 5) << full.output;
+    EXPECT_NE(full.output.find("[112]"), std::string::npos) << full.output;
+    EXPECT_EQ(ReadFile(pdf), old);
+
+    fs::create_symlink("/dev/full", dir_ / "full.pdf");
+    for (const std::string& device : {std::string("/dev/full"), (dir_ / "full.pdf").string()}) {
+        const CliRun run = RunCli("labels " + example.string() + " --pdf " + device + " --parts");
+        EXPECT_EQ(run.exitCode, 5) << device << run.output;
+    }
+    // Nothing else was left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"full.pdf", "labels.pdf"}));
+}
+
+TEST_F(CliTest, AnOutputThatIsTheProjectOrAnotherOutputIsRefusedBeforeAnyWork) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    fs::create_symlink("saved.trp", dir_ / "link.trp");
+    fs::create_hard_link(saved, dir_ / "hard.trp");
+    const std::string project = ReadFile(saved);
+    const std::string s = saved.string();
+    const std::string link = (dir_ / "link.trp").string();
+    const std::string other = (dir_ / "other").string();
+    const std::string cases[] = {
+        "dxf " + s + " " + s,
+        "optimise " + s + " --report " + link,
+        "optimise " + s + " --pdf " + s,
+        "optimise " + s + " --report " + s,
+        "optimise " + s + " --bill " + (dir_ / "hard.trp").string(),
+        "optimise " + link + " --out " + s,
+        "import " + s + " --parts A1:A2 --out " + link,
+        "print " + s + " --pdf " + link,
+        "labels " + s + " --pdf " + s + " --parts",
+        // Two outputs of one command on the same file.
+        "optimise " + s + " --report " + other + ".txt --bill " + other + ".txt",
+        "optimise " + s + " --pdf " + other + ".pdf --report " +
+            (dir_ / "." / "other.pdf").string(),
+        // Every output option with an extension of its own is checked as --out is.
+        "optimise " + s + " --pdf " + other + ".txt",
+        "optimise " + s + " --dxf " + other + ".pdf",
+        "print " + s + " --pdf " + other,
+        "cuts " + s + " --csv " + other + ".txt",
+        "dxf " + s + " " + other + ".csv",
+        "labels " + s + " --pdf " + other + ".dxf --parts",
+    };
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCli(command);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(ReadFile(saved), project);
+    }
+    for (const char* name : {"other.txt", "other.pdf", "other", "other.csv", "other.dxf"})
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    // The extensions in any letter case, and devices that several outputs may share.
+    EXPECT_EQ(RunCli("cuts " + s + " --csv " + other + ".CSV").exitCode, 0);
+    EXPECT_EQ(RunCli("optimise " + s + " --report /dev/null --bill /dev/null").exitCode, 0);
+}
+
+TEST_F(CliTest, StandardOutputThatCannotBeWrittenExitsFive) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const std::string noConfig = (dir_ / "no_config").string();
+    for (const std::string& command :
+         {"optimise " + in.string(), "cuts " + saved.string(), "archive " + dir_.string()}) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " " + TRIMORA_CLI +
+                                      " " + command + " 2>&1 >/dev/full");
+        EXPECT_EQ(run.exitCode, 5) << run.output;
+        EXPECT_NE(run.output.find("standard output"), std::string::npos) << run.output;
+    }
+}
+
+// A pipe would block a reader until something writes into it: it is refused at once.
+TEST_F(CliTest, APipeGivenAsTheProjectOrTheSettingsIsRefused) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path pipe = dir_ / "pipe.trp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The timeout only keeps a regression from hanging the test run.
+    const std::string guard = "timeout 20 ";
+    CliRun run = RunCommand(guard + TRIMORA_CLI + " cuts " + pipe.string() + " --defaults 2>&1");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("[444]"), std::string::npos) << run.output;
+    run = RunCommand(guard + TRIMORA_CLI + " optimise " + in.string() + " --settings " +
+                     pipe.string() + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("not a file"), std::string::npos) << run.output;
+    run = RunCommand(guard + TRIMORA_CLI + " optimise " + dir_.string() + " --defaults 2>&1");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
 }
 
 }  // namespace

@@ -153,6 +153,10 @@ TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSay
     const std::vector<Case> cases = {
         {"as an older version wrote it", older, true},
         {"the sheet row taken out", Replaced(older, "<qty>1</qty>", "<qty>0</qty>"), false},
+        // The next save would keep this sheet beside the result, so the result is not taken
+        // now rather than lost after that save.
+        {"the table's sheet shorter than its layout",
+         Replaced(older, "<len>1000</len>", "<len>300</len>"), false},
         {"the sheet kept beside the result shorter than its layout",
          Replaced(saved, "<len>10000</len>", "<len>1000</len>"), false},
     };

@@ -30,12 +30,13 @@ struct StoreOptions {
     int32_t unit = 1;  // cm
     bool loadSema = false;
     std::string projectPath;
+    std::string language = "English";
 };
 
 std::unique_ptr<MemoryStore> Store(const StoreOptions& options = {}) {
     auto store = std::make_unique<MemoryStore>();
     store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
+    store->Put("Jezik", options.language);
     store->Put("JedMere", options.unit);
     store->Put("LoadSema", int32_t{options.loadSema ? 1 : 0});
     if (!options.projectPath.empty()) store->Put("ProjectPath", options.projectPath);
@@ -387,8 +388,8 @@ private slots:
         Write(odd,
               "<trmx_root><job><measure>5</measure><data>"
               "<tab_sheets count=\"1\"><sheet><len>9'</len><wid>6'</wid><qty>1</qty></sheet>"
-              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>1'</wid><qty>1</qty>"
-              "<bl1 val=\"X\" th=\"0.1\" sg=\"\"/></part></tab_parts>"
+              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>0.1</wid><qty>1</qty>"
+              "<bl1 val=\"X\" th=\"1/32\" sg=\"\"/></part></tab_parts>"
               "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
               "</data></job></trmx_root>");
         TMainForm form(QString(), Store({.unit = 2, .loadSema = false, .projectPath = {}}));
@@ -401,7 +402,7 @@ private slots:
         QCOMPARE(messages.ShownNumbers(), (QList<int>{11, 288}));
         QCOMPARE(messages.Shown()[1].text,
                  form.LanguageText(288) + "\n\n" +
-                     form.LanguageText(47).replace("%1", "1").replace("%2", "10"));
+                     form.LanguageText(47).replace("%1", "1").replace("%2", "2"));
         QCOMPARE(form.project().SheetRowCount, 1);
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("2.8"));
     }
@@ -420,10 +421,40 @@ private slots:
         chooser.answers << plan;
         messages.Answer(MessageAnswer::Yes);  // replace the existing file
         form.SacuvajKao1Click();
-        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 29}));
-        QCOMPARE(messages.Shown()[1].text, form.LanguageText(29) + "\n\n" + form.LanguageText(43));
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 43}));
+        QCOMPARE(messages.Shown()[1].text,
+                 form.LanguageText(43) + "\n\n" + QDir::toNativeSeparators(plan));
         QCOMPARE(ReadAll(plan), QByteArray("old"));
         QVERIFY(form.RecentList() == RecentProjects{});
+    }
+
+    // A plain save into a folder that was removed while the project was open says so, with
+    // the file, in the user's language.
+    void saveIntoAVanishedFolderSaysWhyInEitherLanguage() {
+        QStringList said;
+        for (const char* language : {"English", "Srpski"}) {
+            test::ProgramFolderCopy folder;
+            test::ScriptedMessageService messages;
+            QTemporaryDir dir;
+            QVERIFY(QDir(dir.path()).mkdir("job"));
+            const QString plan = dir.filePath("job/plan.trp");
+            TMainForm form(QString(), Store({.projectPath = {}, .language = language}));
+            Chooser chooser;
+            chooser.Install(form);
+            AddSheet(form, "280", "207", "1");
+            chooser.answers << plan;
+            form.Sacuvaj1Click();
+            QVERIFY(QFile::exists(plan));
+            QVERIFY(QDir(dir.filePath("job")).removeRecursively());
+            AddPart(form, "B", "50", "30", "1");
+            form.Sacuvaj1Click();
+            QCOMPARE(messages.ShownNumbers(), QList<int>{441});
+            QVERIFY(!form.LanguageText(441).isEmpty());
+            QCOMPARE(messages.Shown()[0].text,
+                     form.LanguageText(441) + "\n\n" + QDir::toNativeSeparators(plan));
+            said << form.LanguageText(441);
+        }
+        QVERIFY(said[0] != said[1]);
     }
 
     void addAppendsRowsAndKeepsTheProjectName() {

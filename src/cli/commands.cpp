@@ -6,22 +6,11 @@ namespace trimora::cli {
 namespace {
 
 constexpr OptionSpec kOptimiseOptions[] = {
-    {"--out"},
-    {"--report"},
-    {"--bill"},
-    {"--manual", false},
-    {"--alpha"},
-    {"--target"},
-    {"--best", false},
-    {"--time"},
-    {"--pdf"},
-    {"--per-page"},
-    {"--dpi"},
-    {"--cover", false},
-    {"--with-report", false},
-    {"--cuts", false},
-    {"--dxf"},
-    {"--dxf-version"},
+    {"--out"},         {"--report"}, {"--bill"},         {"--manual", false},
+    {"--alpha"},       {"--target"}, {"--best", false},  {"--time"},
+    {"--trim"},        {"--stages"}, {"--first-cut"},    {"--pdf"},
+    {"--per-page"},    {"--dpi"},    {"--cover", false}, {"--with-report", false},
+    {"--cuts", false}, {"--dxf"},    {"--dxf-version"},
 };
 
 constexpr OptionSpec kPrintOptions[] = {
@@ -60,7 +49,13 @@ constexpr char kOptimiseUsage[] =
     "                     time budget; every sheet is cut with through cuts\n"
     "  --time SECONDS     best-yield search: the budget, a number of seconds up to 86400\n"
     "                     such as 30 or 0.5 (default: BestTime of the settings, "
-    "10)\n" TRIMORA_PDF_USAGE
+    "10)\n"
+    "  --trim LENGTH[,WIDTH]  board trim of full boards, lengths in the unit: the strip\n"
+    "                     taken off each edge along the length and (default: the same)\n"
+    "                     off each end; sheet rows marked as offcuts are not trimmed\n"
+    "  --stages N         most cut stages of a sheet: 2, 3, 4 or any\n"
+    "  --first-cut WAY    the first cuts run along the length, across it (width) or\n"
+    "                     either way: length, width or any\n" TRIMORA_PDF_USAGE
     "  --dxf FILE         write the layouts as a DXF drawing\n"
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";

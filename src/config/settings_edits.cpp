@@ -79,6 +79,31 @@ std::string ShortestFloat(float value) {
 
 }  // namespace
 
+std::string TrimFieldText(const Settings& settings, bool ends, LengthUnit unit) {
+    return FormatLength(ends ? settings.TrimWidth : settings.TrimLength, unit);
+}
+
+LengthFieldOutcome LeaveTrimField(Settings& settings, bool ends, std::string_view text,
+                                  std::string_view remembered, LengthUnit unit) {
+    LengthFieldOutcome outcome;
+    const NormalizedLength normalized = NormalizeLengthText(text, unit);
+    if (normalized.error != 0) {
+        outcome.error = normalized.error;
+        outcome.text = std::string(remembered);
+        return outcome;
+    }
+    const Tenths value = ParseLength(unit, normalized.text);
+    if (value < 0 || value > kMaxBoardTrim) {
+        outcome.warning = kTextNotAValidValue;
+        outcome.text = TrimFieldText(settings, ends, unit);
+        return outcome;
+    }
+    (ends ? settings.TrimWidth : settings.TrimLength) = value;
+    outcome.text = normalized.text;
+    outcome.changed = true;
+    return outcome;
+}
+
 LengthFieldOutcome LeaveSettingsLengthField(Settings& settings, SettingsLengthField field,
                                             std::string_view text, std::string_view remembered,
                                             LengthUnit unit) {

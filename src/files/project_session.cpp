@@ -55,6 +55,7 @@ void ProjectSession::ForgetResult() {
     lastRun_ = FinishedRun{};
     texts_ = ProjectTexts{};
     stock_.Disable();
+    methodText_ = 0;
 }
 
 void ProjectSession::NewProject() {
@@ -67,8 +68,11 @@ void ProjectSession::NewProject() {
 }
 
 Preparation ProjectSession::PrepareRun() {
-    const Preparation preparation =
-        PrepareOptimiserInput(project_, settings_->JedMere, settings_->Testera);
+    const Preparation preparation = PrepareOptimiserInput(
+        project_, settings_->JedMere, settings_->Testera, BoardTrimOfSettings(*settings_));
+    project_.input.MaxStages = settings_->MaxStages;
+    project_.input.FirstCut = settings_->FirstCut;
+    methodText_ = 0;
     // The previous result is replaced: its stock bookkeeping no longer applies.
     if (preparation.Ready()) stock_.Disable();
     return preparation;
@@ -77,13 +81,26 @@ Preparation ProjectSession::PrepareRun() {
 void ProjectSession::LayOutAutomatically(const CandidateProgress& progress) {
     RunAutomaticLayout(project_.input, project_.result,
                        CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
-                       progress);
+                       progress, CutRulesOfSettings(*settings_));
+    methodText_ = 0;
+}
+
+CutRules CutRulesOfSettings(const Settings& settings) {
+    return CutRulesOf(settings.MaxStages, settings.FirstCut);
+}
+
+BoardTrim BoardTrimOfSettings(const Settings& settings) {
+    BoardTrim trim;
+    trim.lengthEdges = std::clamp(settings.TrimLength, 0, kMaxBoardTrim);
+    trim.widthEdges = std::clamp(settings.TrimWidth, 0, kMaxBoardTrim);
+    return trim;
 }
 
 BestYieldOptions ProjectSession::BestOptions() const {
     BestYieldOptions options;
     // The dialog keeps the value in range; a session fed from elsewhere must not run forever.
     options.seconds = std::clamp(settings_->BestTime, kBestTimeMin, kBestTimeMax);
+    options.rules = CutRulesOfSettings(*settings_);
     return options;
 }
 
@@ -97,6 +114,16 @@ std::string BestSoFarLine(std::string_view text, int32_t sheets) {
     return line;
 }
 
+std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
+                          AreaStyle style) {
+    std::string line(text);
+    const std::string area = FormatArea(progress.areaUsed, style, true);
+    const std::string sheets = std::to_string(progress.sheetsUsed);
+    if (const size_t at = line.find("%1"); at != std::string::npos) line.replace(at, 2, area);
+    if (const size_t at = line.find("%2"); at != std::string::npos) line.replace(at, 2, sheets);
+    return line;
+}
+
 int BestProgressPosition(double fraction) {
     // Not a number counts as nothing spent.
     if (!(fraction > 0)) return 0;
@@ -106,18 +133,24 @@ int BestProgressPosition(double fraction) {
 
 void ProjectSession::LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop,
                                 const BestYieldProgressFn& progress) {
-    RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    const bool automatic =
+        RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    methodText_ = automatic ? kTextMadeByAutomatic : kTextMadeBySearch;
 }
 
 int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
     ManualLayoutOptions manual = options;
+    methodText_ = 0;
+    manual.rules = CutRulesOfSettings(*settings_);
     manual.manparam = settings_->manparam;
     manual.manualDuplicate = settings_->ManualDuplicate;
     return RunManualLayout(project_, manual);
 }
 
 void ProjectSession::RebuildResults() {
-    lastRun_ = FinishRunReport(project_, MakeReportOptions(*settings_, *bands_), text_);
+    ReportOptions options = MakeReportOptions(*settings_, *bands_);
+    options.methodText = methodText_;
+    lastRun_ = FinishRunReport(project_, options, text_);
     // A bill that stopped at a text it could not read leaves the statistics as they were.
     if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
     texts_.report = PlainText(lastRun_.report);
@@ -200,6 +233,10 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     // The tables are new: the last run belongs to another project now.
     lastRun_ = FinishedRun{};
     stock_.Disable();
+    methodText_ = 0;
+    // The file keeps no saw rules: its cut sequences follow the shop's settings.
+    project_.input.MaxStages = settings_->MaxStages;
+    project_.input.FirstCut = settings_->FirstCut;
     if (outcome.file.showResults) outcome.reopened = FinishRun();
     // A project read whole is as its file keeps it; added rows are not in any file yet.
     if (outcome.ownFileNameChanged) MarkSaved();

@@ -38,6 +38,19 @@ inline constexpr int kTextBestSoFar = 182;
 
 // Text 182 with the sheet count in place of its %1 (after the text when it has none).
 std::string BestSoFarLine(std::string_view text, int32_t sheets);
+// The best-yield progress line: %1 the board area in the area style, %2 the sheets.
+std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
+                          AreaStyle style);
+
+// Language texts of the best-yield run.
+inline constexpr int kTextBestSoFarArea = 660;    // progress: "board area %1, %2 sheet(s)"
+inline constexpr int kTextMadeBySearch = 661;     // report: the search's own layout
+inline constexpr int kTextMadeByAutomatic = 662;  // report: the automatic layout was best
+
+// The saw's rules of the settings (MaxStages, FirstCut).
+CutRules CutRulesOfSettings(const Settings& settings);
+// The board trim of the settings (TrimLength, TrimWidth).
+BoardTrim BoardTrimOfSettings(const Settings& settings);
 // Where the progress bar (0..100) of a best-yield run stands: the share of its budget spent.
 int BestProgressPosition(double fraction);
 
@@ -178,6 +191,8 @@ private:
     std::filesystem::path programFolder_;
 
     Project project_;
+    // The report line that names how a best-yield result was made; 0 for the other methods.
+    int methodText_ = 0;
     FinishedRun lastRun_;
     ProjectTexts texts_;
     StockActions stock_;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 
 namespace trimora::best {
 
@@ -29,9 +30,14 @@ struct Item {
     int64_t area = 0;
 };
 
+// Sheets of one size and kind. The search lays out inside the board trim: length, width and
+// area are those of the trimmed board; what the sheet costs is its full area.
 struct SheetType {
     int32_t length = 0, width = 0;
     int64_t area = 0;
+    int64_t boardArea = 0;
+    int32_t trimX = 0, trimY = 0;
+    bool offcut = false;           // a stock offcut: used before new boards
     std::vector<int32_t> numbers;  // the sheet instances of this size, in order
 };
 
@@ -41,8 +47,18 @@ struct Place {
     bool rot = false;
 };
 
+// Which way the cut that made a free rectangle runs: lines x = c (across the length), lines
+// y = c (along it), or none yet (the whole board, when the first cuts may run either way).
+enum : int8_t { kLineX = 0, kLineY = 1, kLineAny = 2 };
+
+// A free rectangle and the stage of the cut that made it: a further cut the same way is of
+// that stage, a cut the other way of the next. With a stage limit, a rectangle whose making
+// is not known (taken from an outside layout) is given kLockedStage: nothing is cut in it.
+inline constexpr int16_t kLockedStage = 1000;
 struct Rect {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t stage = 1;
+    int8_t line = kLineAny;
 };
 
 // One open sheet: which pieces lie on it and where, and what is left as offcuts.
@@ -56,12 +72,13 @@ struct Bin {
 struct Solution {
     std::vector<Bin> bins;
     std::vector<int32_t> pool;  // placeable pieces on no sheet
-    int64_t area = 0;           // sum of the open sheets' areas
+    int64_t area = 0;           // sum of the open sheets' full board areas
 };
 
 class Problem {
 public:
-    Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts);
+    Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts,
+            const CutRules& rules = {});
 
     const std::vector<Item>& Items() const { return items_; }
     const std::vector<SheetType>& Types() const { return types_; }
@@ -86,14 +103,33 @@ public:
     void ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
                   std::vector<Offcut>& offcuts) const;
 
-    // a is strictly better than b.
+    // a is strictly better than b: more pieces placed; less board area; of that, less on
+    // new boards (more on stock offcuts); fewer stages; a shorter cutting length; a larger
+    // largest offcut.
     bool Better(const Solution& a, const Solution& b) const;
+
+    const CutRules& Rules() const { return rules_; }
+    // The empty board of a type as the first free rectangle.
+    Rect Board(const SheetType& type) const;
+    // Whether a w x h piece in the corner of r can be cut within the stage limit, and how:
+    // acrossFirst cuts the strip above the piece off first (a line y = c), otherwise the
+    // strip beside it (a line x = c).
+    bool Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst) const;
+    bool CanPlace(const Rect& r, int32_t w, int32_t h) const {
+        return rules_.maxStages <= 0 || Allowed(r, w, h, true) || Allowed(r, w, h, false);
+    }
+    // The remainders of r once a w x h piece is cut from its corner, with their stages.
+    static void Remainders(const Rect& r, int32_t w, int32_t h, bool acrossFirst, Rect& first,
+                           Rect& second, int32_t& highest);
+    // The sheet's highest stage and its cutting length (stages -1 when no saw can cut it).
+    std::pair<int32_t, int64_t> CutsOf(const Bin& bin) const;
 
 private:
     std::vector<Item> items_;
     std::vector<SheetType> types_;
     int64_t totalPieces_ = 0;
     int64_t lowerBound_ = 0;
+    CutRules rules_;
 };
 
 // A small generator of the search's own (xorshift*).

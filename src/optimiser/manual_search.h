@@ -17,6 +17,7 @@
 
 #include "core/length_units.h"
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 
 namespace trimora {
 
@@ -217,8 +218,10 @@ std::optional<std::string> StepAlphaText(std::string_view text, double step);
 
 struct ManualSheet {
     int32_t number = 0;  // SheetInstance number, 1-based
-    Tenths length = 0;
+    Tenths length = 0;   // inside the board trim
     Tenths width = 0;
+    Tenths trimX = 0;  // where that starts on the board
+    Tenths trimY = 0;
 };
 
 // A layout a search offered, kept apart from the search that made it.
@@ -280,9 +283,18 @@ public:
     // searches were made or alpha reaches 1 (searches that join no two pieces count only
     // towards kSteerMaxSteps). Returns the layout with the highest yield seen (the earliest
     // of equal ones); nullopt when no search offered any.
-    std::optional<ManualLayout> SteeredSearch(float alpha, int32_t targetYield, int32_t n);
+    std::optional<ManualLayout> SteeredSearch(const Project& project, float alpha,
+                                              int32_t targetYield, int32_t n);
     // Prekini: drops the search data; the run is over.
     void Abandon();
+
+    // The saw's rules for the headless searches: with a stage limit they accept only a layout
+    // whose cuts stay within it (alternative 0 when none does, as the window would offer).
+    void SetCutRules(const CutRules& rules) { rules_ = rules; }
+    // Whether the layout, laid on the current sheet, meets the rules.
+    bool MeetsRules(const Project& project, const ManualLayout& layout) const;
+    // The first alternative of the last search that meets the rules (0 when none does).
+    int32_t FirstMeetingRules(const Project& project) const;
 
     // Repeats the layout of the current sheet on the following identical sheets while enough
     // parts remain. Returns whether at least one copy was made.
@@ -314,6 +326,9 @@ public:
 private:
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
+    // The records of a layout on the current sheet, moved by (dx, dy).
+    void LayoutRecords(const Project& project, const ManualLayout& layout, int32_t dx, int32_t dy,
+                       std::vector<PlacedPart>& parts, std::vector<Offcut>& offcuts) const;
 
     log3 search_;
     ManualSheet sheet_;
@@ -325,6 +340,7 @@ private:
     std::vector<std::string> initials_;  // their initials, for the preview
     bool stopRequested_ = false;
     bool active_ = false;
+    CutRules rules_;
 };
 
 struct ManualLayoutOptions {
@@ -335,6 +351,7 @@ struct ManualLayoutOptions {
     // Steer alpha on every sheet, starting from `alpha` (ManualRun::SteeredSearch), and
     // accept the best layout seen, instead of alternative 0 of one search at `alpha`.
     bool steer = false;
+    CutRules rules;
 };
 
 // Runs the manual search without a user: on every sheet a whole search (or a steered one),

@@ -47,6 +47,8 @@ int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutShe
         project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, rules.unit));
         project.sheets.SetCell(kQuantityColumn, row, "1");
         project.sheets.SetCell(kDescriptionColumn, row, rules.remnantText);
+        // A remnant has clean sawn edges: the board trim is not for it.
+        SetSheetRowNoTrim(project, row, true);
         ++added;
     }
     project.SheetQuantityTotal = QuantityTotal(project.sheets, project.SheetRowCount);
@@ -71,13 +73,20 @@ int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions)
     for (const PlacedPart& p : project.result.PlacedParts) used.insert(p.sheet);
     for (const SheetInstance& sheet : project.input.SheetInstances) {
         if (!used.contains(sheet.number)) continue;
-        for (int32_t r = 1; r <= rows; ++r) {
-            if (length[r] == sheet.length && width[r] == sheet.width && quantity[r] > 0) {
-                --quantity[r];
-                grid.SetCell(kQuantityColumn, r, std::to_string(quantity[r]));
-                break;
+        // A row of the same kind first (offcuts or full boards), so that a used offcut is
+        // not taken from the new boards of its size.
+        auto take = [&](bool sameKind) {
+            for (int32_t r = 1; r <= rows; ++r) {
+                if (length[r] == sheet.length && width[r] == sheet.width && quantity[r] > 0 &&
+                    (!sameKind || SheetRowNoTrim(project, r) == sheet.offcut)) {
+                    --quantity[r];
+                    grid.SetCell(kQuantityColumn, r, std::to_string(quantity[r]));
+                    return true;
+                }
             }
-        }
+            return false;
+        };
+        if (!take(true)) take(false);
     }
     for (int32_t r = 1; r <= project.SheetRowCount;) {
         if (quantity[r] == 0) {

@@ -123,6 +123,10 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
     int64_t printedArea = 0;
     target.SetTextColor(kBlack);
     if (k > 0) {
+        if (sheet.trimX > 0 || sheet.trimY > 0)
+            DrawTrimStrips(target, {X(0), Y(0), X(sheet.length), Y(sheet.width)},
+                           {X(sheet.trimX), Y(sheet.trimY), X(sheet.length - sheet.trimX),
+                            Y(sheet.width - sheet.trimY)});
         for (const PlacedPart& p : project.result.PlacedParts) {
             if (p.sheet != layout.sheet) continue;
             target.SetFont(Font{settings.DefFont, kPartFontSize, false});

@@ -142,8 +142,7 @@ Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps,
         const BestYieldLayout best = ComputeBestYieldLayout(sheets, inst.parts, options);
         o.bestSeconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         o.best.push_back(SheetsUsed(best.PlacedParts));
-        o.complete =
-            o.complete && static_cast<int32_t>(best.PlacedParts.size()) == inst.pieces;
+        o.complete = o.complete && static_cast<int32_t>(best.PlacedParts.size()) == inst.pieces;
         o.cuttable = o.cuttable &&
                      AllSheetsMeetCutRules(sheets, best.PlacedParts, best.Offcuts, options.rules);
     }
@@ -247,9 +246,10 @@ int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limi
 }
 
 int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits) {
-    std::printf("shop jobs: best-yield budget %.1f s, %lld steps, %d thread(s); area in square "
-                "metres\n",
-                seconds, static_cast<long long>(steps), threads);
+    std::printf(
+        "shop jobs: best-yield budget %.1f s, %lld steps, %d thread(s); area in square "
+        "metres\n",
+        seconds, static_cast<long long>(steps), threads);
     if (limits.stages.size() > 1) return RunShopLimits(seconds, threads, steps, limits);
     std::printf("%-24s %14s %8s %16s %8s %16s\n", "job", "automatic", "auto s", "first report",
                 "at s", "at 0.5 s / end");

@@ -109,13 +109,20 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
         for (std::thread& w : workers) w.join();
     }
 
-    const auto [chosen, version] = shared.Snapshot();
+    auto [chosen, version] = shared.Snapshot();
+    // At last each sheet is cut with as few stages and as short a cutting length as its
+    // pieces allow.
+    bool polished = false;
+    if (chosen.pool.empty() && !(stop && stop->load(std::memory_order_relaxed))) {
+        best::Search polisher(problem, shared, options.seed);
+        polished = polisher.Polish(chosen);
+    }
     BestYieldLayout layout;
     problem.ToLayout(chosen, layout.PlacedParts, layout.Offcuts);
     layout.summary = summaryOf(chosen);
     layout.summary.fraction = 1;
     // The first offer is the automatic layout; any later one is the search's.
-    layout.automatic = version <= 1;
+    layout.automatic = version <= 1 && !polished;
     // Whatever the search did, the shop gets layouts its saw can cut: a result that is not
     // falls back to the automatic layout (which the choice of candidates keeps cuttable).
     // Every piece placed comes first: a result that places fewer than the automatic layout

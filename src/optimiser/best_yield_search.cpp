@@ -43,6 +43,9 @@ constexpr int kJoinShare = 2;
 constexpr int kExhaustiveShare = 16;
 constexpr size_t kExhaustiveMaxPieces = 10;
 constexpr int64_t kExhaustiveNodes = 400;
+// The last polish of a result: orders and packing rules tried per sheet and stage count.
+constexpr int kPolishOrders = 4;
+constexpr int kPolishRules = 8;
 
 }  // namespace
 
@@ -207,12 +210,12 @@ void Problem::Remainders(const Rect& r, int32_t w, int32_t h, bool acrossFirst, 
     }
 }
 
-bool Problem::Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst) const {
-    if (rules_.maxStages <= 0) return true;
+bool Problem::Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst, int32_t limit) {
+    if (limit <= 0) return true;
     Rect first, second;
     int32_t highest = 0;
     Remainders(r, w, h, acrossFirst, first, second, highest);
-    return highest <= rules_.maxStages;
+    return highest <= limit;
 }
 
 std::pair<int32_t, int64_t> Problem::CutsOf(const Bin& bin) const {
@@ -400,7 +403,7 @@ void Packer::Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng,
             break;
     }
     // Under a stage limit the other way round where the chosen one needs too many stages.
-    if (!problem_.Allowed(r, w, h, across)) across = !across;
+    if (!Problem::Allowed(r, w, h, across, limit_)) across = !across;
     Rect first, second;
     int32_t highest = 0;
     Problem::Remainders(r, w, h, across, first, second, highest);
@@ -429,7 +432,7 @@ int Packer::PackInOrder(const SheetType& type, const std::vector<int32_t>& order
             const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
             for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
                 const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh || !problem_.CanPlace(r, w, h)) continue;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit_)) continue;
                 const int64_t shortSide = std::min(fw - w, fh - h);
                 const int64_t longSide = std::max(fw - w, fh - h);
                 const int64_t waste = static_cast<int64_t>(fw) * fh - it.area;
@@ -495,7 +498,7 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
             const Item& it = items[static_cast<size_t>(candidates[c])];
             for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
                 const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh || !problem_.CanPlace(r, w, h)) continue;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit_)) continue;
                 // How much of the rectangle's short side the piece spans.
                 const int32_t fill = fw <= fh ? w : h;
                 const double score = weight[static_cast<size_t>(candidates[c])];
@@ -579,7 +582,7 @@ bool Packer::Dfs(int left, int64_t leftArea, int64_t freeArea) {
         if (seen) continue;
         for (int o = 0; o < (it.turn && it.w != it.h ? 2 : 1); ++o) {
             const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-            if (w > fw || h > fh || !problem_.CanPlace(r, w, h)) continue;
+            if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit_)) continue;
             const int splits = (w == fw || h == fh) ? 1 : 2;
             for (int sp = 0; sp < splits; ++sp) {
                 const size_t base = free_.size();
@@ -849,7 +852,8 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
             const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
             for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
                 const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh || !problem_.CanPlace(r, w, h)) continue;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, problem_.Rules().maxStages))
+                    continue;
                 const int32_t score = std::min(fw - w, fh - h);
                 if (best < 0 || score < bestScore) {
                     best = static_cast<int>(f);
@@ -1019,6 +1023,54 @@ bool Search::TryConcentrate(Solution& s) {
         std::shuffle(rest.begin(), rest.end(), ShuffleRng{rng_});
     }
     return false;
+}
+
+bool Search::Polish(Solution& s) {
+    const auto& types = problem_.Types();
+    const auto& items = problem_.Items();
+    const int32_t ruleLimit = problem_.Rules().maxStages;
+    bool changed = false;
+    for (Bin& bin : s.bins) {
+        if (bin.places.size() < 2) continue;
+        auto [stages, length] = problem_.CutsOf(bin);
+        if (stages < 0) continue;
+        const SheetType& type = types[static_cast<size_t>(bin.type)];
+        order_.clear();
+        for (const Place& p : bin.places) order_.push_back(p.item);
+        bool improved = false;
+        // The fewest stages first; at the sheet's own count only a shorter cutting length.
+        for (int32_t limit = 2; limit <= stages && !improved; ++limit) {
+            if (ruleLimit > 0 && limit > ruleLimit) break;
+            packer_.SetStageLimit(limit);
+            for (int attempt = 0; attempt < kPolishOrders && !improved; ++attempt) {
+                if (attempt == 0) {
+                    problem_.SortLargestFirst(order_);
+                } else if (attempt == 1) {
+                    std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t b) {
+                        const Item& x = items[static_cast<size_t>(a)];
+                        const Item& y = items[static_cast<size_t>(b)];
+                        return std::max(x.w, x.h) > std::max(y.w, y.h);
+                    });
+                } else {
+                    Jitter(order_, 3);
+                }
+                for (int rule = 0; rule < kPolishRules && !improved; ++rule) {
+                    if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) < 0) continue;
+                    trial_.type = bin.type;
+                    const auto [trialStages, trialLength] = problem_.CutsOf(trial_);
+                    if (trialStages < 0 ||
+                        !(trialStages < stages || (trialStages == stages && trialLength < length)))
+                        continue;
+                    std::swap(bin.places, trial_.places);
+                    std::swap(bin.free, trial_.free);
+                    improved = true;
+                }
+            }
+        }
+        packer_.SetStageLimit(ruleLimit);
+        changed = changed || improved;
+    }
+    return changed;
 }
 
 void Search::Step(Solution& s) {

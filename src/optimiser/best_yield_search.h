@@ -111,12 +111,12 @@ public:
     const CutRules& Rules() const { return rules_; }
     // The empty board of a type as the first free rectangle.
     Rect Board(const SheetType& type) const;
-    // Whether a w x h piece in the corner of r can be cut within the stage limit, and how:
-    // acrossFirst cuts the strip above the piece off first (a line y = c), otherwise the
-    // strip beside it (a line x = c).
-    bool Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst) const;
-    bool CanPlace(const Rect& r, int32_t w, int32_t h) const {
-        return rules_.maxStages <= 0 || Allowed(r, w, h, true) || Allowed(r, w, h, false);
+    // Whether a w x h piece in the corner of r can be cut within `limit` stages (0: any),
+    // and how: acrossFirst cuts the strip above the piece off first (a line y = c),
+    // otherwise the strip beside it (a line x = c).
+    static bool Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst, int32_t limit);
+    static bool CanPlace(const Rect& r, int32_t w, int32_t h, int32_t limit) {
+        return limit <= 0 || Allowed(r, w, h, true, limit) || Allowed(r, w, h, false, limit);
     }
     // The remainders of r once a w x h piece is cut from its corner, with their stages.
     static void Remainders(const Rect& r, int32_t w, int32_t h, bool acrossFirst, Rect& first,
@@ -167,7 +167,11 @@ struct ShuffleRng {
 // they lay out is cuttable by construction.
 class Packer {
 public:
-    explicit Packer(const Problem& problem) : problem_(problem) {}
+    explicit Packer(const Problem& problem)
+        : problem_(problem), limit_(problem.Rules().maxStages) {}
+
+    // The most stages of the sheets it packs (0: any); the rules' limit unless set.
+    void SetStageLimit(int32_t limit) { limit_ = limit; }
 
     // Places the pieces in the given order, each in the free rectangle that fits it best;
     // with mustAll it gives up at the first piece that fits nowhere (returns -1), otherwise
@@ -195,6 +199,7 @@ private:
     bool Dfs(int left, int64_t leftArea, int64_t freeArea);
 
     const Problem& problem_;
+    int32_t limit_ = 0;
     std::vector<Rect> free_;
     std::vector<char> used_;
     std::vector<int32_t> dfsItems_;
@@ -229,6 +234,10 @@ public:
     Search(const Problem& problem, Shared& shared, uint64_t seed, int variant = 0);
     // Runs until maxSteps steps (0: no limit) or until keepGoing says no.
     void Run(int64_t maxSteps, const std::function<bool()>& keepGoing);
+    // Repacks each sheet of a complete result where that needs fewer stages, or as many
+    // with a shorter cutting length, keeping every piece on its sheet. Returns whether any
+    // sheet changed.
+    bool Polish(Solution& s);
 
 private:
     void Restart();

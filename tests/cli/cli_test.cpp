@@ -407,7 +407,8 @@ TEST_F(CliTest, TrimAndStageOptionsShapeTheLayoutsAndTheirCuts) {
     const fs::path out = dir_ / "trimmed.trp";
     const CliRun run = RunCli("optimise " + in.string() +
                               " --unit 0 --language English --best --time 0.3 --trim 15,10 "
-                              "--stages 3 --first-cut length --out " + out.string());
+                              "--stages 3 --first-cut length --out " +
+                              out.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Made by: the "), std::string::npos) << run.output;
 
@@ -429,9 +430,8 @@ TEST_F(CliTest, TrimAndStageOptionsShapeTheLayoutsAndTheirCuts) {
     EXPECT_NE(cuts.output.find("    1      0  along"), std::string::npos) << cuts.output;
     EXPECT_EQ(cuts.output.find("      4  "), std::string::npos) << cuts.output;
 
-    for (const char* option : {"--trim abc", "--trim 101", "--trim 10,", "--trim -1",
-                               "--stages 1", "--stages 5", "--stages three",
-                               "--first-cut diagonal"}) {
+    for (const char* option : {"--trim abc", "--trim 101", "--trim 10,", "--trim -1", "--stages 1",
+                               "--stages 5", "--stages three", "--first-cut diagonal"}) {
         const CliRun refused =
             RunCli("optimise " + in.string() + " --unit 0 " + std::string(option));
         EXPECT_EQ(refused.exitCode, 2) << option << "\n" << refused.output;

@@ -152,9 +152,8 @@ TEST_F(StoredResultTest, OffcutMarksAndTheTrimOfTheResultComeBack) {
     EXPECT_NE(file.find("notrim=\"1\""), std::string::npos);
 
     ProjectSession reopened = NewSession();
-    ASSERT_EQ(
-        reopened.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
-        LoadStatus::Loaded);
+    ASSERT_EQ(reopened.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
+              LoadStatus::Loaded);
     const Project& p = reopened.project();
     EXPECT_FALSE(SheetRowNoTrim(p, 1));
     EXPECT_TRUE(SheetRowNoTrim(p, 2));
@@ -167,8 +166,8 @@ TEST_F(StoredResultTest, OffcutMarksAndTheTrimOfTheResultComeBack) {
     std::string older = Replaced(file, " notrim=\"1\"", "");
     for (const char* element : {"trim_x", "trim_y", "offcut"})
         while (older.find(std::string("<") + element + ">") != std::string::npos)
-            older = Without(older, std::string("<") + element + ">",
-                            std::string("</") + element + ">");
+            older =
+                Without(older, std::string("<") + element + ">", std::string("</") + element + ">");
     WriteFile(dir_ / "older.trp", older);
     ProjectSession old = NewSession();
     ASSERT_EQ(old.Load((dir_ / "older.trp").string(), false, LoadSource::OpenDialog).file.status,

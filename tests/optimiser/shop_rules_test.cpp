@@ -215,9 +215,11 @@ Job RandomShopJob(uint32_t seed) {
         p.row = r;
         job.parts.push_back(p);
     }
-    std::stable_sort(job.parts.begin(), job.parts.end(), [](const PartInput& a, const PartInput& b) {
-        return static_cast<int64_t>(a.length) * a.width > static_cast<int64_t>(b.length) * b.width;
-    });
+    std::stable_sort(job.parts.begin(), job.parts.end(),
+                     [](const PartInput& a, const PartInput& b) {
+                         return static_cast<int64_t>(a.length) * a.width >
+                                static_cast<int64_t>(b.length) * b.width;
+                     });
     for (size_t i = 0; i < job.parts.size(); ++i) job.parts[i].row = static_cast<int32_t>(i) + 1;
     return job;
 }

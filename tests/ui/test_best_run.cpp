@@ -118,12 +118,13 @@ private slots:
         const qsizetype at = text.indexOf("%1");
         QVERIFY(at > 0);
         QVERIFY2(seen.line.startsWith(text.left(at)), qPrintable(seen.line));
-        QVERIFY2(seen.line.contains(QString::fromStdString(AreaUnitSuffix(form.settings().AreaStyle))),
-                 qPrintable(seen.line));
+        QVERIFY2(
+            seen.line.contains(QString::fromStdString(AreaUnitSuffix(form.settings().AreaStyle))),
+            qPrintable(seen.line));
         bool matched = false;
         for (int n = 1; n <= 4; ++n)
-            matched = matched ||
-                      seen.line.endsWith(QString(text.mid(at + 2)).replace("%2", QString::number(n)));
+            matched = matched || seen.line.endsWith(
+                                     QString(text.mid(at + 2)).replace("%2", QString::number(n)));
         QVERIFY2(matched, qPrintable(seen.line));
 
         // The Stop reached the search, and its best layout is a normal finished run.

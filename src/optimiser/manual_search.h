@@ -283,8 +283,22 @@ public:
     // searches were made or alpha reaches 1 (searches that join no two pieces count only
     // towards kSteerMaxSteps). Returns the layout with the highest yield seen (the earliest
     // of equal ones); nullopt when no search offered any.
-    std::optional<ManualLayout> SteeredSearch(const Project& project, float alpha,
-                                              int32_t targetYield, int32_t n);
+    std::optional<ManualLayout> SteeredSearch(float alpha, int32_t targetYield, int32_t n);
+    // The same steering for a window that runs each search generation by generation:
+    // StartSteering, then per search RunGeneration while it returns true, FinishSearch and
+    // SteerAfterSearch; while that returns true, StartSteeredSearch for the next alpha.
+    // EndSteering then makes the search that offered the best layout the current one, so its
+    // alternatives can be browsed and accepted. Returns 0, or the language text of a field
+    // that is not a number (nothing searched).
+    int StartSteering(std::string_view alphaText, std::string_view targetText, int manparam);
+    void StartSteeredSearch();
+    bool SteerAfterSearch();
+    void EndSteering();
+    bool Steering() const { return steer_.active; }
+    // The alpha of the search in progress or, after EndSteering, of the best one.
+    float SteeringAlpha() const;
+    // How many searches the steering has made.
+    int32_t SteeringSearches() const { return steer_.searches; }
     // Prekini: drops the search data; the run is over.
     void Abandon();
 
@@ -292,9 +306,9 @@ public:
     // whose cuts stay within it (alternative 0 when none does, as the window would offer).
     void SetCutRules(const CutRules& rules) { rules_ = rules; }
     // Whether the layout, laid on the current sheet, meets the rules.
-    bool MeetsRules(const Project& project, const ManualLayout& layout) const;
+    bool MeetsRules(const ManualLayout& layout) const;
     // The first alternative of the last search that meets the rules (0 when none does).
-    int32_t FirstMeetingRules(const Project& project) const;
+    int32_t FirstMeetingRules() const;
 
     // Repeats the layout of the current sheet on the following identical sheets while enough
     // parts remain. Returns whether at least one copy was made.
@@ -319,6 +333,12 @@ public:
     // The search offers a best layout that uses less of the sheet than the target yield: a
     // larger alpha lets it join less tightly fitting combinations and often reaches it.
     bool ChosenBelowTarget() const;
+    // O.K. on alternative p should be confirmed: it uses less of the sheet than the target
+    // yield although some remaining piece that fits the sheet stays off it (a layout that
+    // holds every such piece is as good as this sheet gets).
+    bool AcceptBelowTarget(int32_t alternative) const;
+    // The remaining pieces that fit the current sheet, turned where their grain allows.
+    int64_t FittingPieces() const;
     // The preview of alternative p: the sheet and its pieces scaled into the preview area.
     void DrawPreview(Canvas& canvas, int32_t alternative, int previewWidth,
                      int previewHeight) const;
@@ -326,9 +346,31 @@ public:
 private:
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
-    // The records of a layout on the current sheet, moved by (dx, dy).
-    void LayoutRecords(const Project& project, const ManualLayout& layout, int32_t dx, int32_t dy,
-                       std::vector<PlacedPart>& parts, std::vector<Offcut>& offcuts) const;
+    // The records of a layout on the current sheet, moved by (dx, dy); parts of rows beyond
+    // `rows` are left out.
+    void LayoutRecords(const ManualLayout& layout, const std::vector<PartInput>& rows,
+                       size_t rowCount, int32_t dx, int32_t dy, std::vector<PlacedPart>& parts,
+                       std::vector<Offcut>& offcuts) const;
+    void BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch);
+
+    struct Steer {
+        bool active = false;
+        float alpha = 0;  // where the steering started
+        int32_t targetYield = 0;
+        int32_t n = 0;
+        int32_t step = 0;  // the +0.010 presses of the search in progress
+        int32_t bestStep = 0;
+        int32_t searches = 0;
+        int64_t fitting = 0;  // remaining pieces that fit the sheet
+        AreaTenths bestSheetWaste = 0;
+        int32_t withoutBetter = 0;
+        int32_t joiningSearches = 0;
+        std::optional<ManualLayout> best;
+        // For a window: the whole search that offered the best layout, with its alternatives.
+        bool keepBestSearch = false;
+        log3 bestSearch;
+    };
+    Steer steer_;
 
     log3 search_;
     ManualSheet sheet_;

@@ -27,8 +27,8 @@ void ManualRun::RebuildParts(const Project& project) {
 }
 
 void ManualRun::SelectSheet(const Project& project, int32_t index) {
-    const SheetInstance s = UsableSheet(project.input.SheetInstances[index]);
     const SheetInstance& board = project.input.SheetInstances[index];
+    const SheetInstance s = UsableSheet(board);
     sheet_ = {index + 1, s.length, s.width, std::max(board.trimX, 0), std::max(board.trimY, 0)};
     RebuildParts(project);
 }
@@ -103,6 +103,7 @@ bool ManualRun::TakeStopRequest() {
 
 void ManualRun::Abandon() {
     search_ = log3();
+    steer_ = Steer{};
     active_ = false;
     stopRequested_ = false;
 }
@@ -129,14 +130,13 @@ std::optional<ManualAdvance> ManualRun::Accept(Project& project, int32_t alterna
     return Accept(project, {search_.AllEntry(k), search_.AllTriples(k)}, manualDuplicate);
 }
 
-void ManualRun::LayoutRecords(const Project& project, const ManualLayout& layout, int32_t dx,
-                              int32_t dy, std::vector<PlacedPart>& parts,
-                              std::vector<Offcut>& offcuts) const {
+void ManualRun::LayoutRecords(const ManualLayout& layout, const std::vector<PartInput>& rows,
+                              size_t rowCount, int32_t dx, int32_t dy,
+                              std::vector<PlacedPart>& parts, std::vector<Offcut>& offcuts) const {
     const CombinationInfo& info = layout.info;
     const std::vector<ManualTriple>& triples = layout.triples;
     const int32_t s = sheet_.number;
-    const auto rows = static_cast<int32_t>(
-        std::min(project.input.PartWorks.size(), project.input.PartInputs.size()));
+    const auto count = static_cast<int32_t>(std::min(rowCount, rows.size()));
     for (size_t t = 0; t < triples.size(); ++t) {
         const ManualTriple& d = triples[t];
         if (d.id == 0) {
@@ -150,8 +150,8 @@ void ManualRun::LayoutRecords(const Project& project, const ManualLayout& layout
         }
         const bool turned = d.id > rowOffset_;
         const int32_t r = turned ? d.id - rowOffset_ : d.id;
-        if (r < 1 || r > rows) continue;
-        const PartInput& row = project.input.PartInputs[r - 1];
+        if (r < 1 || r > count) continue;
+        const PartInput& row = rows[static_cast<size_t>(r) - 1];
         const Tenths l = turned ? row.width : row.length;
         const Tenths w = turned ? row.length : row.width;
         parts.push_back({s, d.x + dx, d.y + dy, d.x + dx + l, d.y + dy + w, turned ? 1 : 0, r});
@@ -162,19 +162,19 @@ void ManualRun::LayoutRecords(const Project& project, const ManualLayout& layout
         offcuts.push_back({s, dx, info.width + dy, sheet_.length + dx, sheet_.width + dy});
 }
 
-bool ManualRun::MeetsRules(const Project& project, const ManualLayout& layout) const {
+bool ManualRun::MeetsRules(const ManualLayout& layout) const {
     if (!rules_.Limited()) return true;
     std::vector<PlacedPart> parts;
     std::vector<Offcut> offcuts;
-    LayoutRecords(project, layout, 0, 0, parts, offcuts);
+    LayoutRecords(layout, rowSizes_, rowSizes_.size(), 0, 0, parts, offcuts);
     return MeetsCutRules({sheet_.length, sheet_.width, parts, offcuts}, rules_);
 }
 
-int32_t ManualRun::FirstMeetingRules(const Project& project) const {
+int32_t ManualRun::FirstMeetingRules() const {
+    if (!rules_.Limited() || !search_.HasData()) return 0;
     const auto& alts = search_.Alternatives();
-    if (!rules_.Limited()) return 0;
     for (size_t a = 0; a < alts.size(); ++a)
-        if (MeetsRules(project, {search_.AllEntry(alts[a]), search_.AllTriples(alts[a])}))
+        if (MeetsRules({search_.AllEntry(alts[a]), search_.AllTriples(alts[a])}))
             return static_cast<int32_t>(a);
     return 0;
 }
@@ -184,7 +184,8 @@ std::optional<ManualAdvance> ManualRun::Accept(Project& project, const ManualLay
     if (!active_) return std::nullopt;
     auto& parts = project.result.PlacedParts;
     const size_t firstNew = parts.size();
-    LayoutRecords(project, layout, sheet_.trimX, sheet_.trimY, parts, project.result.Offcuts);
+    LayoutRecords(layout, project.input.PartInputs, project.input.PartWorks.size(), sheet_.trimX,
+                  sheet_.trimY, parts, project.result.Offcuts);
     for (size_t i = firstNew; i < parts.size(); ++i)
         project.input.PartWorks[static_cast<size_t>(parts[i].row) - 1].quantity -= 1;
     search_.FreeSearch();
@@ -288,48 +289,103 @@ bool ManualRun::ChosenBelowTarget() const {
 
 // ---- headless run --------------------------------------------------------------------------
 
-std::optional<ManualLayout> ManualRun::SteeredSearch(const Project& project, float alpha,
-                                                     int32_t targetYield, int32_t n) {
+void ManualRun::BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch) {
+    steer_ = Steer{};
+    steer_.active = true;
+    steer_.alpha = alpha;
+    steer_.targetYield = targetYield;
+    steer_.n = n;
+    steer_.keepBestSearch = keepBestSearch;
     // Once the best layout holds every remaining piece that fits the sheet, no alpha can
     // place more.
+    steer_.fitting = FittingPieces();
+}
+
+int64_t ManualRun::FittingPieces() const {
     int64_t fitting = 0;
     for (const PartInput& p : parts_) {
         const bool fits = (p.length <= sheet_.length && p.width <= sheet_.width) ||
                           (p.grain == 0 && p.width <= sheet_.length && p.length <= sheet_.width);
         if (fits) fitting += p.quantity;
     }
+    return fitting;
+}
+
+bool ManualRun::AcceptBelowTarget(int32_t alternative) const {
+    const auto& alts = search_.Alternatives();
+    if (!search_.HasData() || alternative < 0 || alternative >= static_cast<int32_t>(alts.size()))
+        return false;
+    return AlternativeYield(alternative) < search_.TargetYield() &&
+           AlternativePieces(alternative) < FittingPieces();
+}
+
+float ManualRun::SteeringAlpha() const {
+    // The value a user reaches by pressing +0.010 `step` times.
+    const int32_t step = steer_.active ? steer_.step : steer_.bestStep;
+    return static_cast<float>(static_cast<double>(steer_.alpha) + step * kSteerAlphaStep);
+}
+
+void ManualRun::StartSteeredSearch() {
+    stopRequested_ = false;
+    search_.InitSearch(parts_, steer_.n, SteeringAlpha(), sheet_.length, sheet_.width,
+                       steer_.targetYield, rowOffset_);
+}
+
+int ManualRun::StartSteering(std::string_view alphaText, std::string_view targetText,
+                             int manparam) {
+    const std::optional<float> alpha = ParseManualAlpha(alphaText);
+    const std::optional<int32_t> target = ParseTargetYield(targetText);
+    if (!alpha || !target) return kTextNotANumber;
+    BeginSteering(*alpha, *target, ManualCombinationLimit(manparam), true);
+    StartSteeredSearch();
+    return 0;
+}
+
+bool ManualRun::SteerAfterSearch() {
+    Steer& s = steer_;
+    ++s.searches;
+    if (search_.Alternatives().empty()) return false;
     const AreaTenths sheetArea = AreaTenths{sheet_.length} * sheet_.width;
     const AreaTenths percentBase = std::max<AreaTenths>(1, sheetArea / 100);
-    std::optional<ManualLayout> best;
-    AreaTenths bestSheetWaste = 0;
-    int32_t withoutBetter = 0;
-    int32_t joiningSearches = 0;
-    for (int32_t step = 0; step < kSteerMaxSteps; ++step) {
-        // The value a user reaches by pressing +0.010 `step` times.
-        const auto stepAlpha =
-            static_cast<float>(static_cast<double>(alpha) + step * kSteerAlphaStep);
-        Search(stepAlpha, targetYield, n);
-        if (search_.Alternatives().empty()) break;
-        // A search in which no two pieces could be joined offers single pieces only; a user
-        // keeps raising alpha until joins appear, and such searches cost next to nothing.
-        const bool joined = search_.Generation() > 1 || search_.LastNewCount() > 0;
-        const int32_t k = search_.Alternatives()[static_cast<size_t>(FirstMeetingRules(project))];
-        const CombinationInfo info = search_.AllEntry(k);
-        const AreaTenths sheetWaste = info.waste + sheetArea - AreaTenths{info.length} * info.width;
-        if (!best || sheetWaste < bestSheetWaste) {
-            best = ManualLayout{info, search_.AllTriples(k)};
-            bestSheetWaste = sheetWaste;
-            withoutBetter = 0;
-        } else if (joined && ++withoutBetter >= kSteerPatience) {
-            break;
-        }
-        if (joined && ++joiningSearches >= kSteerMaxSearches) break;
-        const AreaTenths bestYield = 100 - bestSheetWaste / percentBase;
-        if (bestYield >= targetYield || best->info.pieces >= fitting) break;
-        // From alpha 1 on every join is allowed from the first generation: a larger one
-        // changes nothing.
-        if (!(stepAlpha < 1.0f)) break;
+    // A search in which no two pieces could be joined offers single pieces only; a user
+    // keeps raising alpha until joins appear, and such searches cost next to nothing.
+    const bool joined = search_.Generation() > 1 || search_.LastNewCount() > 0;
+    // Under a stage limit the first alternative that keeps it.
+    const int32_t k = search_.Alternatives()[static_cast<size_t>(FirstMeetingRules())];
+    const CombinationInfo info = search_.AllEntry(k);
+    const AreaTenths sheetWaste = info.waste + sheetArea - AreaTenths{info.length} * info.width;
+    if (!s.best || sheetWaste < s.bestSheetWaste) {
+        s.best = ManualLayout{info, search_.AllTriples(k)};
+        s.bestSheetWaste = sheetWaste;
+        s.bestStep = s.step;
+        s.withoutBetter = 0;
+        if (s.keepBestSearch) s.bestSearch = search_;
+    } else if (joined && ++s.withoutBetter >= kSteerPatience) {
+        return false;
     }
+    if (joined && ++s.joiningSearches >= kSteerMaxSearches) return false;
+    const AreaTenths bestYield = 100 - s.bestSheetWaste / percentBase;
+    if (bestYield >= s.targetYield || s.best->info.pieces >= s.fitting) return false;
+    // From alpha 1 on every join is allowed from the first generation: a larger one
+    // changes nothing.
+    if (!(SteeringAlpha() < 1.0f)) return false;
+    return ++s.step < kSteerMaxSteps;
+}
+
+void ManualRun::EndSteering() {
+    if (!steer_.active) return;
+    steer_.active = false;
+    if (steer_.keepBestSearch && steer_.best) search_ = std::move(steer_.bestSearch);
+    steer_.bestSearch = log3();
+}
+
+std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t targetYield, int32_t n) {
+    BeginSteering(alpha, targetYield, n, false);
+    do {
+        Search(SteeringAlpha(), targetYield, n);
+    } while (SteerAfterSearch());
+    std::optional<ManualLayout> best = std::move(steer_.best);
+    steer_ = Steer{};
     return best;
 }
 
@@ -342,11 +398,11 @@ int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
         std::optional<ManualAdvance> advance;
         if (options.steer) {
             const std::optional<ManualLayout> layout =
-                run.SteeredSearch(project, options.alpha, options.targetYield, n);
+                run.SteeredSearch(options.alpha, options.targetYield, n);
             if (layout) advance = run.Accept(project, *layout, options.manualDuplicate);
         } else {
             run.Search(options.alpha, options.targetYield, n);
-            advance = run.Accept(project, run.FirstMeetingRules(project), options.manualDuplicate);
+            advance = run.Accept(project, run.FirstMeetingRules(), options.manualDuplicate);
         }
         if (!advance || *advance != ManualAdvance::kNextSheet) break;
     }

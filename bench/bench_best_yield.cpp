@@ -105,6 +105,15 @@ struct Limits {
     CutRules Rules(size_t k) const { return {stages[k], firstCut}; }
 };
 
+BestYieldOptions SearchOptions(double seconds, int threads, int64_t steps, const CutRules& rules) {
+    BestYieldOptions options;
+    options.seconds = seconds;
+    options.threads = threads;
+    options.maxSteps = steps;
+    options.rules = rules;
+    return options;
+}
+
 std::string LimitName(int32_t stages) {
     return stages == 0 ? std::string("any") : std::to_string(stages);
 }
@@ -133,11 +142,7 @@ Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps,
     o.automatic = SheetsUsed(automatic.PlacedParts);
 
     for (size_t k = 0; k < limits.stages.size(); ++k) {
-        BestYieldOptions options;
-        options.seconds = seconds;
-        options.threads = threads;
-        options.maxSteps = steps;
-        options.rules = limits.Rules(k);
+        const BestYieldOptions options = SearchOptions(seconds, threads, steps, limits.Rules(k));
         t0 = Clock::now();
         const BestYieldLayout best = ComputeBestYieldLayout(sheets, inst.parts, options);
         o.bestSeconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
@@ -217,11 +222,8 @@ int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limi
             const ShopJob job = MakeShopJob(pieces, sizes, static_cast<uint64_t>(pieces + sizes));
             std::printf("%-24s", job.name.c_str());
             for (size_t k = 0; k < limits.stages.size(); ++k) {
-                BestYieldOptions options;
-                options.seconds = seconds;
-                options.threads = threads;
-                options.maxSteps = steps;
-                options.rules = limits.Rules(k);
+                const BestYieldOptions options =
+                    SearchOptions(seconds, threads, steps, limits.Rules(k));
                 const Clock::time_point t0 = Clock::now();
                 const BestYieldLayout best = ComputeBestYieldLayout(job.sheets, job.parts, options);
                 const double took = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -262,11 +264,8 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
                 ComputeAutomaticLayout(job.sheets, job.parts, 300, random, {}, threads);
             const double autoSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
             std::vector<BestYieldProgress> reports;
-            BestYieldOptions options;
-            options.seconds = seconds;
-            options.threads = threads;
-            options.maxSteps = steps;
-            options.rules = limits.Rules(0);
+            const BestYieldOptions options =
+                SearchOptions(seconds, threads, steps, limits.Rules(0));
             const BestYieldLayout best = ComputeBestYieldLayout(
                 job.sheets, job.parts, options, nullptr,
                 [&reports](const BestYieldProgress& p) { reports.push_back(p); });

@@ -122,6 +122,14 @@ bool Problem::Fits(int32_t item, int32_t type) const {
     return it.turn && it.h <= t.length && it.w <= t.width;
 }
 
+void Problem::SortLongestSideFirst(std::vector<int32_t>& pieces) const {
+    std::sort(pieces.begin(), pieces.end(), [this](int32_t a, int32_t b) {
+        const Item& x = items_[static_cast<size_t>(a)];
+        const Item& y = items_[static_cast<size_t>(b)];
+        return std::max(x.w, x.h) > std::max(y.w, y.h);
+    });
+}
+
 void Problem::SortLargestFirst(std::vector<int32_t>& pieces) const {
     std::sort(pieces.begin(), pieces.end(), [this](int32_t a, int32_t b) {
         return items_[static_cast<size_t>(a)].area > items_[static_cast<size_t>(b)].area;
@@ -830,6 +838,17 @@ void Search::Jitter(std::vector<int32_t>& order, int32_t share) {
         if (rng_.Below(share) == 0) std::swap(order[i], order[i + 1]);
 }
 
+void Search::OrderForAttempt(int attempt) {
+    if (attempt == 0) {
+        problem_.SortLargestFirst(order_);
+    } else if (attempt == 1) {
+        problem_.SortLongestSideFirst(order_);
+    } else {
+        // A random swap of neighbours in the area order.
+        Jitter(order_, 3);
+    }
+}
+
 bool Search::TryInsert(Solution& s, int32_t poolIndex) {
     const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
     const auto& items = problem_.Items();
@@ -885,18 +904,7 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
         for (const Place& p : bin.places) order_.push_back(p.item);
         order_.push_back(item);
         for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
-            if (attempt == 0) {
-                problem_.SortLargestFirst(order_);
-            } else if (attempt == 1) {
-                std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
-                    const Item& x = items[static_cast<size_t>(a)];
-                    const Item& y = items[static_cast<size_t>(c)];
-                    return std::max(x.w, x.h) > std::max(y.w, y.h);
-                });
-            } else {
-                // A random swap of neighbours in the area order.
-                Jitter(order_, 3);
-            }
+            OrderForAttempt(attempt);
             const int rule = attempt == 0 ? 0 : rng_.Below(8);
             if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) >= 0) {
                 Commit(s, {{b, &trial_}});
@@ -1027,7 +1035,6 @@ bool Search::TryConcentrate(Solution& s) {
 
 bool Search::Polish(Solution& s) {
     const auto& types = problem_.Types();
-    const auto& items = problem_.Items();
     const int32_t ruleLimit = problem_.Rules().maxStages;
     bool changed = false;
     for (Bin& bin : s.bins) {
@@ -1043,17 +1050,7 @@ bool Search::Polish(Solution& s) {
             if (ruleLimit > 0 && limit > ruleLimit) break;
             packer_.SetStageLimit(limit);
             for (int attempt = 0; attempt < kPolishOrders && !improved; ++attempt) {
-                if (attempt == 0) {
-                    problem_.SortLargestFirst(order_);
-                } else if (attempt == 1) {
-                    std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t b) {
-                        const Item& x = items[static_cast<size_t>(a)];
-                        const Item& y = items[static_cast<size_t>(b)];
-                        return std::max(x.w, x.h) > std::max(y.w, y.h);
-                    });
-                } else {
-                    Jitter(order_, 3);
-                }
+                OrderForAttempt(attempt);
                 for (int rule = 0; rule < kPolishRules && !improved; ++rule) {
                     if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) < 0) continue;
                     trial_.type = bin.type;

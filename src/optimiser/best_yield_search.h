@@ -88,6 +88,8 @@ public:
     bool Fits(int32_t item, int32_t type) const;
     // Sorts pieces by decreasing area.
     void SortLargestFirst(std::vector<int32_t>& pieces) const;
+    // Sorts pieces by decreasing longer side.
+    void SortLongestSideFirst(std::vector<int32_t>& pieces) const;
     // The piece is more than half the sheet both ways (however it is turned): no two such
     // pieces share a sheet of the type.
     bool Alone(int32_t item, int32_t type) const;
@@ -258,6 +260,9 @@ private:
     void SortHeaviestFirst(std::vector<int32_t>& pieces) const;
     // Swaps each pair of neighbours one time in `share`: an order near the given one.
     void Jitter(std::vector<int32_t>& order, int32_t share);
+    // The order of order_'s pieces for the attempt-th try to pack them: by area, by the
+    // longer side, then near the order before.
+    void OrderForAttempt(int attempt);
     void Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes);
     double WeightOf(const Bin& b) const;
     int32_t UsedOfType(const Solution& s, int32_t type) const;

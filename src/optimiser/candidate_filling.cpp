@@ -190,17 +190,8 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
 bool BestKeeper::Cuttable(const CandidateState& state) const {
     if (rules_.Limited()) {
         // Every sheet counts: splitting alone may need more stages than allowed.
-        parts_.clear();
-        for (size_t i = 0; i < problem_.rows.size(); ++i) {
-            const RowRun& row = problem_.rows[i];
-            for (int32_t k = 0; k < state.placedInRow[i]; ++k) {
-                const PiecePlace& p = state.places[row.firstPiece + k];
-                const int32_t l = p.rotated ? row.width : row.length;
-                const int32_t w = p.rotated ? row.length : row.width;
-                parts_.push_back({p.sheet, p.x1, p.y1, p.x1 + l, p.y1 + w, p.rotated, row.row});
-            }
-        }
-        return AllSheetsMeetCutRules(problem_.sheets, parts_, state.offcuts, rules_);
+        const AutomaticLayout layout = ExtractLayout(problem_, state, {});
+        return AllSheetsMeetCutRules(problem_.sheets, layout.PlacedParts, layout.Offcuts, rules_);
     }
     if (state.mergedSheets.empty()) return true;
     // The sheets to check, renumbered 1..k in the order of their numbers.

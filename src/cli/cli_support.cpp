@@ -247,6 +247,9 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
         }
     }
     context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
+    // The band file is in the unit it records, or else in the unit of the settings as stored;
+    // --unit re-expresses it like the tables.
+    ExpressBandTable(context.bands_, settings.JedMere, loaded.settings.JedMere);
     return context;
 }
 

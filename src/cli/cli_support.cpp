@@ -219,6 +219,42 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
         }
         settings.Testera = static_cast<uint16_t>(kerf);
     }
+    if (const std::string* trimText = arguments.Value("--trim")) {
+        const size_t comma = trimText->find(',');
+        const std::string first = trimText->substr(0, comma);
+        const std::string second = comma == std::string::npos ? first : trimText->substr(comma + 1);
+        const Tenths alongLength = ParseLength(settings.JedMere, first);
+        const Tenths ends = ParseLength(settings.JedMere, second);
+        if (first.empty() || second.empty() || alongLength < 0 || ends < 0 ||
+            alongLength > kMaxBoardTrim || ends > kMaxBoardTrim) {
+            context.Fail("--trim " + *trimText + " is not a trim (a length of at most 100 mm)");
+            return std::nullopt;
+        }
+        settings.TrimLength = alongLength;
+        settings.TrimWidth = ends;
+    }
+    if (const std::string* v = arguments.Value("--stages")) {
+        if (*v == "any") {
+            settings.MaxStages = 0;
+        } else if (const std::optional<int> stages = ParseSmallInt(*v, 2, 4)) {
+            settings.MaxStages = *stages;
+        } else {
+            context.Fail("--stages " + *v + ": give 2, 3, 4 or any");
+            return std::nullopt;
+        }
+    }
+    if (const std::string* v = arguments.Value("--first-cut")) {
+        if (*v == "any")
+            settings.FirstCut = 0;
+        else if (*v == "length")
+            settings.FirstCut = 1;
+        else if (*v == "width")
+            settings.FirstCut = 2;
+        else {
+            context.Fail("--first-cut " + *v + ": give length, width or any");
+            return std::nullopt;
+        }
+    }
     context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
     // The band file is in the unit it records, or else in the unit of the settings as stored;
     // --unit re-expresses it like the tables.

@@ -19,6 +19,9 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--target", true, "a whole percent 0..100, such as 92"},
     {"--best", false},
     {"--time", true, "a number of seconds above 0 and up to 86400, such as 30 or 0.5"},
+    {"--trim", true, "one or two lengths in the unit, such as 10 or 15,10"},
+    {"--stages", true, "2, 3, 4 or any"},
+    {"--first-cut", true, "length, width or any"},
     {"--pdf", true, kTakesFile},
     {"--per-page", true, kTakesPerPage},
     {"--dpi", true, kTakesDpi},
@@ -69,7 +72,13 @@ constexpr char kOptimiseUsage[] =
     "10);\n"
     "                     manual search: a bound on the searching, after which every\n"
     "                     remaining sheet gets one short search (a long manual run\n"
-    "                     prints its progress on standard error)\n" TRIMORA_PDF_USAGE
+    "                     prints its progress on standard error)\n"
+    "  --trim LENGTH[,WIDTH]  board trim of full boards, lengths in the unit: the strip\n"
+    "                     taken off each edge along the length and (default: the same)\n"
+    "                     off each end; sheet rows marked as offcuts are not trimmed\n"
+    "  --stages N         most cut stages of a sheet: 2, 3, 4 or any\n"
+    "  --first-cut WAY    the first cuts run along the length, across it (width) or\n"
+    "                     either way: length, width or any\n" TRIMORA_PDF_USAGE
     "  --dxf FILE         write the layouts as a DXF drawing\n"
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";

@@ -126,6 +126,7 @@ constexpr FormElement kForm1[] = {
     {408, "Undo1", P::Caption, 0, "Undo", ""},
     {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
     {531, "SearchHarder", P::Hint, 0, "", ""},
+    {663, "StringGrid1", P::HeaderCell, 5, "NO TRIM", ""},
 };
 constexpr FormElement kForm2[] = {
     {67, "Button2", P::Caption, 0, "", ""},
@@ -200,6 +201,16 @@ constexpr FormElement kForm2[] = {
     {311, "areastyle_combo", P::ItemText, 5, "Yard (yd ²)", ""},
     {312, "chk_print_duplicate", P::Caption, 0, "Preview and print duplicated layouts", ""},
     {313, "chk_manual_duplicate", P::Caption, 0, "Preview and print duplicated layouts", ""},
+    {664, "grp_board_trim", P::Caption, 0, "Board trim of full boards", ""},
+    {665, "lbl_trim_length", P::Caption, 0, "Edges along the length", ""},
+    {666, "lbl_trim_width", P::Caption, 0, "Ends", ""},
+    {667, "lbl_max_stages", P::Caption, 0, "Most cut stages", ""},
+    {668, "MaxStages", P::ItemText, 0, "any", ""},
+    {669, "lbl_first_cut", P::Caption, 0, "First cuts", ""},
+    {670, "FirstCut", P::ItemText, 0, "either way", ""},
+    {671, "FirstCut", P::ItemText, 1, "along the length", ""},
+    {672, "FirstCut", P::ItemText, 2, "across the length", ""},
+    {673, "lbl_trim_note", P::Caption, 0, "", ""},
 };
 constexpr FormElement kForm3[] = {
     {94, "", P::WindowTitle, 0, "About", ""},

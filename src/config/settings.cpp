@@ -79,6 +79,10 @@ const std::vector<Field>& MainFields() {
         {"autoparam", &Settings::autoparam, 0, 2},
         // A damaged budget must make a best-yield run neither endless nor instant.
         {"BestTime", &Settings::BestTime, kBestTimeMin, kBestTimeMax, true},
+        {"TrimLength", &Settings::TrimLength, 0, kMaxBoardTrim},
+        {"TrimWidth", &Settings::TrimWidth, 0, kMaxBoardTrim},
+        {"MaxStages", &Settings::MaxStages, 0, 4},
+        {"FirstCut", &Settings::FirstCut, 0, 2},
     };
     return fields;
 }
@@ -131,6 +135,10 @@ constexpr const char* kSaveOrder[] = {
     "ManualDuplicate",
     "autoparam",
     "BestTime",
+    "TrimLength",
+    "TrimWidth",
+    "MaxStages",
+    "FirstCut",
 };
 
 const std::vector<Field>& ImportFields() {

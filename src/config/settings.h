@@ -14,6 +14,8 @@ namespace trimora {
 // The range of the best-yield time budget (BestTime), in seconds.
 inline constexpr int32_t kBestTimeMin = 1;
 inline constexpr int32_t kBestTimeMax = 3600;
+// The largest board trim, Tenths (100 mm).
+inline constexpr int32_t kMaxBoardTrim = 1000;
 
 struct Settings {
     // ---- main window, in the order the values are read at start ----
@@ -63,6 +65,12 @@ struct Settings {
     int32_t manparam = 2;   // manual search speed/quality 0..2
     int32_t autoparam = 2;  // automatic algorithm speed/quality 0..2
     int32_t BestTime = 10;  // time budget of the best-yield search, whole seconds 1..3600
+    // Board trim of full boards, Tenths: the strip taken off each of the two edges that run
+    // along the board's length (TrimLength) and off each of its two ends (TrimWidth).
+    int32_t TrimLength = 0;
+    int32_t TrimWidth = 0;
+    int32_t MaxStages = 0;  // most cut stages: 0 any, 2, 3 or 4
+    int32_t FirstCut = 0;   // first cuts: 0 either way, 1 along the length, 2 across it
 
     // ---- spreadsheet import dialog ----
     std::string wbtable = " ";

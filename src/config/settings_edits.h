@@ -52,6 +52,13 @@ LengthFieldOutcome LeaveSettingsLengthField(Settings& settings, SettingsLengthFi
                                             std::string_view text, std::string_view remembered,
                                             LengthUnit unit);
 
+// The board trim fields TrimLength (ends false: the edges along the length) and TrimWidth
+// (ends true), read and left like the length fields above; a trim beyond kMaxBoardTrim warns
+// with 296 and keeps the setting.
+std::string TrimFieldText(const Settings& settings, bool ends, LengthUnit unit);
+LengthFieldOutcome LeaveTrimField(Settings& settings, bool ends, std::string_view text,
+                                  std::string_view remembered, LengthUnit unit);
+
 // cena1 and cena2 as the dialog fills them: general format, at most 6 significant digits.
 std::string PriceFieldText(float price);
 

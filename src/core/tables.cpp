@@ -321,6 +321,11 @@ void ToggleGrainCell(Project& project, int row) {
     project.parts.SetCell(kGrainColumn, row, free ? "1" : "0");
 }
 
+void ToggleSheetNoTrim(Project& project, int row) {
+    if (!IsFilledRow(project, InputTable::Sheets, row)) return;
+    SetSheetRowNoTrim(project, row, !SheetRowNoTrim(project, row));
+}
+
 int GrainImageIndex(std::string_view cell) {
     if (cell == "0") return kImageGrainFree;
     if (cell == "1") return kImageGrainKept;

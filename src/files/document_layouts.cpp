@@ -1,5 +1,7 @@
 #include "files/document_layouts.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "files/document_xml.h"
@@ -68,11 +70,13 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
     for (const SheetInstance& sheet : project.input.SheetInstances) {
         if (!result) break;
         if (!rows.empty() && sheet.row == lastRow && rows.back().length == sheet.length &&
-            rows.back().width == sheet.width) {
+            rows.back().width == sheet.width && rows.back().trimX == sheet.trimX &&
+            rows.back().trimY == sheet.trimY && rows.back().offcut == sheet.offcut) {
             ++rows.back().quantity;
             continue;
         }
-        rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row)});
+        rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row),
+                        sheet.trimX, sheet.trimY, sheet.offcut});
         lastRow = sheet.row;
     }
     pugi::xml_node container = docxml::ListContainer(diagrams, "sheets", "s", rows.size());
@@ -81,6 +85,11 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
         for (const IntField<RunSheetRow>& field : kSheetFields)
             docxml::SetInt(node, field.element, row.*field.member);
         docxml::SetText(node, "descr", row.description);
+        // The trim the run laid out inside, and the offcut mark: written only when set, so
+        // that older readers, which skip them, see the same sheets as before.
+        if (row.trimX != 0) docxml::SetInt(node, "trim_x", row.trimX);
+        if (row.trimY != 0) docxml::SetInt(node, "trim_y", row.trimY);
+        if (row.offcut) docxml::SetInt(node, "offcut", 1);
     }
 }
 
@@ -100,6 +109,20 @@ bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInsta
         instances += rows[i].quantity;
         if (instances > maxInstances) return false;
         rows[i].description = docxml::Text(items[i], "descr");
+        // Optional: a trim that does not read, or leaves no board, is refused like a bad size.
+        for (auto [element, member] :
+             {std::pair{"trim_x", &RunSheetRow::trimX}, std::pair{"trim_y", &RunSheetRow::trimY}}) {
+            if (!items[i].child(element)) continue;
+            if (!docxml::IntChild(items[i], element, rows[i].*member) || rows[i].*member < 0)
+                return false;
+        }
+        if ((rows[i].trimX != 0 || rows[i].trimY != 0) &&
+            (2 * static_cast<int64_t>(rows[i].trimX) >= rows[i].length ||
+             2 * static_cast<int64_t>(rows[i].trimY) >= rows[i].width))
+            return false;
+        int32_t offcut = 0;
+        if (items[i].child("offcut") && docxml::IntChild(items[i], "offcut", offcut))
+            rows[i].offcut = offcut == 1;
     }
     return true;
 }
@@ -144,7 +167,8 @@ std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows)
         for (int32_t k = 0; k < rows[i].quantity; ++k)
             instances.push_back({rows[i].length, rows[i].width, rows[i].quantity,
                                  static_cast<int32_t>(instances.size()) + 1,
-                                 static_cast<int32_t>(i) + 1});
+                                 static_cast<int32_t>(i) + 1, rows[i].trimX, rows[i].trimY,
+                                 rows[i].offcut});
     return instances;
 }
 

@@ -128,6 +128,9 @@ void FillDocument(pugi::xml_node root, const Project& project,
         SetText(sheet, "wid", project.sheets.Cell(2, r));
         SetText(sheet, "qty", project.sheets.Cell(3, r));
         SetText(sheet, "descr", project.sheets.Cell(4, r));
+        // Only marked rows carry the mark, so a project without offcut rows is written as
+        // before; readers that do not know it pass it by.
+        if (SheetRowNoTrim(project, r)) SetAttribute(sheet, "notrim", "1");
     }
 
     const int32_t partRows = std::max<int32_t>(project.PartRowCount, 0);
@@ -409,6 +412,7 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
         p.sheets.SetCell(2, r, Text(sheets[i], "wid"));
         p.sheets.SetCell(3, r, Text(sheets[i], "qty"));
         p.sheets.SetCell(4, r, Text(sheets[i], "descr"));
+        SetSheetRowNoTrim(p, r, Attribute(sheets[i], "notrim") == "1");
     }
     p.PartRowCount = firstPart - 1 + static_cast<int32_t>(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {

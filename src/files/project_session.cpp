@@ -58,6 +58,7 @@ void ProjectSession::ForgetResult() {
     stock_.Disable();
     stockUndo_.reset();
     beforeRun_.reset();
+    methodText_ = 0;
 }
 
 void ProjectSession::DiscardResult() {
@@ -91,9 +92,12 @@ std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t to
 
 Preparation ProjectSession::PrepareRun() {
     BeforeRun before{project_, stock_, stockUndo_};
-    Preparation preparation =
-        PrepareOptimiserInput(project_, settings_->JedMere, settings_->Testera);
+    Preparation preparation = PrepareOptimiserInput(
+        project_, settings_->JedMere, settings_->Testera, BoardTrimOfSettings(*settings_));
     if (!preparation.Ready()) return preparation;
+    project_.input.MaxStages = settings_->MaxStages;
+    project_.input.FirstCut = settings_->FirstCut;
+    methodText_ = 0;
     // A result that no project file could hold is refused before minutes of computing, not
     // when the user tries to save it.
     const DocumentCapacity capacity = DocumentCapacityOf(DocumentSettings().limits);
@@ -121,9 +125,10 @@ Preparation ProjectSession::PrepareRun() {
 
 bool ProjectSession::LayOutAutomatically(const CandidateProgress& progress,
                                          const std::atomic<bool>* cancel) {
+    methodText_ = 0;
     if (RunAutomaticLayout(project_.input, project_.result,
                            CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
-                           progress, cancel))
+                           progress, cancel, CutRulesOfSettings(*settings_)))
         return true;
     if (beforeRun_) {
         project_ = std::move(beforeRun_->project);
@@ -134,10 +139,22 @@ bool ProjectSession::LayOutAutomatically(const CandidateProgress& progress,
     return false;
 }
 
+CutRules CutRulesOfSettings(const Settings& settings) {
+    return CutRulesOf(settings.MaxStages, settings.FirstCut);
+}
+
+BoardTrim BoardTrimOfSettings(const Settings& settings) {
+    BoardTrim trim;
+    trim.lengthEdges = std::clamp(settings.TrimLength, 0, kMaxBoardTrim);
+    trim.widthEdges = std::clamp(settings.TrimWidth, 0, kMaxBoardTrim);
+    return trim;
+}
+
 BestYieldOptions ProjectSession::BestOptions() const {
     BestYieldOptions options;
     // The dialog keeps the value in range; a session fed from elsewhere must not run forever.
     options.seconds = std::clamp(settings_->BestTime, kBestTimeMin, kBestTimeMax);
+    options.rules = CutRulesOfSettings(*settings_);
     return options;
 }
 
@@ -151,6 +168,16 @@ std::string BestSoFarLine(std::string_view text, int32_t sheets) {
     return line;
 }
 
+std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
+                          AreaStyle style) {
+    std::string line(text);
+    const std::string area = FormatArea(progress.areaUsed, style, true);
+    const std::string sheets = std::to_string(progress.sheetsUsed);
+    if (const size_t at = line.find("%1"); at != std::string::npos) line.replace(at, 2, area);
+    if (const size_t at = line.find("%2"); at != std::string::npos) line.replace(at, 2, sheets);
+    return line;
+}
+
 int BestProgressPosition(double fraction) {
     // Not a number counts as nothing spent.
     if (!(fraction > 0)) return 0;
@@ -160,18 +187,24 @@ int BestProgressPosition(double fraction) {
 
 void ProjectSession::LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop,
                                 const BestYieldProgressFn& progress) {
-    RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    const bool automatic =
+        RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    methodText_ = automatic ? kTextMadeByAutomatic : kTextMadeBySearch;
 }
 
 int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
     ManualLayoutOptions manual = options;
+    methodText_ = 0;
+    manual.rules = CutRulesOfSettings(*settings_);
     manual.manparam = settings_->manparam;
     manual.manualDuplicate = settings_->ManualDuplicate;
     return RunManualLayout(project_, manual);
 }
 
 void ProjectSession::RebuildResults() {
-    lastRun_ = FinishRunReport(project_, MakeReportOptions(*settings_, *bands_), text_);
+    ReportOptions options = MakeReportOptions(*settings_, *bands_);
+    options.methodText = methodText_;
+    lastRun_ = FinishRunReport(project_, options, text_);
     // A bill that stopped at a text it could not read leaves the statistics as they were.
     if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
     texts_.report = PlainText(lastRun_.report);
@@ -352,6 +385,10 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     stock_.Disable();
     stockUndo_.reset();
     beforeRun_.reset();
+    methodText_ = 0;
+    // The file keeps no saw rules: its cut sequences follow the shop's settings.
+    project_.input.MaxStages = settings_->MaxStages;
+    project_.input.FirstCut = settings_->FirstCut;
     if (outcome.file.showResults) outcome.reopened = FinishRun();
     // A project read whole is as its file keeps it; added rows are not in any file yet.
     if (outcome.ownFileNameChanged) MarkSaved();

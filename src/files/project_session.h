@@ -55,6 +55,19 @@ inline constexpr int kTextOffcutsQuestion = 403;   // the rows that will be adde
 inline constexpr int kTextOffcutsNothing = 404;    // no offcut is good
 inline constexpr int kTextRowRemoved = 405;        // after a row that reaches 0
 inline constexpr int kTextStockUndoHint = 406;     // Edit > Undo takes the change back
+// The best-yield progress line: %1 the board area in the area style, %2 the sheets.
+std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
+                          AreaStyle style);
+
+// Language texts of the best-yield run.
+inline constexpr int kTextBestSoFarArea = 660;    // progress: "board area %1, %2 sheet(s)"
+inline constexpr int kTextMadeBySearch = 661;     // report: the search's own layout
+inline constexpr int kTextMadeByAutomatic = 662;  // report: the automatic layout was best
+
+// The saw's rules of the settings (MaxStages, FirstCut).
+CutRules CutRulesOfSettings(const Settings& settings);
+// The board trim of the settings (TrimLength, TrimWidth).
+BoardTrim BoardTrimOfSettings(const Settings& settings);
 // Where the progress bar (0..100) of a best-yield run stands: the share of its budget spent.
 int BestProgressPosition(double fraction);
 
@@ -240,6 +253,8 @@ private:
     std::filesystem::path programFolder_;
 
     Project project_;
+    // The report line that names how a best-yield result was made; 0 for the other methods.
+    int methodText_ = 0;
     FinishedRun lastRun_;
     ProjectTexts texts_;
     StockActions stock_;

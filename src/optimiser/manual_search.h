@@ -18,6 +18,7 @@
 
 #include "core/length_units.h"
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 
 namespace trimora {
 
@@ -218,8 +219,10 @@ std::optional<std::string> StepAlphaText(std::string_view text, double step);
 
 struct ManualSheet {
     int32_t number = 0;  // SheetInstance number, 1-based
-    Tenths length = 0;
+    Tenths length = 0;   // inside the board trim
     Tenths width = 0;
+    Tenths trimX = 0;  // where that starts on the board
+    Tenths trimY = 0;
 };
 
 // A layout a search offered, kept apart from the search that made it.
@@ -306,6 +309,14 @@ public:
     // Prekini: drops the search data; the run is over.
     void Abandon();
 
+    // The saw's rules for the headless searches: with a stage limit they accept only a layout
+    // whose cuts stay within it (alternative 0 when none does, as the window would offer).
+    void SetCutRules(const CutRules& rules) { rules_ = rules; }
+    // Whether the layout, laid on the current sheet, meets the rules.
+    bool MeetsRules(const ManualLayout& layout) const;
+    // The first alternative of the last search that meets the rules (0 when none does).
+    int32_t FirstMeetingRules() const;
+
     // Repeats the layout of the current sheet on the following identical sheets while enough
     // parts remain. Returns whether at least one copy was made.
     bool DuplicateSheetLayout(Project& project);
@@ -346,6 +357,11 @@ private:
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
+    // The records of a layout on the current sheet, moved by (dx, dy); parts of rows beyond
+    // `rows` are left out.
+    void LayoutRecords(const ManualLayout& layout, const std::vector<PartInput>& rows,
+                       size_t rowCount, int32_t dx, int32_t dy, std::vector<PlacedPart>& parts,
+                       std::vector<Offcut>& offcuts) const;
     void BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch);
 
     struct Steer {
@@ -377,6 +393,7 @@ private:
     std::vector<std::string> initials_;  // their initials, for the preview
     bool stopRequested_ = false;
     bool active_ = false;
+    CutRules rules_;
 };
 
 struct ManualLayoutOptions {
@@ -393,6 +410,7 @@ struct ManualLayoutOptions {
     double seconds = 0;
     // Called after every sheet accepted: the pieces placed so far and the pieces entered.
     std::function<void(int64_t placed, int64_t total)> progress;
+    CutRules rules;
 };
 
 // Runs the manual search without a user: on every sheet a whole search (or a steered one),

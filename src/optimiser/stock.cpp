@@ -58,6 +58,8 @@ int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutShe
         project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, rules.unit));
         project.sheets.SetCell(kQuantityColumn, row, "1");
         project.sheets.SetCell(kDescriptionColumn, row, rules.remnantText);
+        // A remnant has clean sawn edges: the board trim is not for it.
+        SetSheetRowNoTrim(project, row, true);
         ++added;
     }
     project.SheetQuantityTotal = QuantityTotal(project.sheets, project.SheetRowCount);
@@ -81,13 +83,21 @@ std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, Len
     for (const PlacedPart& p : project.result.PlacedParts) used.insert(p.sheet);
     for (const SheetInstance& sheet : project.input.SheetInstances) {
         if (!used.contains(sheet.number)) continue;
-        for (size_t i = 0; i < plan.size(); ++i) {
-            if (length[i] == sheet.length && width[i] == sheet.width &&
-                plan[i].quantity - plan[i].taken > 0) {
-                ++plan[i].taken;
-                break;
+        // A row of the same kind first (offcuts or full boards), so that a used offcut is
+        // not taken from the new boards of its size.
+        auto take = [&](bool sameKind) {
+            for (size_t i = 0; i < plan.size(); ++i) {
+                if (length[i] == sheet.length && width[i] == sheet.width &&
+                    plan[i].quantity - plan[i].taken > 0 &&
+                    (!sameKind ||
+                     SheetRowNoTrim(project, static_cast<int32_t>(i) + 1) == sheet.offcut)) {
+                    ++plan[i].taken;
+                    return true;
+                }
             }
-        }
+            return false;
+        };
+        if (!take(true)) take(false);
     }
     return plan;
 }

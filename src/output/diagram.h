@@ -106,6 +106,11 @@ void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
 // reach it; the caller places it one pixel beyond the pieces' far edges.
 void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet);
 
+// The trim strips of a trimmed board (the rectangles between `board` and `inside`), filled
+// grey and framed: waste the saw takes off first, not offcuts.
+inline constexpr Color kTrimStripGrey{190, 190, 190};
+void DrawTrimStrips(Canvas& canvas, const PixelRect& board, const PixelRect& inside);
+
 // Dotted 45-degree lines from upper right to lower left, spacing pixels apart, inside the
 // rectangle. The pen is left dotted.
 void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spacing);

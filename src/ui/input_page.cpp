@@ -186,7 +186,8 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     StringGrid1 = new StringGridView(panel);
     StringGrid1->setObjectName(ControlObjectName(Control::StringGrid1));
     sheetModel_ = new TextGridModel(project_.sheets, project_.SheetRowCount, this);
-    sheetModel_->SetTextColumns(1, kSheetColumns - 1);
+    sheetModel_->SetTextColumns(1, 4);
+    sheetModel_->SetCheckColumn(kSheetNoTrimColumn);
     StringGrid1->setModel(sheetModel_);
     StringGrid1->setColumnHidden(0, true);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -308,6 +309,11 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     }
     connect(sheetModel_, &TextGridModel::cellEdited, this,
             [this](int column, int row) { CellEdited(StringGrid1, column, row); });
+    connect(sheetModel_, &TextGridModel::checkToggled, this, [this](int row) {
+        ToggleSheetNoTrim(project_, row);
+        sheetModel_->Reload();
+        Changed();
+    });
     connect(partModel_, &TextGridModel::cellEdited, this,
             [this](int column, int row) { CellEdited(StringGrid2, column, row); });
 }
@@ -395,7 +401,7 @@ void InputPage::BuildBottomPanel(QWidget* panel) {
 }
 
 void InputPage::SetDefaultCaptions() {
-    const QStringList sheetHeaders = {"", "DUZINA", "VISINA", "KOM", "OPIS"};
+    const QStringList sheetHeaders = {"", "DUZINA", "VISINA", "KOM", "OPIS", "BEZ OBREZA"};
     for (int c = 0; c < sheetHeaders.size(); ++c)
         sheetModel_->setHeaderData(c, Qt::Horizontal, sheetHeaders[c], Qt::DisplayRole);
     const QStringList partHeaders = {"", "DUZINA", "VISINA", "KOM", "INICIJALI",
@@ -614,11 +620,12 @@ void InputPage::PanMainPartResize() {
 void InputPage::LayoutSheetColumns() {
     const double g = StringGrid1->width() - 28;
     QHeaderView* header = StringGrid1->horizontalHeader();
-    header->resizeSection(1, static_cast<int>(0.25 * g));
-    header->resizeSection(2, static_cast<int>(0.25 * g));
-    header->resizeSection(3, static_cast<int>(0.15 * g));
-    header->resizeSection(4, static_cast<int>(0.35 * g));
-    FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4}, 4);
+    header->resizeSection(1, static_cast<int>(0.22 * g));
+    header->resizeSection(2, static_cast<int>(0.22 * g));
+    header->resizeSection(3, static_cast<int>(0.12 * g));
+    header->resizeSection(4, static_cast<int>(0.30 * g));
+    header->resizeSection(kSheetNoTrimColumn, static_cast<int>(0.14 * g));
+    FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4, kSheetNoTrimColumn}, 4);
 }
 
 bool InputPage::eventFilter(QObject* watched, QEvent* event) {

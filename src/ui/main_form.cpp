@@ -577,12 +577,14 @@ void TMainForm::Button4Click() {
 void TMainForm::BestButtonClick() {
     if (!PrepareRun()) return;
     const BestYieldOptions options = session_.BestOptions();
-    const std::string line = LanguageText(kTextBestSoFar).toStdString();
+    // What the search minimises: the board area, then the sheets.
+    const std::string line = LanguageText(kTextBestSoFarArea).toStdString();
+    const AreaStyle style = settings_.AreaStyle;
     wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
     session_.LayOutBest(
-        options, wndProgress->StopFlag(), [this, &line](const BestYieldProgress& progress) {
+        options, wndProgress->StopFlag(), [this, &line, style](const BestYieldProgress& progress) {
             wndProgress->ShowBest(BestProgressPosition(progress.fraction),
-                                  QString::fromStdString(BestSoFarLine(line, progress.sheetsUsed)));
+                                  QString::fromStdString(BestSoFarLine(line, progress, style)));
         });
     wndProgress->Finish();
     // Stopped or not, the best layout found is the run's result.

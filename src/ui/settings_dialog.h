@@ -78,6 +78,9 @@ private:
     void BuildViewTab(QWidget* page);
     QLineEdit* NewLengthField(const char* name, SettingsLengthField field, QWidget* parent);
     void LengthFieldExit(QLineEdit* edit, SettingsLengthField field);
+    QLineEdit* NewTrimField(const char* name, bool ends, QWidget* parent);
+    void TrimFieldExit(QLineEdit* edit, bool ends);
+    void FillSawRules();
     void PriceChanged(QLineEdit* edit, float& price);
     void SoundPathExit();
     void DrawHatch();
@@ -112,6 +115,10 @@ private:
     QSlider* TrackBar1 = nullptr;
     QSlider* TrackBar2 = nullptr;
     QSpinBox* BestTime = nullptr;
+    QLineEdit* TrimLength = nullptr;
+    QLineEdit* TrimWidth = nullptr;
+    QComboBox* MaxStages = nullptr;
+    QComboBox* FirstCut = nullptr;
     QCheckBox* zvuk = nullptr;
     QLineEdit* SoundPath = nullptr;
     QPushButton* BitBtn1 = nullptr;

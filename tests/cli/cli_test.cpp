@@ -458,6 +458,42 @@ TEST_F(CliTest, BestYieldRunPlacesEveryPieceWithinItsBudget) {
     }
 }
 
+TEST_F(CliTest, TrimAndStageOptionsShapeTheLayoutsAndTheirCuts) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path out = dir_ / "trimmed.trp";
+    const CliRun run = RunCli("optimise " + in.string() +
+                              " --unit 0 --language English --best --time 0.3 --trim 15,10 "
+                              "--stages 3 --first-cut length --out " +
+                              out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Made by: the "), std::string::npos) << run.output;
+
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    ASSERT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
+    // 15 mm off the edges along the length, 10 mm off the ends, on every board.
+    for (const PlacedPart& placed : back.result.PlacedParts) {
+        const SheetInstance& s = back.input.SheetInstances[static_cast<size_t>(placed.sheet) - 1];
+        EXPECT_EQ(s.trimY, 150);
+        EXPECT_EQ(s.trimX, 100);
+        EXPECT_TRUE(placed.x1 >= 100 && placed.y1 >= 150 && placed.x2 <= s.length - 100 &&
+                    placed.y2 <= s.width - 150);
+    }
+    // The cut list starts with the trim cuts, stage 0, along the length.
+    const CliRun cuts = RunCli("cuts " + out.string() + " --unit 0 --language English");
+    ASSERT_EQ(cuts.exitCode, 0) << cuts.output;
+    EXPECT_NE(cuts.output.find("    1      0  along"), std::string::npos) << cuts.output;
+    EXPECT_EQ(cuts.output.find("      4  "), std::string::npos) << cuts.output;
+
+    for (const char* option : {"--trim abc", "--trim 101", "--trim 10,", "--trim -1", "--stages 1",
+                               "--stages 5", "--stages three", "--first-cut diagonal"}) {
+        const CliRun refused =
+            RunCli("optimise " + in.string() + " --unit 0 " + std::string(option));
+        EXPECT_EQ(refused.exitCode, 2) << option << "\n" << refused.output;
+    }
+}
+
 TEST_F(CliTest, BestYieldOptionsThatCannotGoTogetherOrBeReadAreUsageErrors) {
     const std::string kitchen = Write(Kitchen(), "kitchen.trp").string();
     const std::string options[] = {

@@ -63,6 +63,10 @@ const std::vector<std::string> kMainReadOrder = {
     "manparam",
     "autoparam",
     "BestTime",
+    "TrimLength",
+    "TrimWidth",
+    "MaxStages",
+    "FirstCut",
 };
 
 const std::vector<std::string> kSaveOrder = {
@@ -112,6 +116,10 @@ const std::vector<std::string> kSaveOrder = {
     "ManualDuplicate",
     "autoparam",
     "BestTime",
+    "TrimLength",
+    "TrimWidth",
+    "MaxStages",
+    "FirstCut",
 };
 
 const std::vector<std::string> kImportOrder = {

@@ -130,6 +130,54 @@ TEST_F(StoredResultTest, LayoutsComeBackOnTheirSheetsAfterTheUsedSheetsWereSubtr
     }
 }
 
+// The offcut mark of a sheet row and the trim a result was laid out inside come back from the
+// file; a file without them (an older writer's) reads as full boards without trim.
+TEST_F(StoredResultTest, OffcutMarksAndTheTrimOfTheResultComeBack) {
+    settings_.TrimLength = 150;
+    settings_.TrimWidth = 100;
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    SetSheetRowNoTrim(session.project(), 2, true);  // the big row holds offcuts
+    ASSERT_TRUE(session.PrepareRun().Ready());
+    session.LayOutAutomatically();
+    ASSERT_TRUE(session.FinishRun().Complete());
+    const Project& run = session.project();
+    ASSERT_EQ(run.input.SheetInstances.size(), 2u);
+    EXPECT_EQ(run.input.SheetInstances[0].trimX, 100);
+    EXPECT_EQ(run.input.SheetInstances[0].trimY, 150);
+    EXPECT_TRUE(run.input.SheetInstances[1].offcut);
+    const RunResult result = run.result;
+    const std::string report = session.Texts().report;
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    const std::string file = ReadFile(dir_ / "job.trp");
+    EXPECT_NE(file.find("notrim=\"1\""), std::string::npos);
+
+    ProjectSession reopened = NewSession();
+    ASSERT_EQ(reopened.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
+              LoadStatus::Loaded);
+    const Project& p = reopened.project();
+    EXPECT_FALSE(SheetRowNoTrim(p, 1));
+    EXPECT_TRUE(SheetRowNoTrim(p, 2));
+    EXPECT_EQ(p.input.SheetInstances, run.input.SheetInstances);
+    EXPECT_EQ(p.result, result);
+    EXPECT_EQ(reopened.Texts().report, report);
+    EXPECT_FALSE(reopened.Modified());
+
+    // Without the new marks the file is one of today: no offcut rows, sheets without trim.
+    std::string older = Replaced(file, " notrim=\"1\"", "");
+    for (const char* element : {"trim_x", "trim_y", "offcut"})
+        while (older.find(std::string("<") + element + ">") != std::string::npos)
+            older =
+                Without(older, std::string("<") + element + ">", std::string("</") + element + ">");
+    WriteFile(dir_ / "older.trp", older);
+    ProjectSession old = NewSession();
+    ASSERT_EQ(old.Load((dir_ / "older.trp").string(), false, LoadSource::OpenDialog).file.status,
+              LoadStatus::Loaded);
+    EXPECT_FALSE(SheetRowNoTrim(old.project(), 2));
+    for (const SheetInstance& s : old.project().input.SheetInstances)
+        EXPECT_TRUE(s.trimX == 0 && s.trimY == 0 && !s.offcut);
+}
+
 // Files of older versions (and of tools that do not know the sheets beside the result) are
 // read from the table as before; a result that cannot be put back on its sheets says so.
 TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSaysWhatItDrops) {

@@ -106,10 +106,10 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
     }
     if (source.status == IniReadStatus::Unreadable) context.Fail(DescribeSettingsSource(source));
 
-    context.programFolder_ = ResolveProgramFolder(ExecutableFolder(argv0));
+    context.folders_ = ResolveProgramFolders(ExecutableFolder(argv0));
     const char* locale = std::getenv("LANG");
     IniFileStore store = source.store;
-    const LoadedSettings loaded = LoadSettings(store, context.programFolder_, locale ? locale : "");
+    const LoadedSettings loaded = LoadSettings(store, context.folders_, locale ? locale : "");
     context.settings_ = loaded.settings;
     Settings& settings = context.settings_;
     if (unit) settings.JedMere = *unit;
@@ -118,7 +118,7 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
 
     const std::string* chosen = arguments.Value("--language");
     const std::string language = chosen ? *chosen : loaded.language;
-    if (LoadLanguageFile(context.programFolder_, language, context.texts_).status !=
+    if (LoadLanguageFile(context.folders_.program, language, context.texts_).status !=
         LanguageLoadStatus::Ok)
         context.Fail("language file " + language + " could not be read");
 
@@ -130,7 +130,7 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
         }
         settings.Testera = static_cast<uint16_t>(kerf);
     }
-    context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
+    context.bands_ = LoadBandTypes(context.folders_.File(BandTypesFile).ReadPath()).table;
     return context;
 }
 
@@ -151,7 +151,7 @@ void Context::Fail(const std::string& text) const {
 }
 
 ProjectSession Context::NewSession() const {
-    return ProjectSession(settings_, bands_, Lookup(), programFolder_);
+    return ProjectSession(settings_, bands_, Lookup(), folders_);
 }
 
 std::optional<ExitCode> Context::LoadProject(ProjectSession& session,

@@ -78,12 +78,12 @@ void PlaceTrackBar(QGridLayout* grid, int row, QSlider* bar, QLabel* const (&abo
 
 }  // namespace
 
-TFSettings::TFSettings(Settings& settings, Project& project, std::filesystem::path programFolder,
+TFSettings::TFSettings(Settings& settings, Project& project, ProgramFolders folders,
                        TextSource text, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       project_(project),
-      programFolder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       text_(std::move(text)) {
     setObjectName("TFSettings");
     setWindowTitle("Opcije");
@@ -449,7 +449,7 @@ void TFSettings::FormActivate() {
     filling_ = true;
     ComboBox1->clear();
     const QString current = currentLanguage ? currentLanguage() : QString();
-    for (const std::string& name : LanguageNames(programFolder_))
+    for (const std::string& name : LanguageNames(folders_.program))
         ComboBox1->addItem(QString::fromStdString(name));
     ComboBox1->setCurrentIndex(ComboBox1->findText(current));
 
@@ -551,7 +551,7 @@ void TFSettings::WarnCellsKept(int tableText, int count) {
 void TFSettings::RadioGroup2Click(int unit) {
     if (filling_) return;
     const UnitChangeOutcome outcome =
-        ChangeLengthUnit(settings_, project_, BandTypesFile(programFolder_), unit);
+        ChangeLengthUnit(settings_, project_, folders_.File(BandTypesFile), unit);
     if (!outcome.changed) return;
     filling_ = true;
     QLineEdit* fields[5] = {testera, minviska, minviska2, defwidth, defheight};
@@ -590,7 +590,7 @@ void TFSettings::SoundPathExit() {
     if (QFileInfo(path).isFile()) return;
     checking_ = true;
     Show(MessageKind::Warning, kTextSoundFileMissing);
-    SoundPath->setText(QString::fromStdString((programFolder_ / "sound.wav").string()));
+    SoundPath->setText(QString::fromStdString((folders_.program / "sound.wav").string()));
     checking_ = false;
 }
 

@@ -315,6 +315,17 @@ TEST(LoadSettings, EmptyProjectPathMeansTheProjectsFolder) {
     EXPECT_EQ(loaded.settings.ProjectPath, "");
 }
 
+TEST(LoadSettings, InstalledProgramStartsInTheUsersProjectsFolder) {
+    // The sound comes with the program; projects start in the user's documents.
+    const ProgramFolders folders("/usr/share/trimora", "/home/ana/.local/share/Trimora",
+                                 "/home/ana/Documents/Trimora");
+    MemoryStore store;
+    const LoadedSettings loaded = LoadSettings(store, folders, "en");
+    EXPECT_EQ(loaded.currentFileName, "/home/ana/Documents/Trimora");
+    EXPECT_EQ(loaded.settings.SoundPath, "/usr/share/trimora/sound.wav");
+    EXPECT_EQ(store.ReadString("ProjectPath"), "/home/ana/Documents/Trimora");
+}
+
 TEST(LoadSettings, StoreThatRefusesWritesStillGivesDefaults) {
     MemoryStore store;
     store.SetRefuseWrites(true);

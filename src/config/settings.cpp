@@ -252,6 +252,11 @@ LoadedSettings LoadSettings(KeyValueStore& store, const ProgramFolders& folders,
     }
 
     result.currentFileName = s.ProjectPath;
+    // A start that kept its projects in the program folder remembered that folder; once the
+    // program folder is installed and read-only, the user's projects folder takes its place.
+    if (!folders.projects.empty() &&
+        SameFolderName(result.currentFileName, folders.program / "Projects"))
+        result.currentFileName = folders.projects.string();
     if (result.currentFileName.empty()) {
         result.currentFileName = folders.projects.string();
         result.currentFileName += std::filesystem::path::preferred_separator;

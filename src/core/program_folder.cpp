@@ -122,6 +122,20 @@ ProgramFolders::ProgramFolders(fs::path programFolder, fs::path userFolder, fs::
       user(std::move(userFolder)),
       projects(std::move(projectsFolder)) {}
 
+namespace {
+
+fs::path WithoutTrailingSeparator(fs::path folder) {
+    folder = folder.lexically_normal();
+    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    return folder;
+}
+
+}  // namespace
+
+bool SameFolderName(const fs::path& a, const fs::path& b) {
+    return WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b);
+}
+
 ProgramFolders ResolveProgramFolders(const fs::path& executableDir) {
     if (const char* home = NonEmptyEnvironment("TRIMORA_HOME"))
         return ProgramFolders(fs::path(home));

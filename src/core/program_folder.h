@@ -76,6 +76,10 @@ struct ProgramFolders {
     }
 };
 
+// Whether two names stand for the same folder, spelled alike up to "." and ".." steps and
+// trailing separators (the file system is not asked).
+bool SameFolderName(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The folders for an executable in this folder, from the environment.
 ProgramFolders ResolveProgramFolders(const std::filesystem::path& executableDir);
 

@@ -170,24 +170,12 @@ ProjectDocumentSettings ProjectSession::DocumentSettings() const {
     return DocumentSettingsOf(*settings_);
 }
 
-namespace {
-
-// A folder name without the separators a remembered name may end in.
-std::filesystem::path WithoutTrailingSeparator(std::filesystem::path folder) {
-    folder = folder.lexically_normal();
-    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
-    return folder;
-}
-
-}  // namespace
-
 std::filesystem::path ProjectSession::DialogFolder() const {
     // The name remembered from the last program start may be a folder (the projects folder
     // at a first start): then the dialogs start in it, even before the first save created it.
     std::error_code error;
     if (!project_.fileName.empty() && (std::filesystem::is_directory(project_.fileName, error) ||
-                                       WithoutTrailingSeparator(project_.fileName) ==
-                                           WithoutTrailingSeparator(folders_.projects)))
+                                       SameFolderName(project_.fileName, folders_.projects)))
         return project_.fileName;
     return ProjectDialogFolder(project_, folders_.projects);
 }
@@ -195,8 +183,7 @@ std::filesystem::path ProjectSession::DialogFolder() const {
 std::filesystem::path ProjectSession::SaveDialogFolder() const {
     const std::filesystem::path folder = DialogFolder();
     std::error_code error;
-    if (!folders_.projects.empty() &&
-        WithoutTrailingSeparator(folder) == WithoutTrailingSeparator(folders_.projects))
+    if (!folders_.projects.empty() && SameFolderName(folder, folders_.projects))
         std::filesystem::create_directories(folders_.projects, error);
     return folder;
 }

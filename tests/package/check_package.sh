@@ -59,6 +59,7 @@ done
 head -c 5 "$out/layouts.pdf" | grep -q '%PDF-' || fail "layouts.pdf is no PDF file"
 head -c 5 "$out/labels.pdf" | grep -q '%PDF-' || fail "labels.pdf is no PDF file"
 
+[ -z "$(ls -A "$home")" ] || fail "trimora-cli wrote into the home folder: $(ls -A "$home")"
 after=$(snapshot)
 [ "$before" == "$after" ] || {
     diff <(echo "$before") <(echo "$after") >&2 || true
@@ -74,5 +75,5 @@ for size in 16 22 24 32 48 64 128 256; do
     [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/trimora.png" ] ||
         fail "no ${size} px icon"
 done
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 echo "package checked"

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "ui/export_dxf_dialog.h"
 #include "ui/label_dialogs.h"
 #include "ui/main_form.h"
+#include "ui/settings_dialog.h"
 #include "ui_test_support.h"
 
 using namespace trimora;
@@ -91,6 +93,20 @@ private slots:
             ReadOnlyTree readOnly(shipped.Path());
             TMainForm form(QString(), test::EnglishStore(0), nullptr, folders);
             const int bandTypes = form.Bands().Count();
+            const QString userBands = QDir(user).filePath("Config/bands.trb");
+
+            // A unit change writes the band table converted, as the user's copy; Cancel takes
+            // that copy away again, so the shipped table counts as before.
+            TFSettings* settings = form.SettingsDialog();
+            settings->FormActivate();
+            settings->findChild<QWidget*>("RadioGroup2")
+                ->findChildren<QRadioButton*>()
+                .at(1)
+                ->click();
+            QVERIFY(QFile::exists(userBands));
+            settings->reject();
+            QCOMPARE(form.settings().JedMere, 0);
+            QVERIFY(!QFile::exists(userBands));
 
             // Edge band types: a new type, saved with OK.
             TBands* bands = form.BandsDialog();

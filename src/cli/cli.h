@@ -91,7 +91,10 @@ public:
     // value or the file --settings names cannot be read.
     static std::optional<Context> Create(const Arguments& arguments, const char* argv0);
 
-    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const std::filesystem::path& ProgramFolder() const { return folders_.program; }
+    // The program folder with the user's copies of the files the desktop program changes:
+    // every file is read from the user's copy when there is one, and never written.
+    const ProgramFolders& Folders() const { return folders_; }
     const Settings& settings() const { return settings_; }
     const LanguageTable& Texts() const { return texts_; }
     const BandTable& Bands() const { return bands_; }
@@ -109,7 +112,7 @@ public:
     std::optional<ExitCode> LoadProject(ProjectSession& session, const std::string& path) const;
 
 private:
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
     Settings settings_;
     LanguageTable texts_;
     BandTable bands_;

@@ -191,10 +191,10 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
     }
     if (source.status == IniReadStatus::Unreadable) context.Fail(DescribeSettingsSource(source));
 
-    context.programFolder_ = ResolveProgramFolder(ExecutableFolder(argv0));
+    context.folders_ = ResolveProgramFolders(ExecutableFolder(argv0));
     const char* locale = std::getenv("LANG");
     IniFileStore store = source.store;
-    const LoadedSettings loaded = LoadSettings(store, context.programFolder_, locale ? locale : "");
+    const LoadedSettings loaded = LoadSettings(store, context.folders_, locale ? locale : "");
     context.settings_ = loaded.settings;
     Settings& settings = context.settings_;
     if (unit) settings.JedMere = *unit;
@@ -204,7 +204,7 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
     const std::string* chosen = arguments.Value("--language");
     const std::string language = chosen ? *chosen : loaded.language;
     const LanguageLoadResult texts =
-        LoadLanguageFile(context.programFolder_, language, context.texts_);
+        LoadLanguageFile(context.folders_.program, language, context.texts_);
     if (texts.status == LanguageLoadStatus::SyntaxError)
         context.Fail(LanguageFileErrorMessage(texts) +
                      "; the texts it could not give are the built-in English ones");
@@ -255,7 +255,7 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
             return std::nullopt;
         }
     }
-    context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
+    context.bands_ = LoadBandTypes(context.folders_.File(BandTypesFile).ReadPath()).table;
     // The band file is in the unit it records, or else in the unit of the settings as stored;
     // --unit re-expresses it like the tables.
     ExpressBandTable(context.bands_, settings.JedMere, loaded.settings.JedMere);
@@ -279,7 +279,7 @@ void Context::Fail(const std::string& text) const {
 }
 
 ProjectSession Context::NewSession() const {
-    return ProjectSession(settings_, bands_, Lookup(), programFolder_);
+    return ProjectSession(settings_, bands_, Lookup(), folders_);
 }
 
 std::optional<ExitCode> Context::LoadProject(ProjectSession& session,

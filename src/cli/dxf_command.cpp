@@ -11,7 +11,7 @@ ExitCode WriteDxf(const Context& context, const ProjectSession& session, const s
     const LayoutList layouts =
         DxfLayoutsOf(session.project(), session.LastRun().layouts, settings.PrintDuplicate);
     const int error = ExportLayoutsDxfWithSettings(
-        DxfSettingsFile(context.ProgramFolder()), version, session.project(), layouts,
+        context.Folders().File(DxfSettingsFile).ReadPath(), version, session.project(), layouts,
         settings.JedMere, settings.AreaStyle,
         static_cast<uint16_t>(ResultKerf(session.project(), settings.Testera)), file);
     if (error == 0) return ExitCode::Ok;

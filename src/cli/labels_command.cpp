@@ -47,11 +47,11 @@ ExitCode RunLabels(const Context& context, const Arguments& arguments) {
         return ExitCode::Usage;
 
     LabelSettingsFile file;
-    if (file.Open(LabelSettingsPath(context.ProgramFolder())) != 0) {
+    const std::filesystem::path settingsFile = context.Folders().File(LabelSettingsPath).ReadPath();
+    if (file.Open(settingsFile) != 0) {
         // A headless run cannot ask whether to repair the file; it prints with the labels
         // the program comes with and leaves the file alone.
-        context.Fail("the label settings file " +
-                     LabelSettingsPath(context.ProgramFolder()).string() +
+        context.Fail("the label settings file " + settingsFile.string() +
                      " is missing or damaged; using the label styles the program comes with");
         file.OpenText(DefaultLabelSettingsXml());
     }

@@ -218,10 +218,10 @@ std::string ToLower(std::string_view text) {
 
 }  // namespace
 
-Settings DefaultSettings(const std::filesystem::path& programFolder) {
+Settings DefaultSettings(const ProgramFolders& folders) {
     Settings s;
-    s.SoundPath = (programFolder / "sound.wav").string();
-    s.ProjectPath = (programFolder / "Projects").string();
+    s.SoundPath = (folders.program / "sound.wav").string();
+    s.ProjectPath = folders.projects.string();
     return s;
 }
 
@@ -233,11 +233,11 @@ std::string LanguageForLocale(std::string_view systemLocaleName) {
     return "English";
 }
 
-LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& programFolder,
+LoadedSettings LoadSettings(KeyValueStore& store, const ProgramFolders& folders,
                             std::string_view systemLocaleName) {
     LoadedSettings result;
     Settings& s = result.settings;
-    s = DefaultSettings(programFolder);
+    s = DefaultSettings(folders);
     LoadFields(store, MainFields(), s);
 
     // The installer leaves its language choice in iLang; it is taken over once.
@@ -260,8 +260,13 @@ LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& p
     }
 
     result.currentFileName = s.ProjectPath;
+    // A start that kept its projects in the program folder remembered that folder; once the
+    // program folder is installed and read-only, the user's projects folder takes its place.
+    if (!folders.projects.empty() &&
+        SameFolderName(result.currentFileName, folders.program / "Projects"))
+        result.currentFileName = folders.projects.string();
     if (result.currentFileName.empty()) {
-        result.currentFileName = (programFolder / "Projects").string();
+        result.currentFileName = folders.projects.string();
         result.currentFileName += std::filesystem::path::preferred_separator;
     }
     return result;

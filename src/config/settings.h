@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "config/key_value_store.h"
+#include "core/program_folder.h"
 
 namespace trimora {
 
@@ -83,20 +84,20 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// The defaults, with the paths that live in the program folder filled in.
-Settings DefaultSettings(const std::filesystem::path& programFolder);
+// The defaults, with the sound file of the program folder and the projects folder filled in.
+Settings DefaultSettings(const ProgramFolders& folders);
 
 struct LoadedSettings {
     Settings settings;
     std::string language;         // name of the language file to load
-    std::string currentFileName;  // the remembered project path, or the Projects folder
+    std::string currentFileName;  // the remembered project path, or the projects folder
 };
 
 // Reads every main-window value in order, creating a missing one with its default first. A
 // value of the wrong kind or outside its range is taken as its default (and is replaced in
 // the store at the next save). systemLocaleName ("sr_RS.UTF-8", "en-US", ...) chooses the
 // language at a first start that no installer prepared.
-LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& programFolder,
+LoadedSettings LoadSettings(KeyValueStore& store, const ProgramFolders& folders,
                             std::string_view systemLocaleName);
 
 // The language a system locale stands for: "Srpski" for Serbian, Croatian and Bosnian,

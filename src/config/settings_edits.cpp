@@ -146,8 +146,8 @@ PriceOutcome ChangePriceField(float& price, std::string_view text) {
     return outcome;
 }
 
-UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
-                                   const std::filesystem::path& bandFile, LengthUnit to) {
+UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project, const UserFile& bandFile,
+                                   LengthUnit to) {
     UnitChangeOutcome outcome;
     const LengthUnit from = settings.JedMere;
     if (to == from || to < 0 || to > 5) return outcome;
@@ -157,10 +157,10 @@ UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
     outcome.sheetCellsKept = ConvertLengthCells(project, InputTable::Sheets, from, to);
     outcome.partCellsKept = ConvertLengthCells(project, InputTable::Parts, from, to);
 
-    BandLoadResult bands = LoadBandTypes(bandFile);
+    BandLoadResult bands = LoadBandTypes(bandFile.ReadPath());
     if (bands.error == 0) {
         outcome.bandCellsKept = ExpressBandTable(bands.table, to, from);
-        outcome.bandFileError = SaveBandTypes(bandFile, bands.table);
+        outcome.bandFileError = SaveBandTypes(bandFile.WritePath(), bands.table);
     }
     settings.JedMere = to;
     return outcome;

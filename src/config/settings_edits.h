@@ -86,9 +86,10 @@ struct UnitChangeOutcome {
 // Changes the current unit: the five length fields are written anew, the length cells of
 // the sheet table, the part table and the band file are converted from the old unit to the
 // new one, and settings.JedMere becomes the new unit. A band file that is missing or could
-// not be read in full is left alone (rewriting it would lose what was not read).
-UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
-                                   const std::filesystem::path& bandFile, LengthUnit to);
+// not be read in full is left alone (rewriting it would lose what was not read); the
+// converted table is the user's copy of the band file.
+UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project, const UserFile& bandFile,
+                                   LengthUnit to);
 
 // The warning of one table after a unit change: its language text (293, 294 or 295), then
 // on a line of its own the text kTextCellsKeptText and the number of cells.

@@ -558,8 +558,8 @@ fs::path ProjectTemplatePath(const fs::path& programFolder) {
     return programFolder / "Config" / "template.trp";
 }
 
-fs::path ProjectDialogFolder(const Project& project, const fs::path& programFolder) {
-    if (IsBlank(project.fileName)) return programFolder / "Projects";
+fs::path ProjectDialogFolder(const Project& project, const fs::path& projectsFolder) {
+    if (IsBlank(project.fileName)) return projectsFolder;
     return fs::path(project.fileName).parent_path();
 }
 

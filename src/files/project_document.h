@@ -106,10 +106,10 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings);
 
 std::filesystem::path ProjectTemplatePath(const std::filesystem::path& programFolder);
 
-// The folder the save and open dialogs start in: Projects in the program folder for an
-// unnamed project, else the folder of the current file.
+// The folder the save and open dialogs start in: the projects folder for an unnamed project,
+// else the folder of the current file.
 std::filesystem::path ProjectDialogFolder(const Project& project,
-                                          const std::filesystem::path& programFolder);
+                                          const std::filesystem::path& projectsFolder);
 
 // Whether the save dialog must be shown: save as, export, or a project without a name.
 bool SaveNeedsDialog(const Project& project, bool saveAs, bool asXml);

@@ -9,11 +9,8 @@
 namespace trimora {
 
 ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
-                               std::filesystem::path programFolder)
-    : settings_(&settings),
-      bands_(&bands),
-      text_(std::move(text)),
-      programFolder_(std::move(programFolder)) {
+                               ProgramFolders folders)
+    : settings_(&settings), bands_(&bands), text_(std::move(text)), folders_(std::move(folders)) {
     MarkSaved();
 }
 
@@ -357,12 +354,21 @@ ProjectDocumentSettings ProjectSession::DocumentSettings() const {
 }
 
 std::filesystem::path ProjectSession::DialogFolder() const {
-    // The name remembered from the last program start may be a folder (the Projects folder
-    // at a first start): then the dialogs start in it.
+    // The name remembered from the last program start may be a folder (the projects folder
+    // at a first start): then the dialogs start in it, even before the first save created it.
     std::error_code error;
-    if (!project_.fileName.empty() && std::filesystem::is_directory(project_.fileName, error))
+    if (!project_.fileName.empty() && (std::filesystem::is_directory(project_.fileName, error) ||
+                                       SameFolderName(project_.fileName, folders_.projects)))
         return project_.fileName;
-    return ProjectDialogFolder(project_, programFolder_);
+    return ProjectDialogFolder(project_, folders_.projects);
+}
+
+std::filesystem::path ProjectSession::SaveDialogFolder() const {
+    const std::filesystem::path folder = DialogFolder();
+    std::error_code error;
+    if (!folders_.projects.empty() && SameFolderName(folder, folders_.projects))
+        std::filesystem::create_directories(folders_.projects, error);
+    return folder;
 }
 
 SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadSource source) {
@@ -426,7 +432,7 @@ SaveOutcome ProjectSession::Save(bool saveAs, bool asXml, const std::string& cho
     options.saveAs = saveAs || !named;
     options.asXml = asXml;
     options.chosenPath = chosenPath;
-    options.templatePath = ProjectTemplatePath(programFolder_);
+    options.templatePath = folders_.File(ProjectTemplatePath).ReadPath();
     SaveOutcome outcome = SaveProject(project_, DocumentSettings(), texts_, options);
     if (outcome.messageText != 0 || outcome.cancelled) return outcome;
     // An export leaves the project's own file as it was.

@@ -16,6 +16,7 @@
 
 #include "config/band_table.h"
 #include "config/settings.h"
+#include "core/program_folder.h"
 #include "core/project.h"
 #include "files/project_document.h"
 #include "optimiser/automatic_layout.h"
@@ -115,15 +116,17 @@ class ProjectSession {
 public:
     // The settings and band table stay the caller's (they outlive projects); the session
     // reads them at every operation, so changes made in the settings dialog apply at once.
+    // The folders: the shipped files, the user's copies (the template) and where dialogs start.
     ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
-                   std::filesystem::path programFolder);
+                   ProgramFolders folders);
 
     // ---- state ----------------------------------------------------------------------------
     Project& project() { return project_; }
     const Project& project() const { return project_; }
     const Settings& settings() const { return *settings_; }
     const BandTable& Bands() const { return *bands_; }
-    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const std::filesystem::path& ProgramFolder() const { return folders_.program; }
+    const ProgramFolders& Folders() const { return folders_; }
     std::string Text(int number) const { return text_ ? text_(number) : std::string(); }
 
     // The layout list, rich report and bill and statistics panel of the last finished run.
@@ -207,8 +210,12 @@ public:
     SavePlan PlanSave(bool saveAs, bool asXml) const;
     SaveOutcome Save(bool saveAs, bool asXml, const std::string& chosenPath = {});
 
-    // Where the open and save dialogs start.
+    // Where the open and save dialogs start: the project's folder, the folder remembered from
+    // the last start, or the projects folder (which may not exist yet).
     std::filesystem::path DialogFolder() const;
+    // Where a save dialog starts: DialogFolder, with the projects folder created at the first
+    // save so that the dialog can show it.
+    std::filesystem::path SaveDialogFolder() const;
 
 private:
     // What a project file keeps of the project, to tell whether it changed.
@@ -250,7 +257,7 @@ private:
     const Settings* settings_;
     const BandTable* bands_;
     TextLookup text_;
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
 
     Project project_;
     // The report line that names how a best-yield result was made; 0 for the other methods.

@@ -106,6 +106,7 @@ TImportExcel::TImportExcel(ImportExcelHost host, QWidget* parent)
             FileDialogRequest request;
             request.title = windowTitle();
             request.filter = QString::fromUtf8(kWorkbookOpenFilter);
+            if (host_.startFolder) request.folder = host_.startFolder();
             return ChooseFileWithDialog(request, this);
         };
     }

@@ -54,6 +54,8 @@ struct ImportExcelHost {
     std::function<void(InputTable)> tablesChanged;
     // Chooses the workbook file; empty when cancelled. A file dialog unless replaced.
     std::function<QString()> chooseWorkbook;
+    // Where that file dialog starts.
+    std::function<QString()> startFolder;
 };
 
 class TImportExcel : public QDialog {

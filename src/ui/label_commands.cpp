@@ -101,7 +101,7 @@ void SaveLabelJobPdf(QWidget* parent, const LabelJob& job, const LabelSources& s
 void TMainForm::CreateLabelDialogs() {
     const std::string language = languageName_.toStdString();
     const TextSource text = [this](int n) { return LanguageText(n); };
-    const std::filesystem::path labelFile = LabelSettingsPath(programFolder_);
+    const UserFile labelFile = folders_.File(LabelSettingsPath);
     labelPrintDialog_ = new TfrmLabelPrint(labelFile, text, this);
     const std::pair<QWidget*, int> forms[] = {
         {labelPrintDialog_, kFormLabelPrint},
@@ -132,7 +132,7 @@ void TMainForm::CreateLabelDialogs() {
         if (!labels) return;
         const std::filesystem::path own = session_.OwnFileName();
         const std::filesystem::path proposed =
-            own.empty() ? session_.DialogFolder() / "labels.pdf"
+            own.empty() ? session_.SaveDialogFolder() / "labels.pdf"
                         : own.parent_path() / (own.stem().string() + " labels.pdf");
         SaveLabelJobPdf(labelPrintDialog_, *labels, sources(), text,
                         QString::fromStdString(proposed.string()));

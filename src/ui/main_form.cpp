@@ -81,14 +81,16 @@ QString TMainForm::HomePageAddress() {
 }
 
 TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> store,
-                     QWidget* parent)
+                     QWidget* parent, std::optional<ProgramFolders> folders)
     : QMainWindow(parent),
-      programFolder_(ResolveProgramFolder(
-          std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()))),
+      folders_(folders ? std::move(*folders)
+                       : ResolveProgramFolders(std::filesystem::path(
+                             QCoreApplication::applicationDirPath().toStdString()))),
+      programFolder_(folders_.program),
       store_(std::move(store)),
       session_(
           settings_, bandTable_, [this](int n) { return LanguageText(n).toStdString(); },
-          programFolder_) {
+          folders_) {
     setObjectName("TMainForm");
     setMinimumSize(795, 590);
     // Numbers on the Qt side use the full stop whatever the user's locale says.
@@ -130,14 +132,17 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     aboutBox_ = new TAboutBox(this);
     trimora::LoadLanguage(aboutBox_, kFormAbout, programFolder_, language, language_);
     bandsDialog_ = new TBands(
-        BandTypesFile(programFolder_), [this](int n) { return LanguageText(n); }, this);
+        folders_.File(BandTypesFile), [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(bandsDialog_, kFormBands, programFolder_, language, language_);
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
     CreateSettingsDialogs();
     exportDxfDialog_ = new TExportDXF(
-        DxfSettingsFile(programFolder_), [this](int n) { return LanguageText(n); }, this);
+        folders_.File(DxfSettingsFile), [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(exportDxfDialog_, kFormExportDxf, programFolder_, language, language_);
+    exportDxfDialog_->firstFolder = [this] {
+        return QString::fromStdString(session_.SaveDialogFolder().string());
+    };
     exportDxfDialog_->source = [this] {
         DxfExportSource source;
         source.project = &session_.project();
@@ -154,6 +159,9 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     importHost.bands = &bandTable_;
     importHost.store = store_.get();
     importHost.text = [this](int n) { return LanguageText(n); };
+    importHost.startFolder = [this] {
+        return QString::fromStdString(session_.DialogFolder().string());
+    };
     importHost.tablesChanged = [this](InputTable) {
         pag1->RefreshTables();
         DiscardResult();
@@ -386,7 +394,7 @@ void TMainForm::CreatePages() {
 
 void TMainForm::LoadSettingsAndLanguage() {
     const LoadedSettings loaded =
-        LoadSettings(*store_, programFolder_, QLocale::system().name().toStdString());
+        LoadSettings(*store_, folders_, QLocale::system().name().toStdString());
     settings_ = loaded.settings;
     languageName_ = QString::fromStdString(loaded.language);
     session_.project().fileName = loaded.currentFileName;
@@ -396,10 +404,10 @@ void TMainForm::LoadSettingsAndLanguage() {
 }
 
 void TMainForm::ApplySettings() {
-    // The archive lists the folder it listed last; at first the program's Projects folder.
+    // The archive lists the folder it listed last; at first the projects folder.
     const std::string archiveFolder = store_->ReadString(kArchiveFolderValue).value_or("");
-    archivePage_->SetFolder(QString::fromStdString(
-        archiveFolder.empty() ? (programFolder_ / "Projects").string() : archiveFolder));
+    archivePage_->SetFolder(
+        QString::fromStdString(archiveFolder.empty() ? folders_.projects.string() : archiveFolder));
     pag4->SetFontSize(settings_.StatFontSize);
     pag1->SetLengthUnit(settings_.JedMere);
     pag1->SetBanding(settings_.Kantiranje);
@@ -480,7 +488,7 @@ void TMainForm::SetPreviewPageVisible(bool visible) {
 }
 
 void TMainForm::LoadBandTypes() {
-    BandLoadResult loaded = trimora::LoadBandTypes(BandTypesFile(programFolder_));
+    BandLoadResult loaded = trimora::LoadBandTypes(folders_.File(BandTypesFile).ReadPath());
     bandTable_ = std::move(loaded.table);
     ExpressBandTable(bandTable_, settings_.JedMere, settings_.JedMere);
     pag1->RefreshBandLists();

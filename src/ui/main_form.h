@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "config/band_table.h"
 #include "config/language.h"
@@ -50,8 +51,11 @@ class TMainForm : public QMainWindow {
 public:
     // projectFile: a project named on the command line, opened before the window is shown.
     // store: where the settings live; the user's INI file when none is given.
+    // folders: the program, user data and projects folders; from the environment when none
+    // are given.
     explicit TMainForm(const QString& projectFile = QString(),
-                       std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
+                       std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr,
+                       std::optional<ProgramFolders> folders = std::nullopt);
     ~TMainForm() override;
 
     ProjectSession& Session() { return session_; }
@@ -59,6 +63,7 @@ public:
     const Settings& settings() const { return settings_; }
     const QString& LanguageName() const { return languageName_; }
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const ProgramFolders& Folders() const { return folders_; }
     QString LanguageText(int number) const;
 
     // Command handlers, named after their menu items.
@@ -222,6 +227,8 @@ private:
     // What the diagram printing draws: the layout list built anew from the result.
     LayoutPrintSources PrintSources(int32_t currentLayout);
 
+    ProgramFolders folders_;
+    // The shipped files (languages, help): folders_.program.
     std::filesystem::path programFolder_;
     std::unique_ptr<KeyValueStore> store_;
     Settings settings_;

@@ -67,7 +67,7 @@ void TMainForm::PrinterSetup1Click() {
 void TMainForm::SaveAsPdf1Click() {
     if (!SaveAsPdf1->isEnabled()) return;
     std::filesystem::path proposed = session_.OwnFileName();
-    if (proposed.empty()) proposed = session_.DialogFolder() / "layouts";
+    if (proposed.empty()) proposed = session_.SaveDialogFolder() / "layouts";
     proposed.replace_extension(".pdf");
     SaveLayoutsPdf(this, *prnEx_, PrintSources(pag3->CurrentLayout()),
                    QString::fromStdString(proposed.string()));

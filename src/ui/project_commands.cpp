@@ -49,7 +49,8 @@ QString TMainForm::ChooseFile(bool save, bool asXml) {
     FileDialogRequest request;
     request.save = save;
     request.title = LanguageText(save ? kTextSaveDialogTitle : kTextOpenDialogTitle);
-    request.folder = QDir::cleanPath(QString::fromStdString(session_.DialogFolder().string()));
+    request.folder = QDir::cleanPath(QString::fromStdString(
+        (save ? session_.SaveDialogFolder() : session_.DialogFolder()).string()));
     if (save) {
         request.filter = asXml ? kXmlSaveFilter : kProjectSaveFilter;
         request.defaultSuffix = asXml ? "xml" : "trp";

@@ -19,8 +19,7 @@ namespace trimora {
 void TMainForm::CreateSettingsDialogs() {
     const std::string language = languageName_.toStdString();
     settingsDialog_ = new TFSettings(
-        settings_, session_.project(), programFolder_, [this](int n) { return LanguageText(n); },
-        this);
+        settings_, session_.project(), folders_, [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(settingsDialog_, kFormSettings, programFolder_, language, language_);
     settingsDialog_->currentLanguage = [this] { return languageName_; };
     settingsDialog_->onUnitChanged = [this](const UnitChangeOutcome& outcome) {
@@ -30,7 +29,7 @@ void TMainForm::CreateSettingsDialogs() {
         pag1->RefreshTables();
         // The band file was rewritten in the new unit; any problem with it was reported
         // when it was read at start.
-        bandTable_ = trimora::LoadBandTypes(BandTypesFile(programFolder_)).table;
+        bandTable_ = trimora::LoadBandTypes(folders_.File(BandTypesFile).ReadPath()).table;
         ExpressBandTable(bandTable_, settings_.JedMere, settings_.JedMere);
         pag1->RefreshBandLists();
         bandsDialog_->SetLengthUnit(settings_.JedMere);

@@ -93,12 +93,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-TFSettings::TFSettings(Settings& settings, Project& project, std::filesystem::path programFolder,
+TFSettings::TFSettings(Settings& settings, Project& project, ProgramFolders folders,
                        TextSource text, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       project_(project),
-      programFolder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       text_(std::move(text)) {
     setObjectName("TFSettings");
     setWindowTitle("Opcije");
@@ -522,8 +522,10 @@ void TFSettings::FormActivate() {
     opened_.language = current;
     opened_.sheets = project_.sheets;
     opened_.parts = project_.parts;
-    opened_.bandFile = ReadWholeFile(BandTypesFile(programFolder_));
-    for (const std::string& name : LanguageNames(programFolder_))
+    const UserFile bandFile = folders_.File(BandTypesFile);
+    opened_.bandFileShipped = bandFile.ReadPath() != bandFile.User();
+    opened_.bandFile = ReadWholeFile(bandFile.ReadPath());
+    for (const std::string& name : LanguageNames(folders_.program))
         ComboBox1->addItem(QString::fromStdString(name));
     ComboBox1->setCurrentIndex(ComboBox1->findText(current));
 
@@ -652,7 +654,7 @@ void TFSettings::WarnCellsKept(int tableText, int count) {
 void TFSettings::RadioGroup2Click(int unit) {
     if (filling_) return;
     const UnitChangeOutcome outcome =
-        ChangeLengthUnit(settings_, project_, BandTypesFile(programFolder_), unit);
+        ChangeLengthUnit(settings_, project_, folders_.File(BandTypesFile), unit);
     if (!outcome.changed) return;
     filling_ = true;
     QLineEdit* fields[5] = {testera, minviska, minviska2, defwidth, defheight};
@@ -693,7 +695,7 @@ void TFSettings::SoundPathExit() {
     if (QFileInfo(path).isFile()) return;
     checking_ = true;
     Show(MessageKind::Warning, kTextSoundFileMissing);
-    SoundPath->setText(QString::fromStdString((programFolder_ / "sound.wav").string()));
+    SoundPath->setText(QString::fromStdString((folders_.program / "sound.wav").string()));
     checking_ = false;
 }
 
@@ -750,9 +752,15 @@ void TFSettings::reject() {
         // through another unit could round a length.
         project_.sheets = opened_.sheets;
         project_.parts = opened_.parts;
-        if (opened_.bandFile && WriteFileAtomically(BandTypesFile(programFolder_),
-                                                    *opened_.bandFile) != FileWriteStatus::Written)
-            Show(MessageKind::Error, kTextBandFileNotWritten);
+        // A user's copy that the unit change made goes again, so the shipped table counts.
+        const UserFile bandFile = folders_.File(BandTypesFile);
+        std::error_code error;
+        const bool restored = !opened_.bandFile || bandFile.User().empty() ||
+                              (opened_.bandFileShipped
+                                   ? std::filesystem::remove(bandFile.User(), error) || !error
+                                   : WriteFileAtomically(bandFile.WritePath(), *opened_.bandFile) ==
+                                         FileWriteStatus::Written);
+        if (!restored) Show(MessageKind::Error, kTextBandFileNotWritten);
     }
     settings_ = opened_.settings;
     checking_ = false;

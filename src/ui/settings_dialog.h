@@ -34,8 +34,8 @@ class TFSettings : public QDialog {
 public:
     // The dialog edits `settings` and converts the tables of `project` and the band file on a
     // unit change; both belong to the main window and outlive the dialog.
-    TFSettings(Settings& settings, Project& project, std::filesystem::path programFolder,
-               TextSource text, QWidget* parent = nullptr);
+    TFSettings(Settings& settings, Project& project, ProgramFolders folders, TextSource text,
+               QWidget* parent = nullptr);
     ~TFSettings() override;
 
     // ---- what the main window does when a setting reaches beyond the dialog ----
@@ -90,7 +90,7 @@ private:
 
     Settings& settings_;
     Project& project_;
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
     TextSource text_;
     bool filling_ = false;
     bool checking_ = false;
@@ -154,6 +154,7 @@ private:
         TextGrid sheets{kSheetColumns};
         TextGrid parts{kPartColumns};
         std::optional<std::string> bandFile;  // its bytes; unset when it could not be read
+        bool bandFileShipped = false;         // read from the shipped file: no user's copy yet
     };
     Opened opened_;
 };

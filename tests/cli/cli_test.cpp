@@ -39,13 +39,13 @@ CliRun RunCommand(const std::string& command) {
     return run;
 }
 
-// The user's settings file is looked for in a folder no test writes to, unless a test's
-// environment names another one.
+// The user's settings file and data folder are looked for in a folder no test writes to,
+// unless a test's environment names another one.
 CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
     const std::string noConfig =
         (fs::temp_directory_path() / "trimora_cli_test_no_config").string();
-    return RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " " + environment + " " + TRIMORA_CLI +
-                      " " + arguments + " 2>&1");
+    return RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " XDG_DATA_HOME=" + noConfig + " " +
+                      environment + " " + TRIMORA_CLI + " " + arguments + " 2>&1");
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -863,6 +863,48 @@ TEST_F(CliTest, LabelStyleThatDoesNotFitIsRefusedAndADamagedFileIsLeftAlone) {
     EXPECT_NE(damaged.output.find("damaged"), std::string::npos) << damaged.output;
     EXPECT_EQ(PdfPages(pdf), 2);
     EXPECT_EQ(ReadFile(labels), "<trmx_label>");
+}
+
+TEST_F(CliTest, ReadsTheUsersCopiesOfTheLabelAndDxfSettings) {
+    // The desktop program keeps the files a user changed in the user's data folder; a label
+    // style and a DXF version renamed there are known by their new names.
+    const fs::path shipped = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Config";
+    const fs::path userConfig = dir_ / "data" / "Trimora" / "Config";
+    fs::create_directories(userConfig);
+    std::string labels = ReadFile(shipped / "trmxlabels.xml");
+    labels.replace(labels.find("A4 2x7 - 99.1 x 38.1 mm"), 23, "Workshop");
+    std::ofstream(userConfig / "trmxlabels.xml", std::ios::binary) << labels;
+    std::string dxf = ReadFile(shipped / "trmxdxf.xml");
+    dxf.replace(dxf.find("AutoCAD R14"), 11, "Workshop DXF");
+    std::ofstream(userConfig / "trmxdxf.xml", std::ios::binary) << dxf;
+
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + Write(Kitchen(), "kitchen.trp").string() + " --unit 0 --out " +
+                     saved.string())
+                  .exitCode,
+              0);
+    const std::string user = "XDG_DATA_HOME=" + (dir_ / "data").string();
+    const struct {
+        std::string arguments, environment;
+        int exitCode;
+    } cases[] = {
+        {"labels " + saved.string() + " --pdf " + (dir_ / "a.pdf").string() + " --style Workshop",
+         user, 0},
+        {"labels " + saved.string() + " --pdf " + (dir_ / "b.pdf").string() + " --style Workshop",
+         "", 2},
+        {"dxf " + saved.string() + " " + (dir_ / "a.dxf").string() +
+             " --dxf-version \"Workshop DXF\"",
+         user, 0},
+        {"dxf " + saved.string() + " " + (dir_ / "b.dxf").string() +
+             " --dxf-version \"Workshop DXF\"",
+         "", 2},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.arguments, c.environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "a.pdf"));
+    EXPECT_TRUE(fs::exists(dir_ / "a.dxf"));
 }
 
 // ---- settings --------------------------------------------------------------------------

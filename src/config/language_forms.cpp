@@ -122,6 +122,8 @@ constexpr FormElement kForm1[] = {
     {291, "Deleterow2", P::Caption, 0, "Delete row", ""},
     {317, "toDXF", P::Caption, 0, "DXF file", ""},
     {384, "Printlabels1", P::Caption, 0, "Print labels", ""},
+    {241, "chkShowCuts", P::Caption, 0, "Show the cuts", ""},
+    {592, "Label16", P::Caption, 0, "Total:", ""},
 };
 constexpr FormElement kForm2[] = {
     {67, "Button2", P::Caption, 0, "", ""},
@@ -195,9 +197,11 @@ constexpr FormElement kForm2[] = {
     {311, "areastyle_combo", P::ItemText, 5, "Yard (yd ²)", ""},
     {312, "chk_print_duplicate", P::Caption, 0, "Preview and print duplicated layouts", ""},
     {313, "chk_manual_duplicate", P::Caption, 0, "Preview and print duplicated layouts", ""},
+    {593, "Label46", P::Caption, 0, "CENE U ODNOSU NA:", ""},
 };
 constexpr FormElement kForm3[] = {
     {94, "", P::WindowTitle, 0, "About", ""},
+    {247, "OKButton", P::Caption, 0, "OK", ""},
 };
 constexpr FormElement kForm5[] = {
     {102, "Label4", P::Caption, 0, "Width", ""},
@@ -259,6 +263,7 @@ constexpr FormElement kForm8[] = {
     {265, "chk_print_cover", P::Caption, 0, "Cover", ""},
     {315, "GroupBox1", P::Caption, 0, "Print", ""},
     {316, "chk_print_report", P::Caption, 0, "Report", ""},
+    {69, "", P::WindowTitle, 0, "Br.Tabli na strani", ""},
 };
 constexpr FormElement kForm9[] = {
     {190, "StringGrid1", P::HeaderCell, 0, "", ""},
@@ -269,9 +274,12 @@ constexpr FormElement kForm9[] = {
     {291, "Deleterow1", P::Caption, 0, "Delete row", ""},
     {292, "Newbandtype1", P::Caption, 0, "New band type", ""},
     {304, "", P::WindowTitle, 0, "Bands", ""},
+    {247, "btnBandSave", P::Caption, 0, "OK", ""},
 };
 constexpr FormElement kForm10[] = {
     {332, "grpLabelSize", P::Caption, 0, "Label size", ""},
+    {364, "Button1", P::Caption, 0, "O.K.", ""},
+    {365, "Button2", P::Caption, 0, "Cancel", ""},
     {333, "lblSizeWidth", P::Caption, 0, "Width:", ""},
     {334, "lblSizeLength", P::Caption, 0, "Length:", ""},
     {335, "grpMargins", P::Caption, 0, "Margins", ""},

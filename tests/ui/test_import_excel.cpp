@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -348,6 +349,17 @@ private slots:
         messages.Answer(MessageAnswer::Yes);
         f.dialog->ImportBtn2Click();
         QCOMPARE(f.project.PartRowCount, 14);
+    }
+
+    void namesAreTypedWithinTheImportLimit() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), test::EnglishStore());
+        for (const char* name : {"Edit5", "Edit1"}) {
+            auto* edit = form.findChild<QLineEdit*>(name);
+            QCOMPARE(edit->maxLength(), kMaxNameChars);
+            // Where names are typed, the limit is told.
+            QVERIFY2(edit->toolTip().contains(QString::number(kMaxNameChars)), name);
+        }
     }
 
     void damagedWorkbookIsNotLinked() {

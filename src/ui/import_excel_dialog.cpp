@@ -275,8 +275,12 @@ void TImportExcel::Reopen(Half& half) {
     // A half without a remembered workbook has nothing to re-read and nothing to report.
     if (!half.link.HasWorkbook()) return;
     ImportReopen reopen = ReopenImportLink(half.link, host_.settings->XlConvComma);
-    // Remembered ranges were stored without their header row; one still there is mapped.
-    if (reopen.error == 0) MapHeaderRow(HeaderWords(half.table), reopen.preview);
+    // Remembered ranges were stored without their header row; one still there is mapped,
+    // and the ranges are remembered without it from now on.
+    if (reopen.error == 0 && MapHeaderRow(HeaderWords(half.table), reopen.preview)) {
+        for (int c = 1; c <= kImportColumns; ++c)
+            half.link.ranges[static_cast<std::size_t>(c - 1)] = reopen.preview.grid.Cell(c, 0);
+    }
     if (reopen.error == kTextWorkbookNotFound || reopen.workbook.sheets.empty()) {
         Show(MessageKind::Error, reopen.error, reopen.detail);
         return;

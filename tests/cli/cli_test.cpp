@@ -230,10 +230,7 @@ TEST_F(CliTest, ImportTakesEachTableFromItsWorksheetByItsHeaders) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Project back;
     ProjectTexts texts;
-    ProjectDocumentSettings settings;
-    settings.unit = 0;
-    ASSERT_EQ(LoadProject(back, texts, settings, {project.string(), false}).status,
-              LoadStatus::Loaded);
+    ASSERT_EQ(ReadBack(project, back, texts), LoadStatus::Loaded);
     EXPECT_EQ(back.SheetRowCount, 1);
     EXPECT_EQ(back.sheets.Cell(4, 1), "Iverica bela");
     EXPECT_EQ(back.PartRowCount, 2);

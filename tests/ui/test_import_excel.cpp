@@ -266,6 +266,27 @@ private slots:
         QVERIFY(!f.Button("ImportBtn2")->isEnabled());
     }
 
+    void rememberedRangesWithTheirHeaderRowAreMapped() {
+        test::ScriptedMessageService messages;
+        Fixtures f;
+        f.settings.XlAutoPref = 0;
+        f.store.Put("wbelem", Fixture("cutlist.ods").toStdString());
+        f.store.Put("wselem", std::string("Parts"));
+        // Name and Length, from the header row on.
+        f.store.Put("elemcol1", std::string("D1:D3"));
+        f.store.Put("elemcol2", std::string("A1:A3"));
+        f.dialog->FormShow();
+        QVERIFY(messages.Shown().isEmpty());
+        auto* preview = f.dialog->findChild<QTableWidget*>("StringGrid2");
+        QCOMPARE(preview->rowCount(), 2);
+        QCOMPARE(preview->horizontalHeaderItem(1)->text(), QString("A2:A3"));
+        QCOMPARE(preview->horizontalHeaderItem(4)->text(), QString("D2:D3"));
+        QCOMPARE(preview->item(0, 1)->text(), QString("450"));
+        f.dialog->done(QDialog::Accepted);
+        QCOMPARE(f.store.ReadString("elemcol1").value_or(""), std::string("A2:A3"));
+        QCOMPARE(f.store.ReadString("elemcol2").value_or(""), std::string(""));
+    }
+
     void menuCommandFillsTheMainWindowsPartTable() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;

@@ -36,6 +36,8 @@ enum class ExitCode : int {
 struct OptionSpec {
     std::string_view name;  // with its dashes: "--out"
     bool takesValue = true;
+    // What the value may be, as the one line about a wrong value says it: "1, 2 or 4".
+    std::string_view takes = {};
 };
 
 struct Arguments {
@@ -48,14 +50,19 @@ struct Arguments {
 };
 
 // Parses the arguments after the subcommand's name. Unknown options and options without
-// their value are refused.
+// their value are refused with one line in `error` that names the option.
 std::optional<Arguments> ParseArguments(std::span<const std::string> args,
-                                        std::span<const OptionSpec> options);
+                                        std::span<const OptionSpec> options, std::string& error);
 
 // Options every subcommand that reads a project takes: they override the program settings.
 inline constexpr OptionSpec kSettingsOptions[] = {
-    {"--unit"},     {"--area-style"},      {"--kerf"}, {"--level"}, {"--language"},
-    {"--settings"}, {"--defaults", false},
+    {"--unit", true, "a length unit 0..5 (0 mm, 1 cm, 2 m, 3 in, 4 fractional in, 5 ft-in)"},
+    {"--area-style", true, "an area style 0..5 (0 mm2, 1 cm2, 2 m2, 3 in2, 4 ft2, 5 yd2)"},
+    {"--kerf", true, "a length in the unit, such as 4 or 3.2"},
+    {"--level", true, "0, 1 or 2"},
+    {"--language", true, "the name of a language file, such as English"},
+    {"--settings", true, "the name of a settings file"},
+    {"--defaults", false},
 };
 inline constexpr char kSettingsUsage[] =
     "  --unit N           length unit 0..5 (mm, cm, m, in, fractional in, ft-in);\n"
@@ -111,8 +118,16 @@ private:
 // file with its own text) and returns false.
 bool WriteOutputFile(const Context& context, const std::string& path, const std::string& content);
 
-// A whole number between low and high, written with at most three digits.
+// A whole number between low and high, written with at most four digits.
 std::optional<int> ParseSmallInt(const std::string& text, int low, int high);
+
+// A command line that cannot be run: one line on the standard error stream that says what is
+// wrong; the program then points at the command's help. Returns ExitCode::Usage.
+ExitCode UsageError(const std::string& line);
+// The line for an option whose value cannot be used: "--per-page takes 1, 2 or 4, not "3"".
+ExitCode WrongValue(std::string_view option, const std::string& value);
+// What an option of any subcommand takes, as WrongValue says it ("1, 2 or 4").
+std::string_view OptionTakes(std::string_view option);
 
 // The --time of a best-yield run: a plain decimal number of seconds (digits with at most one
 // full stop), greater than 0 and at most a day.
@@ -120,6 +135,8 @@ std::optional<double> ParseBestSeconds(const std::string& text);
 
 struct Command {
     std::string_view name;
+    // The arguments that are no options, as the synopsis names them: "PROJECT FILE".
+    std::string_view operands;
     std::string_view usage;  // the synopsis and the subcommand's own options
     std::span<const OptionSpec> options;
     // The subcommand's own options; the settings options are parsed for every subcommand.

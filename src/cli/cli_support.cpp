@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "cli/cli.h"
 #include "config/ini_file.h"
@@ -18,8 +20,48 @@ const std::string* Arguments::Value(std::string_view name) const {
     return found == options.end() ? nullptr : &found->second;
 }
 
+namespace {
+
+// How many single-character edits turn a into b (for a misspelt option).
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The option of the list that the text most likely meant, if one is close.
+const OptionSpec* Nearest(std::string_view text, std::span<const OptionSpec> options) {
+    const OptionSpec* nearest = nullptr;
+    size_t best = 3;  // at most two edits away
+    for (const OptionSpec& o : options) {
+        const size_t d = EditDistance(text, o.name);
+        if (d < best) {
+            best = d;
+            nearest = &o;
+        }
+    }
+    return nearest;
+}
+
+std::string TakesLine(std::string_view option) {
+    const std::string_view takes = OptionTakes(option);
+    return std::string(option) + " takes " + std::string(takes.empty() ? "a value" : takes);
+}
+
+}  // namespace
+
 std::optional<Arguments> ParseArguments(std::span<const std::string> args,
-                                        std::span<const OptionSpec> options) {
+                                        std::span<const OptionSpec> options, std::string& error) {
     Arguments parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -30,19 +72,32 @@ std::optional<Arguments> ParseArguments(std::span<const std::string> args,
         const OptionSpec* known = nullptr;
         for (const OptionSpec& o : options)
             if (o.name == a) known = &o;
-        if (known == nullptr) return std::nullopt;
+        if (known == nullptr) {
+            error = "unknown option " + a;
+            if (const OptionSpec* meant = Nearest(a, options))
+                error += "; did you mean " + std::string(meant->name) + "?";
+            return std::nullopt;
+        }
         if (!known->takesValue) {
             parsed.options[a] = std::string();
             continue;
         }
-        if (i + 1 >= args.size()) return std::nullopt;
+        // An option right after one that takes a value means the value was left out.
+        const auto isOption = [&](const std::string& next) {
+            return std::any_of(options.begin(), options.end(),
+                               [&](const OptionSpec& o) { return o.name == next; });
+        };
+        if (i + 1 >= args.size() || isOption(args[i + 1])) {
+            error = TakesLine(a);
+            return std::nullopt;
+        }
         parsed.options[a] = args[++i];
     }
     return parsed;
 }
 
 std::optional<int> ParseSmallInt(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
+    if (text.empty() || text.size() > 4) return std::nullopt;
     int v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -50,6 +105,24 @@ std::optional<int> ParseSmallInt(const std::string& text, int low, int high) {
     }
     if (v < low || v > high) return std::nullopt;
     return v;
+}
+
+ExitCode UsageError(const std::string& line) {
+    std::fprintf(stderr, "trimora-cli: %s\n", line.c_str());
+    return ExitCode::Usage;
+}
+
+ExitCode WrongValue(std::string_view option, const std::string& value) {
+    return UsageError(TakesLine(option) + ", not \"" + value + "\"");
+}
+
+std::string_view OptionTakes(std::string_view option) {
+    for (const OptionSpec& o : kSettingsOptions)
+        if (o.name == option) return o.takes;
+    for (const Command& command : Commands())
+        for (const OptionSpec& o : command.options)
+            if (o.name == option && !o.takes.empty()) return o.takes;
+    return {};
 }
 
 std::optional<double> ParseBestSeconds(const std::string& text) {
@@ -88,13 +161,20 @@ fs::path ExecutableFolder(const char* argv0) {
 std::optional<Context> Context::Create(const Arguments& arguments, const char* argv0) {
     Context context;
     std::optional<int> unit, areaStyle, level;
-    if (const std::string* v = arguments.Value("--unit"); v && !(unit = ParseSmallInt(*v, 0, 5)))
-        return std::nullopt;
-    if (const std::string* v = arguments.Value("--area-style");
-        v && !(areaStyle = ParseSmallInt(*v, 0, 5)))
-        return std::nullopt;
-    if (const std::string* v = arguments.Value("--level"); v && !(level = ParseSmallInt(*v, 0, 2)))
-        return std::nullopt;
+    const struct {
+        const char* option;
+        int high;
+        std::optional<int>& value;
+    } numbers[] = {{"--unit", 5, unit}, {"--area-style", 5, areaStyle}, {"--level", 2, level}};
+    for (const auto& n : numbers) {
+        const std::string* v = arguments.Value(n.option);
+        if (v == nullptr) continue;
+        n.value = ParseSmallInt(*v, 0, n.high);
+        if (!n.value) {
+            WrongValue(n.option, *v);
+            return std::nullopt;
+        }
+    }
 
     // The desktop program's settings file, another one, or none; only ever read here.
     const std::string* named = arguments.Value("--settings");
@@ -126,7 +206,7 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
     if (const std::string* kerfText = arguments.Value("--kerf")) {
         const Tenths kerf = ParseLength(settings.JedMere, *kerfText);
         if (kerf < 0 || kerf > 65535) {
-            context.Fail("--kerf " + *kerfText + " is not a length");
+            WrongValue("--kerf", *kerfText);
             return std::nullopt;
         }
         settings.Testera = static_cast<uint16_t>(kerf);

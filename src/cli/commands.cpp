@@ -5,28 +5,34 @@ namespace trimora::cli {
 
 namespace {
 
+constexpr char kTakesFile[] = "a file name";
+constexpr char kTakesPerPage[] = "1, 2 or 4";
+constexpr char kTakesDpi[] = "a whole number 72..1200";
+constexpr char kTakesDxfVersion[] = "a DXF version of the DXF settings, such as \"AutoCAD R14\"";
+
 constexpr OptionSpec kOptimiseOptions[] = {
-    {"--out"},
-    {"--report"},
-    {"--bill"},
+    {"--out", true, "a file name ending in .trp or .xml"},
+    {"--report", true, kTakesFile},
+    {"--bill", true, kTakesFile},
     {"--manual", false},
-    {"--alpha"},
-    {"--target"},
+    {"--alpha", true, "a decimal number of 0 or more, such as 0.01"},
+    {"--target", true, "a whole percent 0..100, such as 92"},
     {"--best", false},
-    {"--time"},
-    {"--pdf"},
-    {"--per-page"},
-    {"--dpi"},
+    {"--time", true, "a number of seconds above 0 and up to 86400, such as 30 or 0.5"},
+    {"--pdf", true, kTakesFile},
+    {"--per-page", true, kTakesPerPage},
+    {"--dpi", true, kTakesDpi},
     {"--cover", false},
     {"--with-report", false},
     {"--cuts", false},
-    {"--dxf"},
-    {"--dxf-version"},
+    {"--dxf", true, kTakesFile},
+    {"--dxf-version", true, kTakesDxfVersion},
 };
 
 constexpr OptionSpec kPrintOptions[] = {
-    {"--pdf"},          {"--per-page"},           {"--dpi"},
-    {"--cover", false}, {"--with-report", false}, {"--cuts", false},
+    {"--pdf", true, kTakesFile}, {"--per-page", true, kTakesPerPage},
+    {"--dpi", true, kTakesDpi},  {"--cover", false},
+    {"--with-report", false},    {"--cuts", false},
 };
 
 #define TRIMORA_PDF_USAGE                                                                \
@@ -75,7 +81,9 @@ constexpr char kPrintUsage[] =
 #undef TRIMORA_PDF_USAGE
 
 constexpr OptionSpec kLabelsOptions[] = {
-    {"--pdf"}, {"--style"}, {"--parts", false}, {"--sheets", false}, {"--offcuts", false},
+    {"--pdf", true, kTakesFile}, {"--style", true, "the name of a label style"},
+    {"--parts", false},          {"--sheets", false},
+    {"--offcuts", false},
 };
 
 constexpr char kLabelsUsage[] =
@@ -92,7 +100,7 @@ constexpr char kLabelsUsage[] =
     "  --sheets           a label for every used sheet (needs a project with layouts)\n"
     "  --offcuts          a label for every good offcut (needs a project with layouts)\n";
 
-constexpr OptionSpec kDxfOptions[] = {{"--dxf-version"}};
+constexpr OptionSpec kDxfOptions[] = {{"--dxf-version", true, kTakesDxfVersion}};
 
 constexpr char kDxfUsage[] =
     "trimora-cli dxf PROJECT FILE [options]\n"
@@ -103,7 +111,7 @@ constexpr char kDxfUsage[] =
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";
 
-constexpr OptionSpec kCutsOptions[] = {{"--csv"}};
+constexpr OptionSpec kCutsOptions[] = {{"--csv", true, kTakesFile}};
 
 constexpr char kCutsUsage[] =
     "trimora-cli cuts PROJECT [options]\n"
@@ -116,7 +124,7 @@ constexpr char kCutsUsage[] =
     "  --csv FILE         write the list as CSV instead of text on the standard output\n";
 
 constexpr OptionSpec kArchiveOptions[] = {
-    {"--filter"},
+    {"--filter", true, "a part of the file names, with * and ? as wildcards"},
 };
 
 constexpr char kArchiveUsage[] =
@@ -129,13 +137,15 @@ constexpr char kArchiveUsage[] =
     "options:\n"
     "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";
 
+constexpr char kTakesRanges[] = "up to four cell ranges, such as A2:A40,B2:B40,C2:C40,D2:D40";
+
 constexpr OptionSpec kImportOptions[] = {
-    {"--sheets"},
-    {"--parts"},
-    {"--worksheet"},
-    {"--sheets-worksheet"},
-    {"--parts-worksheet"},
-    {"--out"},
+    {"--sheets", true, kTakesRanges},
+    {"--parts", true, kTakesRanges},
+    {"--worksheet", true, "the name of a worksheet"},
+    {"--sheets-worksheet", true, "the name of a worksheet"},
+    {"--parts-worksheet", true, "the name of a worksheet"},
+    {"--out", true, "a file name ending in .trp or .xml"},
 };
 
 constexpr char kImportUsage[] =
@@ -158,13 +168,13 @@ constexpr char kImportUsage[] =
     "  --out FILE         the project to write\n";
 
 constexpr Command kCommands[] = {
-    {"optimise", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
-    {"print", kPrintUsage, kPrintOptions, &RunPrint},
-    {"labels", kLabelsUsage, kLabelsOptions, &RunLabels},
-    {"dxf", kDxfUsage, kDxfOptions, &RunDxf},
-    {"cuts", kCutsUsage, kCutsOptions, &RunCuts},
-    {"archive", kArchiveUsage, kArchiveOptions, &RunArchive},
-    {"import", kImportUsage, kImportOptions, &RunImport},
+    {"optimise", "PROJECT", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
+    {"print", "PROJECT", kPrintUsage, kPrintOptions, &RunPrint},
+    {"labels", "PROJECT", kLabelsUsage, kLabelsOptions, &RunLabels},
+    {"dxf", "PROJECT FILE", kDxfUsage, kDxfOptions, &RunDxf},
+    {"cuts", "PROJECT", kCutsUsage, kCutsOptions, &RunCuts},
+    {"archive", "FOLDER", kArchiveUsage, kArchiveOptions, &RunArchive},
+    {"import", "WORKBOOK", kImportUsage, kImportOptions, &RunImport},
 };
 
 }  // namespace

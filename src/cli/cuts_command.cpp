@@ -18,7 +18,7 @@ constexpr int kTextNoLayouts = 158;  // the project holds no cutting layouts
 ExitCode RunCuts(const Context& context, const Arguments& arguments) {
     if (arguments.positional.size() != 1) return ExitCode::Usage;
     const std::string* csv = arguments.Value("--csv");
-    if (csv != nullptr && csv->empty()) return ExitCode::Usage;
+    if (csv != nullptr && csv->empty()) return WrongValue("--csv", *csv);
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;

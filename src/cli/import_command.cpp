@@ -11,9 +11,10 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     const std::string* out = arguments.Value("--out");
     const std::string* sheets = arguments.Value("--sheets");
     const std::string* parts = arguments.Value("--parts");
-    if (arguments.positional.size() != 1 || out == nullptr ||
-        (sheets == nullptr && parts == nullptr))
-        return ExitCode::Usage;
+    if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (out == nullptr) return UsageError("import needs --out PROJECT, the project to write");
+    if (sheets == nullptr && parts == nullptr)
+        return UsageError("import needs --sheets RANGES or --parts RANGES, or both");
     auto value = [&](const char* option) {
         const std::string* given = arguments.Value(option);
         return given ? *given : std::string();

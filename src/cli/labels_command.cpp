@@ -40,7 +40,9 @@ ExitCode WriteLabels(const Context& context, const std::string& path, const Labe
 
 ExitCode RunLabels(const Context& context, const Arguments& arguments) {
     const std::string* pdf = arguments.Value("--pdf");
-    if (pdf == nullptr || pdf->empty() || arguments.positional.size() != 1) return ExitCode::Usage;
+    if (pdf == nullptr) return UsageError("labels needs --pdf FILE");
+    if (pdf->empty()) return WrongValue("--pdf", *pdf);
+    if (arguments.positional.size() != 1) return ExitCode::Usage;
 
     LabelSettingsFile file;
     if (file.Open(LabelSettingsPath(context.ProgramFolder())) != 0) {
@@ -57,8 +59,7 @@ ExitCode RunLabels(const Context& context, const Arguments& arguments) {
                        arguments.Has("--offcuts")};
     const LabelJobOutcome wanted = LabelJobFor(file, request);
     if (!wanted.styleFound) {
-        context.Fail("no label style is named \"" + *request.styleName + "\"");
-        return ExitCode::Usage;
+        return UsageError("no label style is named \"" + *request.styleName + "\"");
     }
 
     ProjectSession session = context.NewSession();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -33,8 +34,24 @@ void PrintUsage(FILE* stream) {
     std::fputs(kExitCodes, stream);
 }
 
-// --help anywhere on the line shows the usage and which settings file a run would read, as
-// --settings and --defaults on the same line choose it.
+const Command* FindCommand(std::string_view name) {
+    for (const Command& c : Commands())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// One command's part of the usage, with a pointer to what every command shares.
+void PrintCommandUsage(const Command& command, FILE* stream) {
+    std::fwrite(command.usage.data(), 1, command.usage.size(), stream);
+    std::fputs(
+        "\nThe settings options (--unit, --area-style, --kerf, --level, --language, --settings,\n"
+        "--defaults) and the exit codes: trimora-cli --help\n",
+        stream);
+}
+
+// --help anywhere on the line shows the usage (only the command's part after a command name)
+// and which settings file a run would read, as --settings and --defaults on the same line
+// choose it.
 std::optional<int> Help(const std::vector<std::string>& args) {
     bool help = false;
     bool defaults = false;
@@ -45,7 +62,10 @@ std::optional<int> Help(const std::vector<std::string>& args) {
         if (args[i] == "--settings" && i + 1 < args.size()) named = args[++i];
     }
     if (!help) return std::nullopt;
-    PrintUsage(stdout);
+    if (const Command* command = args.empty() ? nullptr : FindCommand(args[0]))
+        PrintCommandUsage(*command, stdout);
+    else
+        PrintUsage(stdout);
     const SettingsSource source = OpenSettingsSource(named, defaults, [](const char* name) {
         return static_cast<const char*>(std::getenv(name));
     });
@@ -53,9 +73,36 @@ std::optional<int> Help(const std::vector<std::string>& args) {
     return static_cast<int>(ExitCode::Ok);
 }
 
-int Exit(ExitCode code) {
-    if (code == ExitCode::Usage) PrintUsage(stderr);
+// After the line that said what is wrong: where to read more.
+int Exit(ExitCode code, const Command* command) {
+    if (code == ExitCode::Usage) {
+        const std::string help = command == nullptr
+                                     ? "trimora-cli --help"
+                                     : "trimora-cli " + std::string(command->name) + " --help";
+        std::fprintf(stderr, "see \"%s\" for the usage\n", help.c_str());
+    }
     return static_cast<int>(code);
+}
+
+size_t WordCount(std::string_view text) {
+    size_t words = 0;
+    bool inWord = false;
+    for (char c : text) {
+        if (c != ' ' && !inWord) ++words;
+        inWord = c != ' ';
+    }
+    return words;
+}
+
+// The arguments that are no options: exactly as many as the synopsis names.
+std::optional<ExitCode> CheckOperands(const Command& command, const Arguments& arguments) {
+    const size_t wanted = WordCount(command.operands);
+    const auto& given = arguments.positional;
+    if (given.size() == wanted) return std::nullopt;
+    const std::string name(command.name);
+    const std::string operands(command.operands);
+    if (given.size() < wanted) return UsageError(name + " needs " + operands);
+    return UsageError(name + " takes " + operands + "; \"" + given[wanted] + "\" is one too many");
 }
 
 }  // namespace
@@ -65,19 +112,30 @@ int main(int argc, char* argv[]) {
     trimora::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const std::optional<int> help = Help(args)) return *help;
-    if (args.empty()) return Exit(ExitCode::Usage);
-    const Command* command = nullptr;
-    for (const Command& c : Commands())
-        if (c.name == args[0]) command = &c;
-    if (command == nullptr) return Exit(ExitCode::Usage);
+    if (args.empty()) {
+        PrintUsage(stderr);
+        return static_cast<int>(ExitCode::Usage);
+    }
+    const Command* command = FindCommand(args[0]);
+    if (command == nullptr) {
+        std::string names;
+        for (const Command& c : Commands())
+            names += (names.empty() ? "" : ", ") + std::string(c.name);
+        UsageError("unknown command \"" + args[0] + "\"; the commands are " + names);
+        return Exit(ExitCode::Usage, nullptr);
+    }
 
     std::vector<OptionSpec> options(std::begin(kSettingsOptions), std::end(kSettingsOptions));
     options.insert(options.end(), command->options.begin(), command->options.end());
-    const std::optional<Arguments> arguments = ParseArguments(std::span(args).subspan(1), options);
-    if (!arguments) return Exit(ExitCode::Usage);
+    std::string error;
+    const std::optional<Arguments> arguments =
+        ParseArguments(std::span(args).subspan(1), options, error);
+    if (!arguments) return Exit(UsageError(error), command);
+    if (const std::optional<ExitCode> wrong = CheckOperands(*command, *arguments))
+        return Exit(*wrong, command);
 
-    // A settings option with a wrong value: the usage follows what Create said about it.
+    // A settings option with a wrong value: Create said which.
     const std::optional<Context> context = Context::Create(*arguments, argv[0]);
-    if (!context) return Exit(ExitCode::Usage);
-    return Exit(command->run(*context, *arguments));
+    if (!context) return Exit(ExitCode::Usage, command);
+    return Exit(command->run(*context, *arguments), command);
 }

@@ -12,20 +12,22 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     manual.steer = !arguments.Has("--alpha");
     if (const std::string* v = arguments.Value("--alpha")) {
         const std::optional<float> alpha = ParseManualAlpha(*v);
-        if (!alpha || !(*alpha >= 0)) return ExitCode::Usage;
+        if (!alpha || !(*alpha >= 0)) return WrongValue("--alpha", *v);
         manual.alpha = *alpha;
     }
     if (const std::string* v = arguments.Value("--target")) {
         const std::optional<int32_t> target = ParseTargetYield(*v);
-        if (!target || *target > 100) return ExitCode::Usage;
+        if (!target || *target > 100) return WrongValue("--target", *v);
         manual.targetYield = *target;
     }
     // The best-yield search is a third way to lay out; its budget means nothing to the others.
     const bool best = arguments.Has("--best");
-    if (best && arguments.Has("--manual")) return ExitCode::Usage;
+    if (best && arguments.Has("--manual"))
+        return UsageError("--best and --manual are two ways to lay out: choose one");
     std::optional<double> seconds;
     if (const std::string* v = arguments.Value("--time")) {
-        if (!best || !(seconds = ParseBestSeconds(*v))) return ExitCode::Usage;
+        if (!best) return UsageError("--time is the budget of --best and goes only with it");
+        if (!(seconds = ParseBestSeconds(*v))) return WrongValue("--time", *v);
     }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
     // The project is written under exactly the name given, so the name must be one a project
@@ -40,17 +42,16 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
                 asXml = true;
                 break;
             case ProjectOutputName::NotAFile:
-                context.Fail("--out " + *out + ": not a file name (a folder?)");
-                return ExitCode::Usage;
+                return UsageError("--out " + *out + ": not a file name (a folder?)");
             case ProjectOutputName::WrongExtension:
-                context.Fail("--out " + *out + ": the name must end in .trp or .xml");
-                return ExitCode::Usage;
+                return UsageError("--out " + *out + ": the name must end in .trp or .xml");
         }
     }
     bool wrongPdf = false;
     const std::optional<PdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
     if (wrongPdf) return ExitCode::Usage;
-    if (arguments.Has("--dxf-version") && !arguments.Has("--dxf")) return ExitCode::Usage;
+    if (arguments.Has("--dxf-version") && !arguments.Has("--dxf"))
+        return UsageError("--dxf-version goes only with --dxf FILE");
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;

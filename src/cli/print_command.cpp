@@ -12,8 +12,12 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
     const std::string* file = arguments.Value("--pdf");
     if (file == nullptr) {
         // The page options mean nothing without a file to write.
-        wrong = arguments.Has("--per-page") || arguments.Has("--cover") ||
-                arguments.Has("--with-report") || arguments.Has("--dpi") || arguments.Has("--cuts");
+        for (const char* option : {"--per-page", "--cover", "--with-report", "--dpi", "--cuts"}) {
+            if (!arguments.Has(option)) continue;
+            UsageError(std::string(option) + " goes only with --pdf FILE");
+            wrong = true;
+            break;
+        }
         return std::nullopt;
     }
     PdfRequest request;
@@ -21,6 +25,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
     if (const std::string* v = arguments.Value("--per-page")) {
         const std::optional<int> n = ParseSmallInt(*v, 1, 4);
         if (!n || *n == 3) {
+            WrongValue("--per-page", *v);
             wrong = true;
             return std::nullopt;
         }
@@ -29,6 +34,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
     if (const std::string* v = arguments.Value("--dpi")) {
         const std::optional<int> dpi = ParseSmallInt(*v, 72, 1200);
         if (!dpi) {
+            WrongValue("--dpi", *v);
             wrong = true;
             return std::nullopt;
         }
@@ -37,7 +43,10 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
     request.cover = arguments.Has("--cover");
     request.report = arguments.Has("--with-report");
     request.cuts = arguments.Has("--cuts");
-    if (request.file.empty()) wrong = true;
+    if (request.file.empty()) {
+        WrongValue("--pdf", request.file);
+        wrong = true;
+    }
     return wrong ? std::nullopt : std::optional(request);
 }
 
@@ -63,7 +72,9 @@ ExitCode WritePdf(const Context& context, const ProjectSession& session,
 ExitCode RunPrint(const Context& context, const Arguments& arguments) {
     bool wrong = false;
     const std::optional<PdfRequest> request = PdfRequestOf(arguments, wrong);
-    if (wrong || !request || arguments.positional.size() != 1) return ExitCode::Usage;
+    if (wrong) return ExitCode::Usage;
+    if (!request) return UsageError("print needs --pdf FILE");
+    if (arguments.positional.size() != 1) return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;

@@ -122,12 +122,15 @@ constexpr FormElement kForm1[] = {
     {291, "Deleterow2", P::Caption, 0, "Delete row", ""},
     {317, "toDXF", P::Caption, 0, "DXF file", ""},
     {384, "Printlabels1", P::Caption, 0, "Print labels", ""},
+    {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
+    {531, "SearchHarder", P::Hint, 0, "", ""},
     {241, "chkShowCuts", P::Caption, 0, "Show the cuts", ""},
     {592, "Label16", P::Caption, 0, "Total:", ""},
 };
 constexpr FormElement kForm2[] = {
     {67, "Button2", P::Caption, 0, "", ""},
     {91, "", P::WindowTitle, 0, "Opcije", ""},
+    {532, "btnCancel", P::Caption, 0, "Cancel", ""},
     {106, "Label10", P::Caption, 0, "Length", ""},
     {107, "Label12", P::Caption, 0, "Width", ""},
     {136, "GroupBox10", P::Caption, 0, "Testera", ""},

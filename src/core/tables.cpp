@@ -219,6 +219,11 @@ TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit u
     return outcome;
 }
 
+bool EntryLacksBand(const PartEntry& entry, bool banding) {
+    const auto marked = [](std::string_view count) { return count == "1" || count == "2"; };
+    return banding && entry.band <= 0 && (marked(entry.lengthEdges) || marked(entry.widthEdges));
+}
+
 TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTable& bands,
                         bool banding, LengthUnit unit) {
     std::string length = entry.length;

@@ -132,6 +132,10 @@ struct PartEntry {
 TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTable& bands,
                         bool banding, LengthUnit unit);
 
+// With banding on, an edge count of 1 or 2 but band entry 0 ("-") would band nothing: the
+// entry asks for the band type before the row goes in.
+bool EntryLacksBand(const PartEntry& entry, bool banding);
+
 // ---- cells ------------------------------------------------------------------------------
 
 // Writes band entry `entry` into the edge cells of column `column` (6..9) of `row`: its name,

@@ -281,6 +281,21 @@ public:
     // towards kSteerMaxSteps). Returns the layout with the highest yield seen (the earliest
     // of equal ones); nullopt when no search offered any.
     std::optional<ManualLayout> SteeredSearch(float alpha, int32_t targetYield, int32_t n);
+    // The same steering for a window that runs each search generation by generation:
+    // StartSteering, then per search RunGeneration while it returns true, FinishSearch and
+    // SteerAfterSearch; while that returns true, StartSteeredSearch for the next alpha.
+    // EndSteering then makes the search that offered the best layout the current one, so its
+    // alternatives can be browsed and accepted. Returns 0, or the language text of a field
+    // that is not a number (nothing searched).
+    int StartSteering(std::string_view alphaText, std::string_view targetText, int manparam);
+    void StartSteeredSearch();
+    bool SteerAfterSearch();
+    void EndSteering();
+    bool Steering() const { return steer_.active; }
+    // The alpha of the search in progress or, after EndSteering, of the best one.
+    float SteeringAlpha() const;
+    // How many searches the steering has made.
+    int32_t SteeringSearches() const { return steer_.searches; }
     // Prekini: drops the search data; the run is over.
     void Abandon();
 
@@ -307,6 +322,12 @@ public:
     // The search offers a best layout that uses less of the sheet than the target yield: a
     // larger alpha lets it join less tightly fitting combinations and often reaches it.
     bool ChosenBelowTarget() const;
+    // O.K. on alternative p should be confirmed: it uses less of the sheet than the target
+    // yield although some remaining piece that fits the sheet stays off it (a layout that
+    // holds every such piece is as good as this sheet gets).
+    bool AcceptBelowTarget(int32_t alternative) const;
+    // The remaining pieces that fit the current sheet, turned where their grain allows.
+    int64_t FittingPieces() const;
     // The preview of alternative p: the sheet and its pieces scaled into the preview area.
     void DrawPreview(Canvas& canvas, int32_t alternative, int previewWidth,
                      int previewHeight) const;
@@ -314,6 +335,26 @@ public:
 private:
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
+    void BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch);
+
+    struct Steer {
+        bool active = false;
+        float alpha = 0;  // where the steering started
+        int32_t targetYield = 0;
+        int32_t n = 0;
+        int32_t step = 0;  // the +0.010 presses of the search in progress
+        int32_t bestStep = 0;
+        int32_t searches = 0;
+        int64_t fitting = 0;  // remaining pieces that fit the sheet
+        AreaTenths bestSheetWaste = 0;
+        int32_t withoutBetter = 0;
+        int32_t joiningSearches = 0;
+        std::optional<ManualLayout> best;
+        // For a window: the whole search that offered the best layout, with its alternatives.
+        bool keepBestSearch = false;
+        log3 bestSearch;
+    };
+    Steer steer_;
 
     log3 search_;
     ManualSheet sheet_;

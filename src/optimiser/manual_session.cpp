@@ -100,6 +100,7 @@ bool ManualRun::TakeStopRequest() {
 
 void ManualRun::Abandon() {
     search_ = log3();
+    steer_ = Steer{};
     active_ = false;
     stopRequested_ = false;
 }
@@ -261,47 +262,102 @@ bool ManualRun::ChosenBelowTarget() const {
 
 // ---- headless run --------------------------------------------------------------------------
 
-std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t targetYield, int32_t n) {
+void ManualRun::BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch) {
+    steer_ = Steer{};
+    steer_.active = true;
+    steer_.alpha = alpha;
+    steer_.targetYield = targetYield;
+    steer_.n = n;
+    steer_.keepBestSearch = keepBestSearch;
     // Once the best layout holds every remaining piece that fits the sheet, no alpha can
     // place more.
+    steer_.fitting = FittingPieces();
+}
+
+int64_t ManualRun::FittingPieces() const {
     int64_t fitting = 0;
     for (const PartInput& p : parts_) {
         const bool fits = (p.length <= sheet_.length && p.width <= sheet_.width) ||
                           (p.grain == 0 && p.width <= sheet_.length && p.length <= sheet_.width);
         if (fits) fitting += p.quantity;
     }
+    return fitting;
+}
+
+bool ManualRun::AcceptBelowTarget(int32_t alternative) const {
+    const auto& alts = search_.Alternatives();
+    if (!search_.HasData() || alternative < 0 || alternative >= static_cast<int32_t>(alts.size()))
+        return false;
+    return AlternativeYield(alternative) < search_.TargetYield() &&
+           AlternativePieces(alternative) < FittingPieces();
+}
+
+float ManualRun::SteeringAlpha() const {
+    // The value a user reaches by pressing +0.010 `step` times.
+    const int32_t step = steer_.active ? steer_.step : steer_.bestStep;
+    return static_cast<float>(static_cast<double>(steer_.alpha) + step * kSteerAlphaStep);
+}
+
+void ManualRun::StartSteeredSearch() {
+    stopRequested_ = false;
+    search_.InitSearch(parts_, steer_.n, SteeringAlpha(), sheet_.length, sheet_.width,
+                       steer_.targetYield, rowOffset_);
+}
+
+int ManualRun::StartSteering(std::string_view alphaText, std::string_view targetText,
+                             int manparam) {
+    const std::optional<float> alpha = ParseManualAlpha(alphaText);
+    const std::optional<int32_t> target = ParseTargetYield(targetText);
+    if (!alpha || !target) return kTextNotANumber;
+    BeginSteering(*alpha, *target, ManualCombinationLimit(manparam), true);
+    StartSteeredSearch();
+    return 0;
+}
+
+bool ManualRun::SteerAfterSearch() {
+    Steer& s = steer_;
+    ++s.searches;
+    if (search_.Alternatives().empty()) return false;
     const AreaTenths sheetArea = AreaTenths{sheet_.length} * sheet_.width;
     const AreaTenths percentBase = std::max<AreaTenths>(1, sheetArea / 100);
-    std::optional<ManualLayout> best;
-    AreaTenths bestSheetWaste = 0;
-    int32_t withoutBetter = 0;
-    int32_t joiningSearches = 0;
-    for (int32_t step = 0; step < kSteerMaxSteps; ++step) {
-        // The value a user reaches by pressing +0.010 `step` times.
-        const auto stepAlpha =
-            static_cast<float>(static_cast<double>(alpha) + step * kSteerAlphaStep);
-        Search(stepAlpha, targetYield, n);
-        if (search_.Alternatives().empty()) break;
-        // A search in which no two pieces could be joined offers single pieces only; a user
-        // keeps raising alpha until joins appear, and such searches cost next to nothing.
-        const bool joined = search_.Generation() > 1 || search_.LastNewCount() > 0;
-        const int32_t k = search_.Alternatives().front();
-        const CombinationInfo info = search_.AllEntry(k);
-        const AreaTenths sheetWaste = info.waste + sheetArea - AreaTenths{info.length} * info.width;
-        if (!best || sheetWaste < bestSheetWaste) {
-            best = ManualLayout{info, search_.AllTriples(k)};
-            bestSheetWaste = sheetWaste;
-            withoutBetter = 0;
-        } else if (joined && ++withoutBetter >= kSteerPatience) {
-            break;
-        }
-        if (joined && ++joiningSearches >= kSteerMaxSearches) break;
-        const AreaTenths bestYield = 100 - bestSheetWaste / percentBase;
-        if (bestYield >= targetYield || best->info.pieces >= fitting) break;
-        // From alpha 1 on every join is allowed from the first generation: a larger one
-        // changes nothing.
-        if (!(stepAlpha < 1.0f)) break;
+    // A search in which no two pieces could be joined offers single pieces only; a user
+    // keeps raising alpha until joins appear, and such searches cost next to nothing.
+    const bool joined = search_.Generation() > 1 || search_.LastNewCount() > 0;
+    const int32_t k = search_.Alternatives().front();
+    const CombinationInfo info = search_.AllEntry(k);
+    const AreaTenths sheetWaste = info.waste + sheetArea - AreaTenths{info.length} * info.width;
+    if (!s.best || sheetWaste < s.bestSheetWaste) {
+        s.best = ManualLayout{info, search_.AllTriples(k)};
+        s.bestSheetWaste = sheetWaste;
+        s.bestStep = s.step;
+        s.withoutBetter = 0;
+        if (s.keepBestSearch) s.bestSearch = search_;
+    } else if (joined && ++s.withoutBetter >= kSteerPatience) {
+        return false;
     }
+    if (joined && ++s.joiningSearches >= kSteerMaxSearches) return false;
+    const AreaTenths bestYield = 100 - s.bestSheetWaste / percentBase;
+    if (bestYield >= s.targetYield || s.best->info.pieces >= s.fitting) return false;
+    // From alpha 1 on every join is allowed from the first generation: a larger one
+    // changes nothing.
+    if (!(SteeringAlpha() < 1.0f)) return false;
+    return ++s.step < kSteerMaxSteps;
+}
+
+void ManualRun::EndSteering() {
+    if (!steer_.active) return;
+    steer_.active = false;
+    if (steer_.keepBestSearch && steer_.best) search_ = std::move(steer_.bestSearch);
+    steer_.bestSearch = log3();
+}
+
+std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t targetYield, int32_t n) {
+    BeginSteering(alpha, targetYield, n, false);
+    do {
+        Search(SteeringAlpha(), targetYield, n);
+    } while (SteerAfterSearch());
+    std::optional<ManualLayout> best = std::move(steer_.best);
+    steer_ = Steer{};
     return best;
 }
 

@@ -14,6 +14,7 @@ enum : int {
     kOffcutWidthCaption = 37,
     kAreaCaption = 38,
     kSheetCaption = 70,
+    kTextTurned = 536,  // the hover line of a part that lies turned
 };
 
 constexpr int kFontSize = 8;
@@ -386,9 +387,25 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
         const Rect r = g->Map(p.x1, p.y1, p.x2, p.y2);
         Color color = kBlack;
         if (StrictlyInside(r, x, y)) {
+            // The size the part was typed with, whichever way it lies; the cut size when the
+            // row's cells cannot be read.
             const int64_t kerf = options.Testera;
-            out.Label44 = SizeLine(text, options, static_cast<int64_t>(p.x2) - p.x1 - kerf,
-                                   static_cast<int64_t>(p.y2) - p.y1 - kerf);
+            int64_t length = static_cast<int64_t>(p.x2) - p.x1 - kerf;
+            int64_t width = static_cast<int64_t>(p.y2) - p.y1 - kerf;
+            if (p.rotated != 0) std::swap(length, width);
+            if (p.row >= 1 && p.row <= project.PartRowCount) {
+                const Tenths typedLength =
+                    ParseLength(options.lengthUnit, project.parts.Cell(1, p.row));
+                const Tenths typedWidth =
+                    ParseLength(options.lengthUnit, project.parts.Cell(2, p.row));
+                if (typedLength > 0 && typedWidth > 0) {
+                    length = typedLength;
+                    width = typedWidth;
+                }
+            }
+            std::string line = SizeLine(text, options, length, width);
+            if (p.rotated != 0) line += " (" + T(text, kTextTurned) + ")";
+            out.Label44 = std::move(line);
             out.hoveredOffcut = kPartPicked;
             color = pick.selectedOffcut == kPartPicked ? kPickedBlue : kHoverRed;
         }

@@ -19,6 +19,11 @@
 namespace trimora {
 
 namespace {
+constexpr int kTextOffcutPicked = 537;   // first click on an offcut: what the second does
+constexpr int kTextCannotResplit = 538;  // the second offcut does not share an edge
+}  // namespace
+
+namespace {
 
 QLabel* NewLabel(const char* name, const char* caption, int pixelHeight, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
@@ -119,6 +124,10 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     ScrollBar2->setMinimumWidth(120);
     Label7 = NewLabel("Label7", "", 13, panViewCtrl);
     Label44 = NewLabel("Label44", "", 13, panViewCtrl);
+    lblPickHint = NewLabel("lblPickHint", "", 13, panViewCtrl);
+    QPalette hintPalette = lblPickHint->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    lblPickHint->setPalette(hintPalette);
     BitBtn8 = new QPushButton(BuiltInCaption(kFormMain, "BitBtn8"), panViewCtrl);
     BitBtn8->setObjectName("BitBtn8");
     connect(BitBtn8, &QPushButton::clicked, this, &DiagramPage::printRequested);
@@ -133,6 +142,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     texts->setSpacing(2);
     texts->addWidget(Label7);
     texts->addWidget(Label44);
+    texts->addWidget(lblPickHint);
     auto* ctrl = new QHBoxLayout(panViewCtrl);
     ctrl->setContentsMargins(4, 4, 4, 4);
     ctrl->addWidget(Label39);
@@ -166,6 +176,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
 
 void DiagramPage::CancelPick() {
     pick_.selectedOffcut = kNoOffcut;
+    lblPickHint->clear();
 }
 
 void DiagramPage::showEvent(QShowEvent* event) {
@@ -245,6 +256,7 @@ void DiagramPage::Redraw() {
 }
 
 void DiagramPage::Image5MouseMove(int x, int y) {
+    lastMouse_ = QPoint(x, y);
     if (!sources_.layouts || sources_.layouts().LayoutCount() == 0) return;
     const HoverResult hover =
         ShowPieceUnderMouse(project_, sources_.layouts(), ScrollBar2->value(), Image5->width(),
@@ -277,7 +289,39 @@ void DiagramPage::chkShowCutsClick() {
 }
 
 void DiagramPage::Image5Click() {
-    if (ResplitOffcuts(project_.result, pick_) == ResplitOutcome::Resplit) emit offcutsResplit();
+    const ResplitOutcome outcome = ResplitOffcuts(project_.result, pick_);
+    auto text = [this](int n) {
+        return QString::fromStdString(sources_.text ? sources_.text(n) : std::string());
+    };
+    switch (outcome) {
+        case ResplitOutcome::Picked: {
+            if (pick_.selectedOffcut < 0) {
+                lblPickHint->clear();  // a part: nothing to re-divide
+                break;
+            }
+            lblPickHint->setText(text(kTextOffcutPicked));
+            // The picked offcut turns blue at once, not only when the mouse comes back.
+            if (!sources_.layouts || sources_.layouts().LayoutCount() == 0) break;
+            DiagramPick shown = pick_;
+            shown.hoveredOffcut = kNoOffcut;
+            const HoverResult hover =
+                ShowPieceUnderMouse(project_, sources_.layouts(), ScrollBar2->value(),
+                                    Image5->width(), Image5->height(), sources_.options(),
+                                    sources_.text, shown, lastMouse_.x(), lastMouse_.y());
+            Image5->AddFrames(hover.frames);
+            break;
+        }
+        case ResplitOutcome::Dropped:
+            lblPickHint->clear();
+            break;
+        case ResplitOutcome::Refused:
+            lblPickHint->setText(text(kTextCannotResplit));
+            break;
+        case ResplitOutcome::Resplit:
+            lblPickHint->clear();
+            emit offcutsResplit();
+            break;
+    }
 }
 
 }  // namespace trimora

@@ -115,6 +115,9 @@ private:
     QScrollBar* ScrollBar2 = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label44 = nullptr;
+    // What a click on the diagram did to the offcuts, and what the next click does.
+    QLabel* lblPickHint = nullptr;
+    QPoint lastMouse_;
     QPushButton* BitBtn8 = nullptr;
     QCheckBox* chkShowCuts = nullptr;
     DiagramSurface* Image5 = nullptr;

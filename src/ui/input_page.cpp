@@ -1,5 +1,6 @@
 #include "ui/input_page.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,7 +37,8 @@ namespace trimora {
 
 namespace {
 
-constexpr int kEntryLeft = 6;  // left edge of the first quick-entry field in its panel
+constexpr int kEntryLeft = 6;             // left edge of the first quick-entry field in its panel
+constexpr int kTextAddWithoutBand = 535;  // edges marked, band type "-": add without banding?
 
 QLabel* NewLabel(const char* name, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -82,6 +85,19 @@ void FitColumnsToCaptions(QTableView* grid, const QList<int>& columns, int nameC
     const std::vector<int> widths = FitColumnWidths(proposed, minimum);
     for (qsizetype i = 0; i < columns.size(); ++i)
         header->resizeSection(columns[i], widths[static_cast<size_t>(i)]);
+}
+
+// The width a combo box needs to show its longest item whole, with its arrow and frame.
+int BandBoxWidth(const QComboBox* box) {
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize size = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                      QSize(widest, metrics.height()), box);
+    return size.width();
 }
 
 // A focus loss that is not a move to another control of the window (a message box, a menu,
@@ -278,6 +294,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     for (QLineEdit* edit : {Edit5, Edit6, Edit16, Edit7, Edit17, Edit8})
         edit->installEventFilter(this);
     partEntry_->installEventFilter(this);
+    ComboBox2->installEventFilter(this);
     StringGrid2->installEventFilter(this);
     ComboBox1->installEventFilter(this);
 
@@ -425,6 +442,8 @@ void InputPage::RefreshBandLists() {
     if (!names.isEmpty()) ComboBox2->setCurrentIndex(0);
     ComboBox1->clear();
     ComboBox1->addItems(names);
+    // The band box is as wide as its longest name.
+    PanMainPartResize();
 }
 
 void InputPage::SetDefaultSheetSize(const QString& length, const QString& width) {
@@ -550,15 +569,18 @@ void InputPage::PanMainPartResize() {
     const double panelWidth = partEntry_->width();
     if (banding_) {
         const double b = panelWidth - kEntryLeft - 60;
-        place(Edit5, Label10, static_cast<int>(0.15 * b), 10);
-        place(Edit6, Label11, static_cast<int>(0.25 * b), 10);
-        place(Edit16, Label48, static_cast<int>(0.05 * b), 0);
+        // The band box shows its longest name whole; the other fields give up the room.
+        const int band = std::max(static_cast<int>(0.1 * b), BandBoxWidth(ComboBox2));
+        const double f = std::max(0.0, b - band) / (0.9 * b);
+        place(Edit5, Label10, static_cast<int>(0.15 * b * f), 10);
+        place(Edit6, Label11, static_cast<int>(0.25 * b * f), 10);
+        place(Edit16, Label48, static_cast<int>(0.05 * b * f), 0);
         Image13->setGeometry(x, fieldTop, 10, fieldHeight);
         x += 10;
-        place(Edit7, Label52, static_cast<int>(0.25 * b), 10);
-        place(Edit17, Label53, static_cast<int>(0.05 * b), 10);
-        place(Edit8, Label12, static_cast<int>(0.1 * b), 10);
-        place(ComboBox2, Label42, static_cast<int>(0.1 * b), 10);
+        place(Edit7, Label52, static_cast<int>(0.25 * b * f), 10);
+        place(Edit17, Label53, static_cast<int>(0.05 * b * f), 10);
+        place(Edit8, Label12, static_cast<int>(0.1 * b * f), 10);
+        place(ComboBox2, Label42, band, 10);
     } else {
         const double b = panelWidth - kEntryLeft - 30;
         place(Edit5, Label10, static_cast<int>(0.2 * b), 10);
@@ -628,6 +650,12 @@ bool InputPage::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
             if (auto* edit = qobject_cast<QLineEdit*>(watched)) return EntryKeyPress(edit, key);
+            // Enter on the band box goes on to QTY, as the Enter walk does.
+            if (watched == ComboBox2 &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                Edit8->setFocus(Qt::TabFocusReason);
+                return true;
+            }
             if (watched == StringGrid2 && key->key() == Qt::Key_Space) {
                 const QModelIndex current = StringGrid2->currentIndex();
                 if (current.column() == kGrainColumn && partModel_->IsFilledRow(current) &&
@@ -642,7 +670,8 @@ bool InputPage::eventFilter(QObject* watched, QEvent* event) {
             auto* focus = static_cast<QFocusEvent*>(event);
             if (watched == Edit2 || watched == Edit3 || watched == Edit6 || watched == Edit7) {
                 if (LeavesField(focus)) LengthFieldExit(static_cast<QLineEdit*>(watched));
-            } else if (watched == ComboBox1 && focus->reason() != Qt::PopupFocusReason) {
+            } else if (watched == ComboBox1 && focus->reason() != Qt::PopupFocusReason &&
+                       !ComboBox1->view()->isVisible()) {
                 HideBandPicker();
             }
             break;
@@ -740,9 +769,15 @@ bool InputPage::EntryKeyPress(QLineEdit* edit, QKeyEvent* event) {
             AppendPart();
             break;
         case QuickField::Edit16:
-        case QuickField::Edit17:
-            CarryOut(CommitEdgeCount(*field, edit->text().toStdString()));
+        case QuickField::Edit17: {
+            const TableOutcome outcome = CommitEdgeCount(*field, edit->text().toStdString());
+            CarryOut(outcome);
+            // With an edge marked and no band chosen yet, the band type comes before QTY.
+            if (outcome.Ok() && *field == QuickField::Edit17 &&
+                EntryLacksBand(EnteredPart(), banding_))
+                ComboBox2->setFocus(Qt::TabFocusReason);
             break;
+        }
         default:
             if (QWidget* next = Widget(NextQuickEntryFocus(*field, banding_)))
                 next->setFocus(Qt::TabFocusReason);
@@ -771,7 +806,7 @@ void InputPage::AppendSheet() {
     CarryOut(outcome);
 }
 
-void InputPage::AppendPart() {
+PartEntry InputPage::EnteredPart() const {
     PartEntry entry;
     entry.initials = Edit5->text().toStdString();
     entry.length = Edit6->text().toStdString();
@@ -780,6 +815,21 @@ void InputPage::AppendPart() {
     entry.lengthEdges = Edit16->text().toStdString();
     entry.widthEdges = Edit17->text().toStdString();
     entry.band = ComboBox2->currentIndex();
+    return entry;
+}
+
+void InputPage::AppendPart() {
+    const PartEntry entry = EnteredPart();
+    if (EntryLacksBand(entry, banding_)) {
+        // Banding nothing was hardly meant: No goes to the band list instead.
+        const std::optional<QPoint> position = FormPosition(ComboBox2, -200, 40);
+        if (ShowLanguageMessage(text_, MessageKind::Confirmation, kTextAddWithoutBand, position,
+                                MessageButtons::YesNo, this) != MessageAnswer::Yes) {
+            ComboBox2->setFocus(Qt::OtherFocusReason);
+            ComboBox2->showPopup();
+            return;
+        }
+    }
     const TableOutcome outcome =
         trimora::AppendPart(project_, entry, bands_, banding_, lengthUnit_);
     if (outcome.Ok()) {
@@ -809,6 +859,11 @@ bool InputPage::CanSelectCell(StringGridView* grid, const QModelIndex& index, bo
         // Moving across the grain column with the keys does not flip it; Space does.
         return true;
     }
+    if (byMouse && !ModelOf(grid)->IsFilledRow(index)) {
+        // A click under the filled rows is a click beside the table, not a mistake.
+        GridEmptyClick(grid);
+        return false;
+    }
     const CellSelection selection =
         SelectCell(project_, table, index.column(), TextGridModel::GridRow(index), banding_);
     switch (selection.action) {
@@ -825,6 +880,7 @@ bool InputPage::CanSelectCell(StringGridView* grid, const QModelIndex& index, bo
             return false;
         case CellAction::BandPicker:
             pickerPending_ = true;
+            pickerOpensList_ = byMouse;
             return true;
         case CellAction::Select:
             return true;
@@ -877,6 +933,13 @@ void InputPage::ShowBandPicker(const QModelIndex& index) {
     ComboBox1->show();
     ComboBox1->raise();
     ComboBox1->setFocus(Qt::MouseFocusReason);
+    // The click that chose the cell also opens its list; the arrow keys only pass by.
+    // It opens once the click has been handled, so the list keeps the focus.
+    if (pickerOpensList_)
+        QTimer::singleShot(0, ComboBox1, [this] {
+            if (ComboBox1->isVisible()) ComboBox1->showPopup();
+        });
+    pickerOpensList_ = false;
 }
 
 void InputPage::BandPicked(int entry) {

@@ -17,6 +17,7 @@ class QToolButton;
 namespace trimora {
 
 struct BandTable;
+struct PartEntry;
 struct Notice;
 struct StatisticsPanel;
 struct StockActions;
@@ -93,6 +94,8 @@ private:
     void LengthFieldExit(QLineEdit* edit);
     void AppendSheet();
     void AppendPart();
+    // The part entry as the fields hold it.
+    PartEntry EnteredPart() const;
 
     bool CanSelectCell(StringGridView* grid, const QModelIndex& index, bool byMouse);
     void CellSelected(StringGridView* grid, const QModelIndex& index);
@@ -133,6 +136,7 @@ private:
     bool banding_ = false;
     int lastEditError_ = 0;
     bool pickerPending_ = false;
+    bool pickerOpensList_ = false;
 
     TextGridModel* sheetModel_ = nullptr;
     TextGridModel* partModel_ = nullptr;

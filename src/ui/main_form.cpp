@@ -352,13 +352,17 @@ void TMainForm::CreatePages() {
     archivePage_->printList = [this](const RichText& printout) {
         PrintText(printout, ListStyle());
     };
-    connect(pag1, &InputPage::inputChanged, this, [this] { SetPreviewPageVisible(false); });
+    connect(pag1, &InputPage::inputChanged, this, [this] {
+        SetPreviewPageVisible(false);
+        UpdateModified();
+    });
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
     connect(pag1, &InputPage::bestRunRequested, this, &TMainForm::BestButtonClick);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
     connect(pag1, &InputPage::goodOffcutsRequested, this, &TMainForm::BitBtn15Click);
     connect(pag1, &InputPage::usedSheetsRequested, this, &TMainForm::TableMinusClick);
     connect(this, &TMainForm::resultsChanged, this, &TMainForm::ShowResults);
+    connect(this, &TMainForm::resultsChanged, this, &TMainForm::UpdateModified);
     connect(pag3, &DiagramPage::offcutsResplit, this, &TMainForm::RebuildResults);
     connect(pag4, &ReportPage::reportCleared, this, [this] { session_.ClearReport(); });
     connect(pag4, &ReportPage::billCleared, this, [this] { session_.ClearBill(); });
@@ -444,7 +448,20 @@ void TMainForm::OpenCommandLineProject(const QString& fileName) {
 }
 
 void TMainForm::SetCaption() {
-    setWindowTitle(QString::fromStdString(session_.WindowCaption()));
+    UpdateModified();
+}
+
+void TMainForm::UpdateModified() {
+    // The desktop's sign of unsaved changes, "*" before the project's name; the placeholder
+    // is in the title only while there is something to save.
+    const bool modified = session_.Modified();
+    QString caption = QString::fromStdString(session_.WindowCaption());
+    if (modified) {
+        const qsizetype name = caption.indexOf(QStringLiteral(" - "));
+        caption.insert(name < 0 ? 0 : name + 3, QStringLiteral("[*]"));
+    }
+    setWindowTitle(caption);
+    setWindowModified(modified);
 }
 
 void TMainForm::ShowPage(QWidget* page, bool visible) {
@@ -524,7 +541,7 @@ void TMainForm::Button4Click() {
     });
     wndProgress->Finish();
     pag3->Rewind();
-    FinishRun();
+    FinishRun(true);
 }
 
 void TMainForm::BestButtonClick() {
@@ -540,16 +557,16 @@ void TMainForm::BestButtonClick() {
     wndProgress->Finish();
     // Stopped or not, the best layout found is the run's result.
     pag3->Rewind();
-    FinishRun();
+    FinishRun(true);
 }
 
-void TMainForm::FinishRun() {
+void TMainForm::FinishRun(bool openDiagrams) {
     const RunOutcome outcome = session_.FinishRun();
     emit resultsChanged();
-    ShowRunOutcome(outcome);
+    ShowRunOutcome(outcome, openDiagrams);
 }
 
-void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
+void TMainForm::ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams) {
     if (!outcome.conversionError.empty()) {
         // The report stops at the text it could not read, and so does the run: its result
         // is not offered for printing or stock as if it were complete.
@@ -569,6 +586,7 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome) {
     ShowPage(pag2, false);
     SetPreviewPageVisible(true);
     pag1->ShowStock(session_.Stock());
+    if (openDiagrams) PageControl1->setCurrentWidget(pag3);
 }
 
 void TMainForm::BitBtn15Click() {
@@ -576,6 +594,7 @@ void TMainForm::BitBtn15Click() {
     pag1->ShowStock(session_.Stock());
     // The result itself is unchanged, so the diagrams stay; only the table and its title move.
     if (outcome.changed) pag1->RefreshTables();
+    UpdateModified();
 }
 
 void TMainForm::TableMinusClick() {
@@ -585,6 +604,7 @@ void TMainForm::TableMinusClick() {
         Message(MessageKind::Error, outcome.messageText, CentredMessagePosition());
     pag1->ShowStock(session_.Stock());
     if (outcome.changed) pag1->RefreshTables();
+    UpdateModified();
 }
 
 void TMainForm::ShowManualPageOnly() {

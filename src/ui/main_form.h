@@ -84,6 +84,8 @@ public:
     // Reads the band file and refills the band lists.
     void LoadBandTypes();
     void SetCaption();
+    // The title marks a project with unsaved changes ("*" before its name).
+    void UpdateModified();
     // The preview page is shown after a complete run and hidden by any change of the input.
     void SetPreviewPageVisible(bool visible);
     // Shows or hides a page's tab.
@@ -100,7 +102,8 @@ public:
     // The step after every run (automatic or manual): the session builds the layout list,
     // report, bill and statistics; the window then either tells the user that not every
     // piece was placed or opens the result pages.
-    void FinishRun();
+    // openDiagrams: a complete run shows the diagram page (the automatic and best-yield runs).
+    void FinishRun(bool openDiagrams = false);
     // The report, the bill, the statistics and the layout list built anew from the current
     // result, without opening or closing pages (after a re-split of two offcuts).
     void RebuildResults();
@@ -174,7 +177,7 @@ private:
     // The start of the automatic and the best-yield run: the session checks and sorts the
     // tables; a refused run is explained here. True when the run can go on.
     bool PrepareRun();
-    void ShowRunOutcome(const RunOutcome& outcome);
+    void ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams = false);
     // The window's one way to show a language text.
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,

@@ -22,12 +22,14 @@
 
 #include "core/canvas.h"
 #include "core/length_units.h"
+#include "core/number_format.h"
 #include "core/project.h"
 #include "files/project_session.h"
 #include "optimiser/run_preparation.h"
 #include "ui/form_messages.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
+#include "ui/message_service.h"
 #include "ui/qt_canvas.h"
 
 namespace trimora {
@@ -35,6 +37,9 @@ namespace trimora {
 namespace {
 
 constexpr char kDefaultAlpha[] = "0.001";
+
+constexpr int kTextAcceptLowYield = 533;  // O.K. below the target yield: %1 the yield
+constexpr int kTextSteering = 534;        // status while steering: %1 search, %2 alpha
 
 QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -139,6 +144,7 @@ void ManualPage::BuildControls() {
     sheetRow->addStretch(1);
 
     BitBtn5 = NewButton("BitBtn5", this);
+    SearchHarder = NewButton("SearchHarder", this);
     BitBtn6 = NewButton("BitBtn6", this);
     BitBtn7 = NewButton("BitBtn7", this);
     Prekini = NewButton("Prekini", this);
@@ -159,7 +165,7 @@ void ManualPage::BuildControls() {
 
     auto* controls = new QGridLayout;
     int row = 0;
-    for (QPushButton* b : {BitBtn5, BitBtn6, BitBtn7, Prekini})
+    for (QPushButton* b : {SearchHarder, BitBtn5, BitBtn6, BitBtn7, Prekini})
         controls->addWidget(b, row++, 0, 1, 3);
     controls->addWidget(NewLabel("Label19", this), row, 0);
     controls->addWidget(Edit12, row++, 1, 1, 2);
@@ -222,6 +228,7 @@ void ManualPage::BuildControls() {
     connect(Timer1, &QTimer::timeout, this, &ManualPage::Timer1Timer);
 
     connect(BitBtn5, &QPushButton::clicked, this, &ManualPage::BitBtn5Click);
+    connect(SearchHarder, &QPushButton::clicked, this, &ManualPage::SearchHarderClick);
     connect(BitBtn6, &QPushButton::clicked, this, &ManualPage::BitBtn6Click);
     connect(BitBtn7, &QPushButton::clicked, this, &ManualPage::BitBtn7Click);
     connect(Prekini, &QPushButton::clicked, this, &ManualPage::PrekiniClick);
@@ -260,6 +267,7 @@ void ManualPage::SetStatus(int panel, const QString& text) {
 void ManualPage::ResetControls() {
     belowTarget_->hide();
     BitBtn5->setEnabled(true);
+    SearchHarder->setEnabled(true);
     BitBtn7->setEnabled(false);
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setValue(0);
@@ -287,6 +295,7 @@ void ManualPage::Button1Click() {
         return;
     }
     Edit12->setText(kDefaultAlpha);
+    askedBelowTarget_ = 0;
     for (int i = 0; i < 5; ++i) SetStatus(i, QString());
     HideEndNotice();
     ResetControls();
@@ -306,18 +315,31 @@ void ManualPage::ShowSheet() {
 // ---- the search ---------------------------------------------------------------------------
 
 void ManualPage::BitBtn5Click() {
+    StartSearching(false);
+}
+
+void ManualPage::SearchHarderClick() {
+    StartSearching(true);
+}
+
+void ManualPage::StartSearching(bool steer) {
     if (searching_ || !run_.Active()) return;
-    const int refused =
-        run_.StartSearch(Edit12->text().trimmed().toStdString(),
-                         Edit15->text().trimmed().toStdString(), session_.settings().manparam);
+    const std::string alpha = Edit12->text().trimmed().toStdString();
+    const std::string target = Edit15->text().trimmed().toStdString();
+    const int manparam = session_.settings().manparam;
+    const int refused = steer ? run_.StartSteering(alpha, target, manparam)
+                              : run_.StartSearch(alpha, target, manparam);
     if (refused != 0) {
         Message(MessageKind::Error, refused);
         return;
     }
+    steered_ = steer;
+    if (steer) ShowSteeringStatus();
     HideEndNotice();
     belowTarget_->hide();
     searching_ = true;
     BitBtn5->setEnabled(false);
+    SearchHarder->setEnabled(false);
     BitBtn7->setEnabled(false);
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setEnabled(false);
@@ -326,6 +348,15 @@ void ManualPage::BitBtn5Click() {
                                                          run_.Search().PartnerCount())));
     const uint64_t token = ++searchToken_;
     QTimer::singleShot(0, this, [this, token] { NextGeneration(token); });
+}
+
+void ManualPage::ShowSteeringStatus() {
+    // The alpha field follows the steering, so a plain Start afterwards repeats the search.
+    Edit12->setText(QString::fromStdString(FormatGeneral(run_.SteeringAlpha(), 6)));
+    if (run_.Steering())
+        SetStatus(3, Text(kTextSteering)
+                         .arg(run_.SteeringSearches() + 1)
+                         .arg(QString::fromStdString(FormatGeneral(run_.SteeringAlpha(), 6))));
 }
 
 void ManualPage::NextGeneration(uint64_t token) {
@@ -348,8 +379,20 @@ void ManualPage::NextGeneration(uint64_t token) {
 }
 
 void ManualPage::EndSearch() {
-    searching_ = false;
     run_.FinishSearch();
+    if (run_.Steering()) {
+        // The next alpha, unless the steering is done or the user pressed Stop.
+        if (run_.SteerAfterSearch() && !run_.StopRequested()) {
+            run_.StartSteeredSearch();
+            ShowSteeringStatus();
+            const uint64_t token = ++searchToken_;
+            QTimer::singleShot(0, this, [this, token] { NextGeneration(token); });
+            return;
+        }
+        run_.EndSteering();
+        ShowSteeringStatus();
+    }
+    searching_ = false;
     const bool stopped = run_.TakeStopRequest();
     const int last = std::max<int>(0, static_cast<int>(run_.Search().Alternatives().size()) - 1);
     {
@@ -362,11 +405,13 @@ void ManualPage::EndSearch() {
     SetStatus(3, QString::fromStdString(ElapsedStatus(elapsed)));
     SetStatus(4, Text(stopped ? kTextSearchStopped : kTextSearchFinished));
     BitBtn5->setEnabled(true);
+    SearchHarder->setEnabled(true);
     BitBtn7->setEnabled(!run_.Search().Alternatives().empty());
     ScrollBar1->setEnabled(true);
-    // Nothing else tells the user that a larger alpha would most likely do better.
+    // Nothing else tells the user that a larger alpha would most likely do better; after
+    // Search harder alpha was raised as far as it helped.
     belowTarget_->setText(Text(kTextBelowTarget));
-    belowTarget_->setVisible(run_.ChosenBelowTarget());
+    belowTarget_->setVisible(run_.ChosenBelowTarget() && !steered_);
     Panel3->adjustSize();
     Panel3->show();
     Panel3->raise();
@@ -452,9 +497,25 @@ void ManualPage::PlayEndSound() {
 
 // ---- O.K., finishing and abandoning -------------------------------------------------------
 
+bool ManualPage::AcceptBelowTarget() {
+    const int alternative = ScrollBar1->value();
+    const int32_t sheet = run_.Sheet().number;
+    if (!run_.AcceptBelowTarget(alternative) || askedBelowTarget_ == sheet) return true;
+    const int yield = run_.AlternativeYield(alternative);
+    askedBelowTarget_ = sheet;
+    MessageRequest request;
+    request.kind = MessageKind::Confirmation;
+    request.textNumber = kTextAcceptLowYield;
+    request.text = Text(kTextAcceptLowYield).arg(yield);
+    request.buttons = MessageButtons::YesNo;
+    request.parent = window();
+    return Messages().Show(request) == MessageAnswer::Yes;
+}
+
 void ManualPage::BitBtn7Click() {
-    if (searching_) return;
+    if (searching_ || !run_.Search().HasData()) return;
     HideEndNotice();
+    if (!AcceptBelowTarget()) return;
     const std::optional<ManualAdvance> advance =
         run_.Accept(session_.project(), ScrollBar1->value(), session_.settings().ManualDuplicate);
     if (!advance) return;

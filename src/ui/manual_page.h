@@ -40,6 +40,9 @@ public:
     // Handlers with the controls' names. Button1 is the manual start on the input page.
     void Button1Click();
     void BitBtn5Click();  // Start
+    // Search harder: the search of the current sheet steered as the command line steers it
+    // (alpha raised by 0.010 while the layout gets better); its best search is shown.
+    void SearchHarderClick();
     void BitBtn6Click();  // Stop
     void BitBtn7Click();  // O.K.
     void PrekiniClick();
@@ -71,7 +74,12 @@ signals:
 private:
     void BuildControls();
     void ShowSheet();
+    // Start or Search harder: reads alpha and the target yield and searches the sheet.
+    void StartSearching(bool steer);
     void NextGeneration(uint64_t token);
+    void ShowSteeringStatus();
+    // O.K. on a layout below the target yield asks once per sheet; false when not accepted.
+    bool AcceptBelowTarget();
     void EndSearch();
     void FinishManualRun();
     void ResetControls();
@@ -98,10 +106,14 @@ private:
     // search does nothing.
     uint64_t searchToken_ = 0;
     int timerTicks_ = 0;
+    // The sheet number for which the user already answered the low-yield question.
+    int32_t askedBelowTarget_ = 0;
+    bool steered_ = false;  // the last search was Search harder
     bool soundOff_ = false;
 
     ManualPreview* Image3 = nullptr;
     QPushButton* BitBtn5 = nullptr;
+    QPushButton* SearchHarder = nullptr;
     QPushButton* BitBtn6 = nullptr;
     QPushButton* BitBtn7 = nullptr;
     QPushButton* Prekini = nullptr;

@@ -56,10 +56,13 @@ void TMainForm::Settings1Click() {
     settingsDialog_->exec();
     // The diagrams draw with the unit, area style, font and hatch spacing as they are now.
     pag3->Refresh();
+    // A unit change rewrote the tables.
+    UpdateModified();
 }
 
 void TMainForm::Detalji1Click() {
     detailsDialog_->exec();
+    UpdateModified();
 }
 
 void TMainForm::RebuildReportIfAny() {

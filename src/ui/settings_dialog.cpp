@@ -1,5 +1,7 @@
 #include "ui/settings_dialog.h"
 
+#include <QFile>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "config/language.h"
+#include "core/atomic_file.h"
 #include "core/tables.h"
 #include "output/hatch_sample.h"
 #include "ui/qt_canvas.h"
@@ -78,6 +81,18 @@ void PlaceTrackBar(QGridLayout* grid, int row, QSlider* bar, QLabel* const (&abo
 
 }  // namespace
 
+namespace {
+
+// The whole file as bytes; unset when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace
+
 TFSettings::TFSettings(Settings& settings, Project& project, std::filesystem::path programFolder,
                        TextSource text, QWidget* parent)
     : QDialog(parent),
@@ -117,9 +132,15 @@ TFSettings::TFSettings(Settings& settings, Project& project, std::filesystem::pa
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TFSettings::Button1Click);
 
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &TFSettings::reject);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Button1);
+    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
@@ -449,6 +470,11 @@ void TFSettings::FormActivate() {
     filling_ = true;
     ComboBox1->clear();
     const QString current = currentLanguage ? currentLanguage() : QString();
+    opened_.settings = settings_;
+    opened_.language = current;
+    opened_.sheets = project_.sheets;
+    opened_.parts = project_.parts;
+    opened_.bandFile = ReadWholeFile(BandTypesFile(programFolder_));
     for (const std::string& name : LanguageNames(programFolder_))
         ComboBox1->addItem(QString::fromStdString(name));
     ComboBox1->setCurrentIndex(ComboBox1->findText(current));
@@ -631,6 +657,43 @@ void TFSettings::Button1Click() {
     // The field with the focus is left first, so what was typed there counts.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
     accept();
+}
+
+void TFSettings::reject() {
+    // The field being left must not write its text: it loses the focus now, unheard.
+    checking_ = true;
+    if (QWidget* focus = focusWidget()) focus->clearFocus();
+    const Settings changed = settings_;
+    if (currentLanguage && onLanguageChosen && !opened_.language.isEmpty() &&
+        currentLanguage() != opened_.language)
+        onLanguageChosen(opened_.language);
+    const bool unitChanged = changed.JedMere != opened_.settings.JedMere;
+    if (unitChanged) {
+        // The tables and the band file as they were, not converted back: a round trip
+        // through another unit could round a length.
+        project_.sheets = opened_.sheets;
+        project_.parts = opened_.parts;
+        if (opened_.bandFile && WriteFileAtomically(BandTypesFile(programFolder_),
+                                                    *opened_.bandFile) != FileWriteStatus::Written)
+            Show(MessageKind::Error, kTextBandFileNotWritten);
+    }
+    settings_ = opened_.settings;
+    checking_ = false;
+    if (unitChanged && onUnitChanged) {
+        UnitChangeOutcome back;
+        back.changed = true;
+        for (size_t k = 0; k < kSettingsLengthFields.size(); ++k)
+            back.lengthTexts[k] =
+                SettingsLengthText(settings_, kSettingsLengthFields[k], settings_.JedMere);
+        onUnitChanged(back);
+    }
+    if (changed.AreaStyle != settings_.AreaStyle && onAreaStyleChanged) onAreaStyleChanged();
+    if (changed.Kantiranje != settings_.Kantiranje && onBandingChanged)
+        onBandingChanged(settings_.Kantiranje);
+    if ((changed.DefFont != settings_.DefFont || changed.StatFontSize != settings_.StatFontSize) &&
+        onFontChanged)
+        onFontChanged();
+    QDialog::reject();
 }
 
 MessageAnswer TFSettings::Show(MessageKind kind, int number) {

@@ -61,6 +61,9 @@ public:
     void BitBtn1Click();
     void ScrollBar1Change(int value);
     void Button1Click();
+    // Cancel (and Escape, and closing the window): every setting goes back to what it was
+    // when the dialog opened; a unit change is undone in the tables and the band file.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,6 +136,17 @@ private:
     QLineEdit* minviska = nullptr;
     QLineEdit* minviska2 = nullptr;
     QPushButton* Button1 = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // What Cancel returns to, taken when the dialog opens.
+    struct Opened {
+        Settings settings;
+        QString language;
+        TextGrid sheets{kSheetColumns};
+        TextGrid parts{kPartColumns};
+        std::optional<std::string> bandFile;  // its bytes; unset when it could not be read
+    };
+    Opened opened_;
 };
 
 }  // namespace trimora

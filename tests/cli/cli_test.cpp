@@ -448,6 +448,82 @@ TEST_F(CliTest, BestYieldOptionsThatCannotGoTogetherOrBeReadAreUsageErrors) {
     }
 }
 
+int PdfPages(const fs::path& pdf);
+
+TEST_F(CliTest, AWrongCommandLineSaysInOneLineWhatIsWrong) {
+    const std::string kitchen = Write(Kitchen(), "kitchen.trp").string();
+    const std::string pdf = (dir_ / "x.pdf").string();
+    struct Case {
+        std::string arguments;
+        std::string line;  // what the program says, after "trimora-cli: "
+        std::string help;  // the command the hint names
+    };
+    const Case cases[] = {
+        {"optimise " + kitchen + " --bset", "unknown option --bset; did you mean --best?",
+         "optimise"},
+        {"optimise " + kitchen + " --best --time abc",
+         "--time takes a number of seconds above 0 and up to 86400, such as 30 or 0.5, not "
+         "\"abc\"",
+         "optimise"},
+        {"optimise " + kitchen + " --time 5",
+         "--time is the budget of --best and goes only with it", "optimise"},
+        {"optimise " + kitchen + " --pdf " + pdf + " --per-page 3",
+         "--per-page takes 1, 2 or 4, not \"3\"", "optimise"},
+        {"print " + kitchen + " --pdf " + pdf + " --dpi 1201",
+         "--dpi takes a whole number 72..1200, not \"1201\"", "print"},
+        {"optimise " + kitchen + " --per-page 2", "--per-page goes only with --pdf FILE",
+         "optimise"},
+        // A value left out before the next option is not taken from it.
+        {"optimise " + kitchen + " --manual --alpha --unit 0",
+         "--alpha takes a decimal number of 0 or more, such as 0.01", "optimise"},
+        {"optimise " + kitchen + " --level 3", "--level takes 0, 1 or 2, not \"3\"", "optimise"},
+        {"optimise", "optimise needs PROJECT", "optimise"},
+        {"dxf " + kitchen + " a.dxf b.dxf", "dxf takes PROJECT FILE; \"b.dxf\" is one too many",
+         "dxf"},
+        {"print " + kitchen, "print needs --pdf FILE", "print"},
+        {"cut " + kitchen,
+         "unknown command \"cut\"; the commands are optimise, print, labels, dxf, cuts, archive, "
+         "import",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunCli(c.arguments + " --defaults");
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        const std::string help =
+            c.help.empty() ? "trimora-cli --help" : "trimora-cli " + c.help + " --help";
+        // Two lines and no more: the problem, then where to read on.
+        EXPECT_EQ(run.output, "trimora-cli: " + c.line + "\nsee \"" + help + "\" for the usage\n")
+            << c.arguments;
+    }
+}
+
+TEST_F(CliTest, CommandHelpShowsThatCommandOnly) {
+    const CliRun all = RunCli("--help --defaults");
+    const CliRun dxf = RunCli("dxf --help --defaults");
+    EXPECT_EQ(dxf.exitCode, 0);
+    for (const char* synopsis : {"trimora-cli optimise PROJECT", "trimora-cli dxf PROJECT FILE",
+                                 "trimora-cli import WORKBOOK"})
+        EXPECT_NE(all.output.find(synopsis), std::string::npos) << synopsis;
+    EXPECT_EQ(dxf.output.rfind("trimora-cli dxf PROJECT FILE [options]\n", 0), 0u) << dxf.output;
+    EXPECT_NE(dxf.output.find("--dxf-version NAME"), std::string::npos);
+    EXPECT_EQ(dxf.output.find("trimora-cli optimise"), std::string::npos) << dxf.output;
+    EXPECT_EQ(dxf.output.find("--per-page"), std::string::npos);
+    EXPECT_NE(dxf.output.find("trimora-cli --help"), std::string::npos);
+}
+
+TEST_F(CliTest, PdfResolutionUpToTwelveHundredDpi) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    for (const char* dpi : {"1000", "1200"}) {
+        const fs::path pdf = dir_ / (std::string(dpi) + ".pdf");
+        const CliRun run =
+            RunCli("print " + saved.string() + " --pdf " + pdf.string() + " --dpi " + dpi);
+        ASSERT_EQ(run.exitCode, 0) << dpi << "\n" << run.output;
+        EXPECT_GT(PdfPages(pdf), 0) << dpi;
+    }
+}
+
 // The page count of a PDF file as pdfinfo reads it, -1 when it cannot be read.
 int PdfPages(const fs::path& pdf) {
     const CliRun info = RunCommand("pdfinfo " + pdf.string());

@@ -651,6 +651,40 @@ TEST(ManualRun, SteeredRunEndsWhenTheStockCannotHoldEverything) {
     EXPECT_EQ(apart.input.PartWorks[0].quantity, 1);
 }
 
+TEST(ManualRun, SteeringSearchBySearchAcceptsWhatTheHeadlessRunAccepts) {
+    // The window runs the same steering one generation at a time and then offers the best
+    // search's alternatives: alternative 0 is the layout the headless run takes, sheet for
+    // sheet.
+    const std::vector<Sheet> stock(8, Sheet{28000, 20700});
+    Project headless = MakeProject(stock, ShopJob(3));
+    ASSERT_EQ(RunManualLayout(headless, Steered()), 0);
+
+    Project window = MakeProject(stock, ShopJob(3));
+    ManualRun run;
+    ASSERT_EQ(run.Begin(window), 0);
+    EXPECT_EQ(run.StartSteering("0,001", "92", 0), kTextNotANumber);
+    EXPECT_FALSE(run.Steering());
+    std::optional<ManualAdvance> advance;
+    int32_t searches = 0;
+    do {
+        ASSERT_EQ(run.StartSteering("0.001", "92", 0), 0);
+        for (;;) {
+            while (run.RunGeneration()) {
+            }
+            run.FinishSearch();
+            if (!run.SteerAfterSearch()) break;
+            run.StartSteeredSearch();
+        }
+        run.EndSteering();
+        EXPECT_FALSE(run.Steering());
+        searches += run.SteeringSearches();
+        advance = run.Accept(window, 0, false);
+    } while (advance == ManualAdvance::kNextSheet);
+    EXPECT_GT(searches, SheetsUsed(window));  // alpha was raised on some sheet
+    EXPECT_EQ(window.result.PlacedParts, headless.result.PlacedParts);
+    EXPECT_EQ(window.result.Offcuts, headless.result.Offcuts);
+}
+
 TEST(ManualRun, SteeringStopsAtTheTargetAndFixedAlphaKeepsOneSearch) {
     // A job the first search fills beyond the target: steering changes nothing.
     for (const int32_t target : {80, 92}) {

@@ -326,11 +326,35 @@ TEST_F(DiagramTest, HoverNamesTheOffcutUnderTheMouseAndHighlightsIt) {
     EXPECT_EQ(r.frames[1].color, kPickedBlue);
 }
 
+TEST_F(DiagramTest, HoverNamesThePartAsTypedAndSaysWhenItIsTurned) {
+    struct Case {
+        int x, y;
+        std::string length, width;  // the part's cells; empty: as in the fixture
+        std::string line;
+    };
+    const Case cases[] = {
+        // Part 1 at pixels (0, 0)-(125, 83), cut 598 x 398 (edge bands): typed 600 x 400.
+        {60, 40, "", "", "T36600mm T37400mm T38=0.24 m²"},
+        // Part 2 at (125, 0)-(230, 209) lies turned: typed 1000 x 500, not 500 x 1000.
+        {200, 100, "", "", "T361000mm T37500mm T38=0.5 m² (T536)"},
+        // Cells that cannot be read: the cut size, in the typed orientation.
+        {200, 100, "x", "500", "T361000mm T37500mm T38=0.5 m² (T536)"},
+    };
+    for (const Case& c : cases) {
+        if (!c.length.empty()) {
+            project.parts.SetCell(1, 2, c.length);
+            project.parts.SetCell(2, 2, c.width);
+        }
+        const HoverResult r = Hover(c.x, c.y);
+        EXPECT_EQ(r.hoveredOffcut, kPartPicked);
+        EXPECT_EQ(r.Label44, c.line) << c.x << "," << c.y << " " << c.length;
+    }
+}
+
 TEST_F(DiagramTest, HoverOverAPartOrOverNothing) {
     // Part 2 lies at pixels (125, 0)-(230, 209): its stored size less one kerf each way.
     HoverResult r = Hover(200, 100);
     EXPECT_EQ(r.hoveredOffcut, kPartPicked);
-    EXPECT_EQ(r.Label44, "T36500mm T371000mm T38=0.5 m²");
     EXPECT_EQ(r.frames.back(), (FrameMark{125, 0, 230, 209, kHoverRed}));
     pick.selectedOffcut = kPartPicked;
     EXPECT_EQ(Hover(200, 100).frames.back().color, kPickedBlue);

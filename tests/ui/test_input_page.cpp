@@ -1,6 +1,8 @@
 // The input page driven the way a user drives it: keys in the quick-entry fields, clicks and
 // edits in the tables, the table buttons and pop-up commands.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -209,9 +211,71 @@ private slots:
         QTableView* grid = f.Grid("StringGrid1");
         f.ClickCell("StringGrid1", 1, 2);
         const QModelIndex selected = grid->currentIndex();
+        // A click under the filled rows is a click beside the table: nothing said.
         f.ClickCell("StringGrid1", 2, 2);  // grid row 3, below the two filled rows
+        QVERIFY(f.messages.Shown().isEmpty());
+        QCOMPARE(grid->currentIndex(), selected);
+        // The arrow key into the empty row is refused with text 13.
+        grid->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(f.messages.ShownNumbers(), QList<int>{13});
         QCOMPARE(grid->currentIndex(), selected);
+    }
+
+    void bandTypeIsAskedForWhenAnEdgeIsMarked() {
+        Fixture f(1, true);
+        const BandTable& bands = f.form->Bands();
+        auto* band = f.Find<QComboBox>("ComboBox2");
+        QCOMPARE(band->currentIndex(), 0);  // "-"
+        f.Type("Edit5", "A");
+        f.Type("Edit6", "60");
+        f.Type("Edit16", "1");
+        f.Type("Edit7", "40");
+        f.Type("Edit17", "0");
+        // An edge is marked and no band chosen: the Enter walk takes the band type before QTY.
+        QCOMPARE(QApplication::focusWidget(), band);
+        QTest::keyClick(band, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.Edit("Edit8"));
+        // Still "-": the row is not added silently; No goes back to the band list.
+        f.messages.Answer(MessageAnswer::No);
+        f.Type("Edit8", "2");
+        QCOMPARE(f.messages.ShownNumbers(), QList<int>{535});
+        QCOMPARE(f.messages.Shown().first().buttons, MessageButtons::YesNo);
+        QCOMPARE(f.project().PartRowCount, 0);
+        QVERIFY(band->view()->isVisible());
+        band->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), band);
+        // With a band type the row goes in with its band, unasked.
+        band->setCurrentIndex(1);
+        QTest::keyClick(band, Qt::Key_Return);
+        f.Type("Edit8", "2");
+        QCOMPARE(f.messages.Shown().size(), 1);
+        QCOMPARE(f.project().PartRowCount, 1);
+        QCOMPARE(f.project().parts.Cell(6, 1), bands.records[1].name);
+
+        // Yes adds the part without banding, as it was typed.
+        band->setCurrentIndex(0);
+        f.Type("Edit5", "B");
+        f.Type("Edit6", "30");
+        f.Type("Edit16", "2");
+        f.Type("Edit7", "20");
+        f.Type("Edit17", "0");
+        f.messages.Answer(MessageAnswer::Yes);
+        f.Type("Edit8", "1");
+        QCOMPARE(f.messages.ShownNumbers(), (QList<int>{535, 535}));
+        QCOMPARE(f.project().PartRowCount, 2);
+        QCOMPARE(f.messages.UnansweredQuestions(), 0);
+
+        // Nothing marked: no band needed, no question, QTY follows BW.
+        f.Type("Edit5", "C");
+        f.Type("Edit6", "30");
+        f.Type("Edit16", "0");
+        f.Type("Edit7", "20");
+        f.Type("Edit17", "0");
+        QCOMPARE(QApplication::focusWidget(), f.Edit("Edit8"));
+        f.Type("Edit8", "1");
+        QCOMPARE(f.project().PartRowCount, 3);
+        QCOMPARE(f.messages.Shown().size(), 2);
     }
 
     void rowDeletionAsksFirst() {
@@ -305,6 +369,10 @@ private slots:
         f.ClickCell("StringGrid2", 0, 9);
         auto* picker = f.Find<QComboBox>("ComboBox1");
         QVERIFY(picker->isVisible());
+        // The first click opens the list.
+        QTRY_VERIFY(picker->view()->isVisible());
+        QVERIFY(picker->isVisible());
+        picker->hidePopup();
         QCOMPARE(picker->geometry(),
                  f.Grid("StringGrid2")->visualRect(f.Grid("StringGrid2")->model()->index(0, 9)));
         emit picker->activated(2);
@@ -343,8 +411,22 @@ private slots:
         QLineEdit* edit5 = f.Edit("Edit5");
         const int panel = edit5->parentWidget()->width();
         const int b = panel - edit5->x() - (banding ? 60 : 30);
-        QCOMPARE(edit5->width(), static_cast<int>((banding ? 0.15 : 0.2) * b));
-        QCOMPARE(f.Edit("Edit6")->width(), static_cast<int>((banding ? 0.25 : 0.3) * b));
+        if (!banding) {
+            QCOMPARE(edit5->width(), static_cast<int>(0.2 * b));
+            QCOMPARE(f.Edit("Edit6")->width(), static_cast<int>(0.3 * b));
+        } else {
+            // The band box shows its longest name whole; the fields keep their proportions
+            // in the rest and the row stays inside the panel.
+            auto* band = f.Find<QComboBox>("ComboBox2");
+            const QFontMetrics metrics(band->font());
+            int widest = 0;
+            for (int i = 0; i < band->count(); ++i)
+                widest = std::max(widest, metrics.horizontalAdvance(band->itemText(i)));
+            QVERIFY(band->width() >= widest + 20);
+            QVERIFY(band->width() >= static_cast<int>(0.1 * b));
+            QVERIFY(band->geometry().right() <= panel);
+            QVERIFY(qAbs(f.Edit("Edit6")->width() * 15 - edit5->width() * 25) <= 25 * 2);
+        }
         // Each label stands over its field.
         QCOMPARE(f.Find<QLabel>("Label11")->x(), f.Edit("Edit6")->x());
     }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <set>
 
 #include "config/memory_store.h"
 #include "core/project.h"
@@ -76,18 +77,46 @@ void Click(const TMainForm& form, const char* button) {
     b->click();
 }
 
-// Start, wait for the search to end, O.K.; per sheet until the manual page closes.
-// Returns the number of sheets accepted.
-int RunToEnd(TMainForm& form) {
-    ManualPage* page = form.Manual();
+constexpr int kAcceptLowYield = 533;  // O.K. on a layout below the target yield asks
+
+// O.K.; a layout below the target yield is accepted when the page asks about it.
+void Accept(TMainForm& form, test::ScriptedMessageService& messages) {
+    messages.Answer(MessageAnswer::Yes);
+    Click(form, "BitBtn7");
+    messages.DropAnswers();
+}
+
+// The numbers of the messages shown, without the low-yield questions O.K. asked.
+QList<int> Besides(const test::ScriptedMessageService& messages, int question) {
+    QList<int> numbers = messages.ShownNumbers();
+    numbers.removeAll(question);
+    return numbers;
+}
+
+// Start (or another search button) on the current sheet; true when the search ended.
+bool Search(TMainForm& form, const char* button = "BitBtn5") {
+    Click(form, button);
+    return QTest::qWaitFor([&form] { return !form.Manual()->Searching(); }, 60000);
+}
+
+// Start (or another search button), wait for the search to end, O.K.; per sheet until the
+// manual page closes. Returns the number of sheets accepted.
+int RunToEnd(TMainForm& form, test::ScriptedMessageService& messages,
+             const char* search = "BitBtn5") {
     int accepted = 0;
     while (TabVisible(form, "pag2") && accepted < 10) {
-        Click(form, "BitBtn5");
-        if (!QTest::qWaitFor([page] { return !page->Searching(); }, 30000)) return -1;
-        Click(form, "BitBtn7");
+        if (!Search(form, search)) return -1;
+        Accept(form, messages);
         ++accepted;
     }
     return accepted;
+}
+
+// The sheets the result uses.
+int SheetsUsed(const Project& project) {
+    std::set<int32_t> sheets;
+    for (const PlacedPart& placed : project.result.PlacedParts) sheets.insert(placed.sheet);
+    return static_cast<int>(sheets.size());
 }
 
 }  // namespace
@@ -128,12 +157,12 @@ private slots:
         QVERIFY(form.Manual()->StatusText(0).startsWith(form.LanguageText(34)));
         QVERIFY(form.Manual()->StatusText(1).startsWith(form.LanguageText(35)));
         QVERIFY(!form.findChild<QWidget*>("Panel3")->isHidden());
-        Click(form, "BitBtn7");
+        Accept(form, messages);
         QCOMPARE(form.findChild<QLabel*>("Label37")->text(), "2");
         QVERIFY(!form.findChild<QPushButton*>("BitBtn7")->isEnabled());
 
-        QCOMPARE(RunToEnd(form), 2);
-        QCOMPARE(messages.ShownNumbers(), QList<int>{10});
+        QCOMPARE(RunToEnd(form, messages), 2);
+        QCOMPARE(Besides(messages, kAcceptLowYield), QList<int>{10});
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{6});
         for (const PlacedPart& placed : form.project().result.PlacedParts) {
             QVERIFY(placed.sheet >= 1 && placed.sheet <= 3);
@@ -236,8 +265,8 @@ private slots:
         AddPart(form, "600", "500", "2", "1");
         Click(form, "Button1");
         // With the smallest tolerance the small parts join each other but not the large one.
-        QCOMPARE(RunToEnd(form), 2);
-        QCOMPARE(messages.ShownNumbers(), (QList<int>{10, 20}));
+        QCOMPARE(RunToEnd(form, messages), 2);
+        QCOMPARE(Besides(messages, kAcceptLowYield), (QList<int>{10, 20}));
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{2});
         QVERIFY(TabVisible(form, "pag1"));
         QVERIFY(!TabVisible(form, "pag2"));
@@ -271,7 +300,7 @@ private slots:
         Click(form, "Button1");
         Click(form, "BitBtn5");
         QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 30000));
-        Click(form, "BitBtn7");
+        Accept(form, messages);
         QCOMPARE(form.project().result.PlacedParts.size(), size_t{1});
 
         // Abandoned in the middle of the second sheet's search.
@@ -291,7 +320,7 @@ private slots:
         QVERIFY(!form.findChild<QPushButton*>("BitBtn15")->isEnabled());
         QVERIFY(form.Texts().report.empty());
         QVERIFY(form.LastRun().report.empty());
-        QVERIFY(messages.Shown().isEmpty());
+        QVERIFY(Besides(messages, kAcceptLowYield).isEmpty());
 
         // A new manual run starts from the first sheet again.
         Click(form, "Button1");
@@ -368,7 +397,8 @@ private slots:
         AddSheet(form, "1000", "600", "2");
         AddPart(form, "600", "500", "1", "1");
         Click(form, "Button1");
-        QCOMPARE(RunToEnd(form), 1);
+        QCOMPARE(RunToEnd(form, messages), 1);
+        // One piece on its sheet is all that sheet can get: no question.
         QVERIFY(messages.Shown().isEmpty());
         Project& p = form.project();
         QCOMPARE(p.SheetRowCount, 1);
@@ -407,6 +437,86 @@ private slots:
         QVERIFY(form.Manual()->SoundSwitchedOff());
         form.Manual()->PlayEndSound();
         QCOMPARE(messages.Shown().size(), 1);
+    }
+
+    void searchHarderPlacesTheKitchenOnNoMoreSheetsThanTheAutomaticRun() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), Store());
+        const QString kitchen = qEnvironmentVariable("TRIMORA_HOME") + "/Projects/kitchen.trp";
+        form.fileChooser = [kitchen](const FileDialogRequest&) { return kitchen; };
+        form.Ucitaj1Click();
+        QVERIFY(form.project().PartRowCount > 0);
+        const int pieces = form.project().PartQuantityTotal;
+
+        form.Button4Click();
+        QVERIFY(form.LastRun().allPlaced);
+        const int automatic = SheetsUsed(form.project());
+        // A complete automatic run opens the diagram page.
+        QCOMPARE(CurrentPage(form), form.findChild<QWidget*>("pag3"));
+
+        Click(form, "Button1");
+        auto* harder = form.findChild<QPushButton*>("SearchHarder");
+        QCOMPARE(harder->text(), form.LanguageText(530));
+        Click(form, "SearchHarder");
+        QVERIFY(form.Manual()->Searching());
+        QVERIFY(!harder->isEnabled());
+        QVERIFY(!form.findChild<QPushButton*>("BitBtn5")->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !form.Manual()->Searching(); }, 60000));
+        // The alternatives of the best search are offered as after Start, and the alpha
+        // field holds the alpha of that search, so Start repeats it.
+        const ManualRun& run = form.Manual()->Run();
+        QVERIFY(run.Search().HasData());
+        QVERIFY(run.SteeringSearches() > 1);
+        QVERIFY(form.findChild<QScrollBar*>("ScrollBar1")->maximum() > 0);
+        QVERIFY(form.findChild<QPushButton*>("BitBtn7")->isEnabled());
+        const int steeredYield = run.AlternativeYield(0);
+        const int steeredPieces = run.AlternativePieces(0);
+        QVERIFY(Search(form));
+        QCOMPARE(run.AlternativeYield(0), steeredYield);
+        QCOMPARE(run.AlternativePieces(0), steeredPieces);
+
+        // The literal Start with the default alpha does no better on this sheet.
+        form.findChild<QLineEdit*>("Edit12")->setText("0.001");
+        QVERIFY(Search(form));
+        QVERIFY(run.AlternativeYield(0) <= steeredYield);
+
+        QCOMPARE(RunToEnd(form, messages, "SearchHarder") > 0, true);
+        QVERIFY(!TabVisible(form, "pag2"));
+        QVERIFY(form.LastRun().allPlaced);
+        QCOMPARE(static_cast<int>(form.project().result.PlacedParts.size()), pieces);
+        QVERIFY2(
+            SheetsUsed(form.project()) <= automatic,
+            qPrintable(
+                QString("%1 sheets, automatic %2").arg(SheetsUsed(form.project())).arg(automatic)));
+    }
+
+    void okBelowTheTargetYieldAsksOncePerSheet() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), Store());
+        // One large part per sheet: half of each sheet, the other part waits for the next.
+        AddSheet(form, "1000", "600", "2");
+        AddPart(form, "600", "500", "2", "1");
+        Click(form, "Button1");
+        QVERIFY(Search(form));
+        messages.Answer(MessageAnswer::No);
+        Click(form, "BitBtn7");
+        QCOMPARE(messages.ShownNumbers(), QList<int>{kAcceptLowYield});
+        // The yield the preview names: 100 less the waste in whole percent (kerf included).
+        QCOMPARE(form.Manual()->StatusText(0), form.LanguageText(34) + "51 %");
+        QCOMPARE(messages.Shown().first().text, form.LanguageText(kAcceptLowYield).arg(51));
+        QCOMPARE(messages.Shown().first().buttons, MessageButtons::YesNo);
+        QCOMPARE(form.findChild<QLabel*>("Label37")->text(), "1");
+        QVERIFY(form.project().result.PlacedParts.empty());
+
+        // Asked once: the second O.K. on this sheet accepts.
+        Click(form, "BitBtn7");
+        QCOMPARE(form.findChild<QLabel*>("Label37")->text(), "2");
+        QCOMPARE(form.project().result.PlacedParts.size(), size_t{1});
+        // The last piece is all the second sheet can get: no question.
+        QVERIFY(Search(form));
+        Click(form, "BitBtn7");
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{kAcceptLowYield, 10}));
+        QCOMPARE(messages.UnansweredQuestions(), 0);
     }
 
 private:

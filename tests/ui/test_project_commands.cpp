@@ -454,7 +454,9 @@ private slots:
         QCOMPARE(form.project().SheetQuantityTotal, 7);
         QCOMPARE(Label(form, "Label15"), form.LanguageText(130) + " (7)");
         QCOMPARE(QString::fromStdString(form.project().fileName), mine);
-        QCOMPARE(form.windowTitle(), QString("Trimora - mine.trp"));
+        // The appended rows are not saved yet: "*" goes before the name.
+        QVERIFY(form.isWindowModified());
+        QCOMPARE(form.windowTitle(), QString("Trimora - [*]mine.trp"));
         QVERIFY(form.RecentList() == Recent({mine, other}));
     }
 

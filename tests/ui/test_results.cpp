@@ -384,9 +384,12 @@ private slots:
         QTest::mouseMove(surface, inTop);
         QTest::mouseClick(surface, Qt::LeftButton, {}, inTop);
         QCOMPARE(page->Pick().selectedOffcut, 1);
+        // The status line says what the second click on a neighbour does.
+        QCOMPARE(LabelText(form, "lblPickHint"), form.LanguageText(537));
         QTest::mouseMove(surface, inRight);
         QCOMPARE(page->Pick().hoveredOffcut, 0);
         QTest::mouseClick(surface, Qt::LeftButton, {}, inRight);
+        QCOMPARE(LabelText(form, "lblPickHint"), QString());
 
         // The square became the strip along the whole length; the rest of the right strip
         // is what is left, and the report was written anew.

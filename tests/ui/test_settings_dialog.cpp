@@ -233,6 +233,66 @@ private slots:
         QCOMPARE(calls, 1);
     }
 
+    void cancelLeavesEverySettingAsItWas() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        Fixture f;
+        AddRow(f.project.sheets, f.project.SheetRowCount, {{1, "2750"}, {2, "1830"}, {3, "1"}});
+        AddRow(f.project.parts, f.project.PartRowCount,
+               {{1, "764.5"}, {2, "400"}, {3, "1"}, {10, "0"}, {11, "0"}, {12, "0"}, {13, "0"}});
+        QFile bandFile(QString::fromStdString(BandTypesFile(Folder()).string()));
+        QVERIFY(bandFile.open(QIODevice::ReadOnly));
+        const QByteArray bandsBefore = bandFile.readAll();
+        bandFile.close();
+        f.dialog.show();  // opened with these tables
+        const Settings before = f.settings;
+        int unitCalls = 0;
+        f.dialog.onUnitChanged = [&](const UnitChangeOutcome&) { ++unitCalls; };
+        bool banding = false;
+        f.dialog.onBandingChanged = [&](bool on) { banding = on; };
+
+        // A unit into which 764.5 mm does not go back exactly, and a few plain settings.
+        f.UnitButton(3)->click();
+        QCOMPARE(unitCalls, 1);
+        QVERIFY(f.project.parts.Cell(1, 1) != "764.5");
+        f.Find<QSlider>("TrackBar1")->setValue(2);
+        f.Find<QCheckBox>("kantiranje")->setChecked(true);
+        QVERIFY(banding);
+        f.Find<QComboBox>("areastyle_combo")->setCurrentIndex(4);
+        f.Find<QLineEdit>("CompanyName")->setText("Stolarija");
+        QVERIFY(!(f.settings == before));
+        // A kerf typed but not yet left does not count either.
+        f.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
+        auto* kerf = f.Find<QLineEdit>("testera");
+        kerf->setFocus(Qt::OtherFocusReason);
+        kerf->selectAll();
+        QTest::keyClicks(kerf, "0.5");
+        QVERIFY(kerf->hasFocus());
+
+        auto* cancel = f.Find<QPushButton>("btnCancel");
+        ApplyLanguage(&f.dialog, kFormSettings, f.texts);
+        QCOMPARE(cancel->text(), f.Text(532));
+        cancel->click();
+        QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
+        QVERIFY(f.settings == before);
+        QCOMPARE(f.project.sheets.Cell(1, 1), std::string("2750"));
+        QCOMPARE(f.project.parts.Cell(1, 1), std::string("764.5"));
+        QCOMPARE(f.project.sheets.Cell(2, 1), std::string("1830"));
+        QCOMPARE(f.project.parts.Cell(2, 1), std::string("400"));
+        QVERIFY(bandFile.open(QIODevice::ReadOnly));
+        QCOMPARE(bandFile.readAll(), bandsBefore);
+        // The window is told, so its pages show the old unit and banding again.
+        QCOMPARE(unitCalls, 2);
+        QVERIFY(!banding);
+
+        // O.K. keeps what was changed.
+        f.dialog.show();
+        f.Find<QSlider>("TrackBar1")->setValue(2);
+        f.Find<QPushButton>("Button1")->click();
+        QCOMPARE(f.settings.manparam, 2);
+    }
+
     void soundFileAndFont() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "core/tables.h"
 #include "files/project_document.h"
@@ -86,6 +87,37 @@ private slots:
         QCOMPARE(chooser.requests.size(), 2);
         QVERIFY(QFile::exists(plan));
         QVERIFY(!form.isVisible());
+    }
+
+    void titleMarksAProjectWithUnsavedChanges() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        TMainForm form(QString(), EnglishStore());
+        Chooser chooser;
+        chooser.Install(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QString untitled = form.LanguageText(248);
+        // What the desktop shows in the title bar.
+        auto shown = [&form] { return form.windowHandle()->title(); };
+        QCOMPARE(shown(), "Trimora - " + untitled);
+        QVERIFY(!form.isWindowModified());
+
+        TypePart(form);
+        QVERIFY(form.isWindowModified());
+        QCOMPARE(shown(), "Trimora - *" + untitled);
+        test::TypeInto(form, "Edit2", "280");
+        test::TypeInto(form, "Edit3", "207");
+        test::TypeInto(form, "Edit4", "1");
+
+        chooser.answers << dir.filePath("plan.trp");
+        form.Sacuvaj1Click();
+        QVERIFY(!form.isWindowModified());
+        QCOMPARE(shown(), QString("Trimora - plan.trp"));
+        // A run changes what the file would keep.
+        form.Button4Click();
+        QCOMPARE(shown(), QString("Trimora - *plan.trp"));
     }
 
     void anUnchangedLoadedProjectClosesWithoutAQuestion() {

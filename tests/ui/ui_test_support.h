@@ -55,6 +55,8 @@ public:
     QList<int> ShownNumbers() const;
     int UnansweredQuestions() const { return unanswered_; }
     void Clear() { shown_.clear(); }
+    // Forgets the answers no question took.
+    void DropAnswers() { answers_.clear(); }
 
 private:
     std::deque<MessageAnswer> answers_;

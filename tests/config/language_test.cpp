@@ -247,7 +247,7 @@ TEST(LanguageForms, SampleAssignments) {
     LanguageTable table;
     table.SetText(254, "Title");
     EXPECT_EQ(ElementText(*title, table), "Title:");
-    EXPECT_EQ(FormElements(kFormSettings).size(), 72u);
+    EXPECT_EQ(FormElements(kFormSettings).size(), 73u);
 }
 
 TEST(LanguageForms, BuiltInDefaultsArePerForm) {

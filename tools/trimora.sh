@@ -9,7 +9,7 @@ build=${TRIMORA_BUILD_DIR:-$here/build}
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils mupdf-tools
     libpugixml-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
     python3-ezdxf fonts-dejavu-core
 )

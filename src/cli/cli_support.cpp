@@ -212,6 +212,9 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
         settings.Testera = static_cast<uint16_t>(kerf);
     }
     context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
+    // The band file is in the unit it records, or else in the unit of the settings as stored;
+    // --unit re-expresses it like the tables.
+    ExpressBandTable(context.bands_, settings.JedMere, loaded.settings.JedMere);
     return context;
 }
 

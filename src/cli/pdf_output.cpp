@@ -30,6 +30,7 @@ int WriteLayoutsPdf(const PdfRequest& request, const Project& project, const Lay
     job.diagrams.projectFileName = project.fileName;
 
     PdfFile pdf(request.file, request.dpi);
+    pdf.SetTitle(DocumentTitle(project.fileName));
     OneDocumentTarget one(pdf.Target());
     const int failed =
         PrintLayouts(one, project, layouts, report, job, PrintSettingsFrom(settings), text);

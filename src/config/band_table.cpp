@@ -1,7 +1,9 @@
 #include "config/band_table.h"
 
 #include "core/atomic_file.h"
+#include "core/number_format.h"
 
+#include <cmath>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -147,7 +149,46 @@ int SaveBandTypes(const std::filesystem::path& file, const BandTable& table) {
                : kTextBandFileNotWritten;
 }
 
+namespace {
+
+// The marks of the six units, in unit order.
+constexpr std::string_view kUnitMarks[] = {"per mm", "per cm",          "per m",
+                                           "per in", "per in fraction", "per ft in"};
+
+}  // namespace
+
+std::string PricePerUnit(const std::string& perWord, LengthUnit unit) {
+    const std::string suffix = LengthUnitSuffix(unit >= 3 ? 3 : unit, false);
+    return perWord.empty() ? suffix : perWord + " " + suffix;
+}
+
+std::optional<LengthUnit> RecordedBandUnit(const BandTable& table) {
+    if (table.records.empty()) return std::nullopt;
+    const std::string& mark = table.records.front().price;
+    for (LengthUnit unit = 0; unit < 6; ++unit)
+        if (mark == kUnitMarks[unit]) return unit;
+    return std::nullopt;
+}
+
+void RecordBandUnit(BandTable& table, LengthUnit unit) {
+    if (table.records.empty() || unit < 0 || unit > 5) return;
+    table.records.front().price = std::string(kUnitMarks[unit]);
+}
+
+int ExpressBandTable(BandTable& table, LengthUnit unit, LengthUnit assumed) {
+    const LengthUnit from = RecordedBandUnit(table).value_or(assumed);
+    if (from == unit) {
+        RecordBandUnit(table, unit);
+        return 0;
+    }
+    return ConvertBandLengths(table, from, unit);
+}
+
 int ConvertBandLengths(BandTable& table, LengthUnit from, LengthUnit to) {
+    RecordBandUnit(table, to);
+    // What one unit of each measures, in the same scale: a price per `from` times this is the
+    // price per `to`.
+    const double ratio = LengthInUnit(1, from) / LengthInUnit(1, to);
     int failures = 0;
     for (std::size_t k = 1; k < table.records.size(); ++k) {
         for (int column : {1, 3}) {
@@ -159,6 +200,10 @@ int ConvertBandLengths(BandTable& table, LengthUnit from, LengthUnit to) {
             }
             record.SetColumn(column, FormatLength(value, to));
         }
+        BandRecord& record = table.records[k];
+        const std::optional<double> price = ParseDecimal(record.price);
+        if (price && ratio != 1 && ratio > 0 && std::isfinite(ratio))
+            record.price = FormatGeneral(*price * ratio, 10);
     }
     return failures;
 }

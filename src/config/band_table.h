@@ -1,9 +1,12 @@
 // Edge band types: the table kept in Config/bands.trb and the band type dialog's grid.
-// The file stores every value as text; lengths are texts in the current LengthUnit, so the
-// file follows the unit the user works in (a unit change rewrites it).
+// The file stores every value as text; lengths and prices are written in one length unit,
+// which the file records in the price of band entry 0 ("per mm"): that entry is never priced,
+// so readers that do not know the mark leave it alone. A file without the mark is in the
+// unit the user works in, as the settings store it.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,13 @@ inline constexpr int kTextDeleteBandType = 305;      // confirmation before dele
 inline constexpr int kTextTooManyBandTypes = 390;    // more than 50 band types
 inline constexpr int kTextBandFileUnreadable = 391;  // the band file is missing or damaged
 inline constexpr int kTextBandFileNotWritten = 392;  // the band file could not be written
+
+// The word before the unit a price is per: "per" of "per mm".
+inline constexpr int kTextPricePer = 480;
+
+// "per mm", "per cm", "per m", "per in": the unit a band price of that length unit is per
+// (every inch unit prices per inch), after the word of kTextPricePer.
+std::string PricePerUnit(const std::string& perWord, LengthUnit unit);
 
 struct BandLoadResult {
     BandTable table;
@@ -40,10 +50,21 @@ std::string SerializeBandTypes(const BandTable& table);
 // beside it), so a failed save keeps the old table. Returns 0 or kTextBandFileNotWritten.
 int SaveBandTypes(const std::filesystem::path& file, const BandTable& table);
 
+// The unit the table records in band entry 0, if any.
+std::optional<LengthUnit> RecordedBandUnit(const BandTable& table);
+// Records the unit in band entry 0 (nothing happens to a table without entry 0).
+void RecordBandUnit(BandTable& table, LengthUnit unit);
+
 // Unit change: columns 1 and 3 of every entry but entry 0 are parsed in the old unit and
-// written in the new one. A value that does not parse keeps its text; the count of such
-// cells is returned (the caller warns once for each, language text 295).
+// written in the new one, and the prices (column 4) are re-expressed per the new unit so
+// that a length costs the same; the table then records the new unit. A length that does
+// not parse keeps its text; the count of such cells is returned (the caller warns once for
+// each, language text 295). A price that is no number keeps its text (the bill names it).
 int ConvertBandLengths(BandTable& table, LengthUnit from, LengthUnit to);
+
+// A table as read, re-expressed in `unit`: from the unit it records, or from `assumed` when
+// it records none. Returns the cells that could not be converted.
+int ExpressBandTable(BandTable& table, LengthUnit unit, LengthUnit assumed);
 
 struct BandCellCheck {
     int error = 0;          // 0, or the language text number of the length check

@@ -33,23 +33,23 @@ struct Settings {
     bool PrintReport = false;
     bool PrintDuplicate = true;
     bool ManualDuplicate = true;
-    uint16_t Testera = 4;     // saw kerf, Tenths
+    uint16_t Testera = 40;    // saw kerf, Tenths
     bool Kantiranje = false;  // edge banding in use
-    int32_t Visak = 60;       // first minimum offcut size, Tenths
-    int32_t Visak2 = 60;      // second minimum offcut size, Tenths
+    int32_t Visak = 1000;     // first minimum offcut size, Tenths
+    int32_t Visak2 = 1000;    // second minimum offcut size, Tenths
     int32_t NADMERA = 40;     // banding allowance, Tenths
     float CENA1 = 0;          // sheet price per area unit
     float CENA2 = 0;          // price per metre of cut
     float CENA3 = 0;
     float CENA4 = 0;
-    std::string CompanyName = "Velmar";
-    std::string CompanyDetails = " - Creator of the Trimora";
+    std::string CompanyName;
+    std::string CompanyDetails;
     std::string DateFormat = "dd/mm/yyyy";
     int32_t LayoutSrafura = 30;  // offcut hatching spacing 5..50
     bool LoadSema = true;
     bool LoadReport = true;
-    int32_t DefSheetWidth = 270;          // default sheet length, Tenths
-    int32_t DefSheetHeight = 190;         // default sheet width, Tenths
+    int32_t DefSheetWidth = 28000;        // default sheet length, Tenths
+    int32_t DefSheetHeight = 20700;       // default sheet width, Tenths
     std::string rp1, rp2, rp3, rp4, rp5;  // recent projects, most recent first
     bool XlConvComma = true;
     int32_t XlAutoPref = 1;  // spreadsheet import mode 0..2

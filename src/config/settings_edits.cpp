@@ -131,7 +131,7 @@ UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
 
     BandLoadResult bands = LoadBandTypes(bandFile);
     if (bands.error == 0) {
-        outcome.bandCellsKept = ConvertBandLengths(bands.table, from, to);
+        outcome.bandCellsKept = ExpressBandTable(bands.table, to, from);
         outcome.bandFileError = SaveBandTypes(bandFile, bands.table);
     }
     settings.JedMere = to;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/number_format.h"
+#include "core/sheet_yield.h"
 #include "dxf/replace_file.h"
 
 namespace trimora {
@@ -413,11 +414,9 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
         const int32_t a = sheet.length, b = sheet.width;
         y0 += int64_t{b} + 600;
         Band band{lines, options, handles, u, t, y0, maxX};
-        int64_t partArea = 0;
 
         for (const PlacedPart& part : project.result.PlacedParts) {
             if (part.sheet != layout.sheet) continue;
-            partArea += int64_t{part.x2 - part.x1} * (part.y2 - part.y1);
             const Band::Corners c = band.Place(part.x1, part.y1, part.x2, part.y2);
             band.Rectangle(kDxfPart, c);
 
@@ -460,12 +459,11 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
 
         if (band.Class(kDxfLayoutHeader).output) {
             const int64_t sheetArea = int64_t{a} * b;
-            const int64_t divisor = sheetArea / 100;
-            const double yield =
-                divisor > 0 ? static_cast<double>(partArea) / static_cast<double>(divisor) : 0.0;
+            // The report's yield of this sheet.
+            const float yield = SheetYield(project, layout.sheet, options.unit);
             const std::string header =
-                RunSheetDescription(project, sheet.row) + " " + FormatLength(a, options.unit) + "x" +
-                FormatLength(b, options.unit) + "=" +
+                RunSheetDescription(project, sheet.row) + " " + FormatLength(a, options.unit) +
+                "x" + FormatLength(b, options.unit) + "=" +
                 FormatArea(sheetArea, options.areaStyle, true) + " PI%=" + FormatGeneral(yield, 4) +
                 " (x" + std::to_string(layout.repeatCount) + ")";
             band.Text(kDxfLayoutHeader, static_cast<int64_t>(std::trunc(Coordinate(y0 + 300, u))),

@@ -21,6 +21,11 @@ int Trunc(double value) {
     return static_cast<int>(std::trunc(value));
 }
 
+// The dot nearest to a position: half a dot at most from where the style puts it.
+int Dot(double value) {
+    return Trunc(std::floor(value + 0.5));
+}
+
 std::optional<double> Millimetres(const std::string& text, int unit) {
     const std::optional<std::string> mm = ConvertLabelLength(text, unit, 0);
     if (!mm) return std::nullopt;
@@ -270,14 +275,10 @@ std::vector<LabelPosition> LabelPagePositions(const LabelGeometry& g, double off
     // Margins are measured from the paper edge, the printer draws from its printable area.
     const double left = std::max(0.0, g.left - offsetXmm);
     const double top = std::max(0.0, g.top - offsetYmm);
-    int y = 0;
     for (int32_t r = 0; r < g.rows; ++r) {
-        y = r == 0 ? Trunc(top) : Trunc(y + g.height + g.gutterV);
-        int x = Trunc(left);
-        for (int32_t c = 0; c < g.columns; ++c) {
-            positions.push_back({x, y});
-            x = Trunc(x + g.length + g.gutterH);
-        }
+        const double y = top + r * (g.height + g.gutterV);
+        for (int32_t c = 0; c < g.columns; ++c)
+            positions.push_back({left + c * (g.length + g.gutterH), y});
     }
     return positions;
 }
@@ -320,20 +321,22 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
         }
         const LabelPosition at = positions[place];
         const LabelClassContent& content = job.content[static_cast<std::size_t>(labels[k].cls)];
-        const int left = Trunc(at.x * pxX);
-        const int top = Trunc(at.y * pxY);
-        // A label that ends at the paper's edge keeps its frame on the page.
-        const int right = std::min(Trunc((at.x + g.length) * pxX), target.PageWidth() - 1);
-        const int bottom = std::min(Trunc((at.y + g.height) * pxY), target.PageHeight() - 1);
+        const int left = Dot(at.x * pxX);
+        const int top = Dot(at.y * pxY);
+        // The frame's lines lie on the dots of the label's edges (a frame's right and bottom
+        // are exclusive), so touching labels share their line; a label that ends at the
+        // paper's edge keeps its frame on the page's last dots.
+        const int right = std::min(Dot((at.x + g.length) * pxX) + 1, target.PageWidth());
+        const int bottom = std::min(Dot((at.y + g.height) * pxY) + 1, target.PageHeight());
         if (content.border) {
             target.SetPen(Pen{kBlack, 1, PenStyle::Solid});
             target.FrameRect(left, top, right, bottom);
         }
-        const int tx = Trunc((at.x + 1) * pxX);
-        int ty = Trunc((at.y + 1) * pxY);
+        const int tx = Dot((at.x + 1) * pxX);
+        int ty = Dot((at.y + 1) * pxY);
         // Texts stay inside the label, 1 mm from its right edge; lines that would reach
         // below it are left out rather than drawn over the next label.
-        const int textRight = Trunc((at.x + g.length - 1) * pxX);
+        const int textRight = Dot((at.x + g.length - 1) * pxX);
         for (const LabelLine& line : LabelLines(labels[k], content, sources)) {
             const int lineHeight = Trunc(line.fontsize * target.DpiY() / 72.0);
             if (ty + lineHeight > bottom) break;

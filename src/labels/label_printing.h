@@ -29,9 +29,9 @@ struct LabelSources {
     std::string DefFont = "Arial";
     std::string CompanyName;
     std::string dateText;  // the printing date as the Date line shows it
-    Tenths Visak = 60;
-    Tenths Visak2 = 60;
-    Tenths Testera = 4;
+    Tenths Visak = 1000;
+    Tenths Visak2 = 1000;
+    Tenths Testera = 40;
     LengthUnit lengthUnit = 1;
     std::array<std::string, 4> bandCaptions;  // captions of the four band columns
 };
@@ -90,10 +90,11 @@ struct PaperSize {
 };
 PaperSize PaperOf(const PrintTarget& target);
 
-// Top-left corners of the labels of one page in whole millimetres from the printable area,
-// row by row, after the margins were reduced by the printer's offsets.
+// Top-left corners of the labels of one page in millimetres from the printable area, row by
+// row, after the margins were reduced by the printer's offsets: each at the exact place the
+// style's margins, sizes and gutters give it, so that no error adds up along a row.
 struct LabelPosition {
-    int x = 0, y = 0;
+    double x = 0, y = 0;
     friend bool operator==(const LabelPosition&, const LabelPosition&) = default;
 };
 std::vector<LabelPosition> LabelPagePositions(const LabelGeometry& geometry, double offsetXmm,

@@ -46,7 +46,7 @@ int CutLineWidth(int32_t stage) {
 
 void DrawCutOverlay(Canvas& canvas, const Project& project, const LayoutList& layouts,
                     int32_t layoutIndex, int surfaceWidth, int surfaceHeight, Tenths kerf,
-                    const std::string& fontFace) {
+                    const std::string& fontFace, std::vector<PixelRect> texts) {
     const SheetCuts sheet = LayoutSheetCuts(project, layouts, layoutIndex, kerf);
     const std::vector<Segment> segments = Segments(sheet, surfaceWidth, surfaceHeight);
     for (const Segment& g : segments) {
@@ -60,9 +60,9 @@ void DrawCutOverlay(Canvas& canvas, const Project& project, const LayoutList& la
     for (const Segment& g : segments) {
         const std::string number = std::to_string(g.cut->number);
         const int w = canvas.TextWidth(number), h = canvas.TextHeight(number);
-        const int x = (g.x1 + g.x2) / 2 - w / 2, y = (g.y1 + g.y2) / 2 - h / 2;
-        canvas.FillRect(x - 1, y, x + w + 1, y + h, kWhite);
-        canvas.TextOut(x, y, number);
+        const PixelRect tag = PlaceCutTag(g.x1, g.y1, g.x2, g.y2, w + 2, h, texts);
+        canvas.FillRect(tag.left, tag.top, tag.right, tag.bottom, kWhite);
+        canvas.TextOut(tag.left + 1, tag.top, number);
     }
     canvas.SetTextColor(kBlack);
     canvas.SetPen(Pen{});

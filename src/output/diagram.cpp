@@ -5,6 +5,9 @@
 #include <limits>
 #include <string_view>
 
+#include "core/number_format.h"
+#include "core/sheet_yield.h"
+
 namespace trimora {
 
 namespace {
@@ -13,6 +16,7 @@ enum : int {
     kOffcutLengthCaption = 36,
     kOffcutWidthCaption = 37,
     kAreaCaption = 38,
+    kYieldCaption = 34,
     kSheetCaption = 70,
     kTextTurned = 536,  // the hover line of a part that lies turned
 };
@@ -243,8 +247,51 @@ bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
     return false;
 }
 
+PixelRect PlaceCutTag(int x1, int y1, int x2, int y2, int w, int h, std::vector<PixelRect>& avoid) {
+    const auto covered = [&](const PixelRect& box) {
+        int64_t area = 0;
+        for (const PixelRect& t : avoid) {
+            const int64_t across = std::min(t.right, box.right) - std::max(t.left, box.left);
+            const int64_t down = std::min(t.bottom, box.bottom) - std::max(t.top, box.top);
+            if (across > 0 && down > 0) area += across * down;
+        }
+        return area;
+    };
+    const auto at = [&](double f, int sideX, int sideY) {
+        const int cx = static_cast<int>(x1 + (x2 - x1) * f),
+                  cy = static_cast<int>(y1 + (y2 - y1) * f);
+        const int left = cx - w / 2 + sideX, top = cy - h / 2 + sideY;
+        return PixelRect{left, top, left + w, top + h};
+    };
+    // Along the line from its middle outwards, first on it, then just beside it.
+    const bool vertical = x1 == x2;
+    const int sideX = vertical ? w / 2 + 2 : 0, sideY = vertical ? 0 : h / 2 + 2;
+    const std::pair<int, int> sides[] = {{0, 0}, {sideX, sideY}, {-sideX, -sideY}};
+    constexpr int kSteps = 8;
+    PixelRect best = at(0.5, 0, 0);
+    int64_t bestCover = -1;
+    for (const auto& [dx, dy] : sides) {
+        for (int i = 0; i <= 2 * kSteps - 2; ++i) {
+            const int step = (i + 1) / 2 * (i % 2 == 1 ? 1 : -1);
+            const PixelRect box = at(0.5 + step / (2.0 * kSteps), dx, dy);
+            const int64_t cover = covered(box);
+            if (cover == 0) {
+                avoid.push_back(box);
+                return box;
+            }
+            if (bestCover < 0 || cover < bestCover) {
+                bestCover = cover;
+                best = box;
+            }
+        }
+    }
+    avoid.push_back(best);
+    return best;
+}
+
 void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
-                    const PartLabelTexts& texts, const LabelPlacer& initialsAt) {
+                    const PartLabelTexts& texts, const LabelPlacer& initialsAt,
+                    std::vector<PixelRect>* drawn) {
     std::vector<PixelRect> taken;
     DrawFittedLabel(
         canvas, font, texts.horizontal, piece,
@@ -259,6 +306,7 @@ void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
         },
         taken);
     DrawFittedLabel(canvas, font, texts.initials, piece, initialsAt, taken);
+    if (drawn) drawn->insert(drawn->end(), taken.begin(), taken.end());
 }
 
 void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet) {
@@ -309,8 +357,9 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
     labels.Label7 =
         T(text, kSheetCaption) + " " + FL(g->length, unit) + ls + " x " + FL(g->width, unit) + ls +
         " " + T(text, kAreaCaption) + "=" +
-        FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " (x" +
-        std::to_string(g->repeatCount) + ")";
+        FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " " +
+        T(text, kYieldCaption) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
+        "% (x" + std::to_string(g->repeatCount) + ")";
     if (g->s <= 0) return labels;
 
     for (const PlacedPart& p : project.result.PlacedParts) {
@@ -319,9 +368,12 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
         const Rect r = g->Map(p.x1, p.y1, p.x2, p.y2);
         const PartLabelTexts texts = PartLabels(project.parts, p, unit);
         const int initialsX = g->Mid(p.x1, p.x2), initialsY = g->Mid(p.y1, p.y2);
-        DrawPartLabels(canvas, font, r, texts, [&](int, int) {
-            return std::pair{initialsX, initialsY};
-        });
+        DrawPartLabels(
+            canvas, font, r, texts,
+            [&](int, int) {
+                return std::pair{initialsX, initialsY};
+            },
+            &labels.textBoxes);
         BlackFrame(canvas, r);
     }
 
@@ -345,6 +397,7 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
             canvas, font, FL(shown.length, unit), r, [&](int, int) { return lengthAt; }, taken);
         DrawFittedLabel(
             canvas, font, FL(shown.width, unit), r, [&](int, int) { return widthAt; }, taken);
+        labels.textBoxes.insert(labels.textBoxes.end(), taken.begin(), taken.end());
     }
     // One pixel beyond the pieces' far edges (within the surface), so that the board's edge
     // is a line of its own next to the frames of the pieces that reach it.

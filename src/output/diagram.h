@@ -30,7 +30,7 @@ using TextLookup = std::function<std::string(int)>;
 struct DiagramOptions {
     std::string DefFont = "Arial";  // font face of the diagram texts
     int LayoutSrafura = 30;         // hatch spacing of the offcuts, pixels
-    Tenths Testera = 4;             // saw kerf
+    Tenths Testera = 40;            // saw kerf
     LengthUnit lengthUnit = 0;
     AreaStyle areaStyle = 0;
 };
@@ -72,6 +72,12 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Where the number tag (w x h pixels) of a cut from (x1, y1) to (x2, y2) goes: centred on the
+// line, at the place nearest its middle whose box covers none of the boxes in avoid; where
+// every place on the line would, the place beside the line or, failing that, on it that
+// covers the least. The box is added to avoid, so that tags keep clear of each other.
+PixelRect PlaceCutTag(int x1, int y1, int x2, int y2, int w, int h, std::vector<PixelRect>& avoid);
+
 // Labels shrink one point at a time down to this size before they are left out.
 inline constexpr int kSmallestLabelSize = 6;
 
@@ -88,9 +94,11 @@ bool DrawFittedLabel(Canvas& canvas, const Font& font, const std::string& text,
                      std::vector<PixelRect>& taken);
 
 // The three labels of a part: the horizontal label centred below the top edge, the vertical
-// label at the left edge half-way down, and the initials where initialsAt puts them.
+// label at the left edge half-way down, and the initials where initialsAt puts them. The
+// boxes of the labels drawn are added to drawn, when given.
 void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
-                    const PartLabelTexts& texts, const LabelPlacer& initialsAt);
+                    const PartLabelTexts& texts, const LabelPlacer& initialsAt,
+                    std::vector<PixelRect>* drawn = nullptr);
 
 // The board's edge, a 1-pixel frame drawn over the pieces so that it shows where offcuts
 // reach it; the caller places it one pixel beyond the pieces' far edges.
@@ -104,12 +112,13 @@ void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spa
 // (the sheet table is empty) and the labels stay as they are.
 struct DiagramLabels {
     bool painted = false;
-    std::string Label39;  // number of the layout shown, from 1
-    std::string Label7;   // sheet size line; empty when the index names no layout
+    std::string Label39;               // number of the layout shown, from 1
+    std::string Label7;                // sheet size line; empty when the index names no layout
+    std::vector<PixelRect> textBoxes;  // every text drawn, for the cut numbers to keep clear of
 };
 
 // Draws layout layoutIndex of the list onto a white surface of the given size. Language texts
-// 70 and 38 go into Label7.
+// 70, 38 and 34 (the report's yield of the sheet) go into Label7.
 //
 // A pending offcut pick belongs to the layout shown: the window drops it (selectedOffcut =
 // kNoOffcut) whenever it draws the diagram anew because the layout or its data changed.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/number_format.h"
+#include "core/sheet_yield.h"
 #include "output/cut_list.h"
 #include "output/diagram.h"
 
@@ -23,6 +24,8 @@ enum : int {
     kNoteCaption = 261,
     kClientCaption = 264,
     kCompanyCaption = 266,
+    kPageText = 484,
+    kPageOfText = 485,
 };
 
 constexpr int kPartFontSize = 8;
@@ -71,43 +74,83 @@ int SlotsPerPage(int layoutsPerPage) {
     return layoutsPerPage == 2 || layoutsPerPage == 4 ? layoutsPerPage : 1;
 }
 
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string DocumentTitle(const std::string& projectFileName) {
+    std::string name = FileNameOnly(projectFileName);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    name = Trimmed(name);
+    return name.empty() ? "Trimora" : name;
+}
+
+std::string PageHeading(const std::string& companyName, const std::string& companyDetails,
+                        int pageNumber, int pageCount, const std::string& fileName,
+                        const TextLookup& text) {
+    std::vector<std::string> parts;
+    if (std::string company = Trimmed(Trimmed(companyName) + " " + Trimmed(companyDetails));
+        !company.empty())
+        parts.push_back(std::move(company));
+    parts.push_back(Trimmed(T(text, kPageText) + " " + std::to_string(pageNumber) + " " +
+                            T(text, kPageOfText) + " " + std::to_string(pageCount)));
+    if (std::string name = FileNameOnly(fileName); !name.empty()) parts.push_back(std::move(name));
+    std::string heading;
+    for (const std::string& part : parts) heading += (heading.empty() ? " " : " \u00B7 ") + part;
+    return heading;
+}
+
+namespace {
+
+// The heading and the printing date inside their frame, the heading above the date.
 void DrawHeader(PrintTarget& target, const DiagramPageGeometry& g, const PrintSettings& settings,
-                int pageNumber, const std::string& fileName, const std::string& dateText,
-                const TextLookup& text) {
+                int pageNumber, int pageCount, const std::string& fileName,
+                const std::string& dateText, const TextLookup& text) {
     target.SetTextColor(kBlack);
+    const int top = 8 * g.pt;
+    const int inset = std::max(g.pt, 1);
     target.SetFont(Font{settings.DefFont, kHeaderFontSize, false});
-    TextIn(target, 0, 8 * g.pt,
-           " " + settings.CompanyName + " " + settings.CompanyDetails + std::to_string(pageNumber) +
-               " -" + FileNameOnly(fileName),
-           g.uw);
+    const std::string heading = PageHeading(settings.CompanyName, settings.CompanyDetails,
+                                            pageNumber, pageCount, fileName, text);
+    TextIn(target, inset, top + inset, heading, g.uw - inset);
+    const int dateTop = top + inset + target.TextHeight(heading);
     target.SetFont(Font{settings.DefFont, kHeaderSmallFontSize, false});
-    TextIn(target, g.pt, 20 * g.pt, " " + T(text, kPrintedCaption) + " " + dateText, g.uw);
+    const std::string date = " " + T(text, kPrintedCaption) + " " + dateText;
+    TextIn(target, inset, dateTop, date, g.uw - inset);
+    const int bottom = std::max(g.tm / 2, dateTop + target.TextHeight(date) + inset);
     TextIn(target, g.pw - 160 * g.pt, g.ph - 20 * g.pt, " Trimora ", g.pw);
     target.SetPen(Pen{});
-    target.FrameRect(0, 8 * g.pt, g.uw, g.tm / 2);
+    target.FrameRect(0, top, g.uw, bottom);
 }
 
 // The number of every cut at the middle of its line, on a white box.
 template <typename MapX, typename MapY>
 void DrawCutNumbers(PrintTarget& target, const Project& project, const Layout& layout, MapX X,
-                    MapY Y, int slotRight, const PrintSettings& settings) {
+                    MapY Y, int slotRight, const PrintSettings& settings,
+                    std::vector<PixelRect> texts) {
     const SheetCuts cuts = CutsOfSheet(project, layout.sheet, settings.Testera);
     if (!cuts.cuts) return;
     target.SetFont(Font{settings.DefFont, kCutNumberFontSize, true});
     for (const SawCut& c : *cuts.cuts) {
-        const double middle = (static_cast<double>(c.from) + c.to) / 2;
         const bool across = c.direction == CutDirection::kAcrossLength;
-        const int x = across ? X(c.position) : X(middle);
-        const int y = across ? Y(middle) : Y(c.position);
+        const int x1 = across ? X(c.position) : X(c.from), x2 = across ? X(c.position) : X(c.to);
+        const int y1 = across ? Y(c.from) : Y(c.position), y2 = across ? Y(c.to) : Y(c.position);
         const std::string number = std::to_string(c.number);
         const int w = target.TextWidth(number), h = target.TextHeight(number);
-        TextIn(target, x - w / 2, y - h / 2, number, slotRight);
+        // The tag with its frame, clear of the dimensions and names.
+        const PixelRect tag = PlaceCutTag(x1, y1, x2, y2, w + 2, h + 2, texts);
+        TextIn(target, tag.left + 1, tag.top + 1, number, slotRight);
         target.SetPen(Pen{});
-        target.FrameRect(x - w / 2 - 1, y - h / 2 - 1, x + w - w / 2 + 1, y + h - h / 2 + 1);
+        target.FrameRect(tag.left, tag.top, tag.right, tag.bottom);
     }
 }
 
-// One layout in its slot; returns nothing, the caption carries the printed area.
+// One layout in its slot with its caption.
 void DrawLayout(PrintTarget& target, const Project& project, const Layout& layout,
                 const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot, int slotRight,
                 const PrintSettings& settings, bool cutNumbers) {
@@ -120,9 +163,10 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
     auto Y = [&](double y) { return Px(slot.y + y * k); };
     const double eightPoints = g.dpi * 8.0 / 72.0;
 
-    int64_t printedArea = 0;
     target.SetTextColor(kBlack);
     if (k > 0) {
+        // The boxes of the texts, for the cut numbers to keep clear of.
+        std::vector<PixelRect> texts;
         for (const PlacedPart& p : project.result.PlacedParts) {
             if (p.sheet != layout.sheet) continue;
             target.SetFont(Font{settings.DefFont, kPartFontSize, false});
@@ -130,16 +174,16 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
             const PartLabelTexts labels = PartLabels(project.parts, p, unit);
             // The initials stand 2 x 8 points left of the right edge and 8 points above the
             // bottom, moved in where a longer name or its line would cross the frame.
-            DrawPartLabels(target, Font{settings.DefFont, kPartFontSize, false},
-                           {left, top, right, bottom}, labels, [&](int w, int h) {
-                               return std::pair{
-                                   std::min(Px(right - 2 * eightPoints), right - 1 - w),
-                                   std::min(Px(bottom - eightPoints), bottom - 1 - h)};
-                           });
+            DrawPartLabels(
+                target, Font{settings.DefFont, kPartFontSize, false}, {left, top, right, bottom},
+                labels,
+                [&](int w, int h) {
+                    return std::pair{std::min(Px(right - 2 * eightPoints), right - 1 - w),
+                                     std::min(Px(bottom - eightPoints), bottom - 1 - h)};
+                },
+                &texts);
             target.SetPen(Pen{});
             target.FrameRect(left, top, right, bottom);
-            printedArea +=
-                (static_cast<int64_t>(p.x2) - p.x1) * (static_cast<int64_t>(p.y2) - p.y1);
         }
         for (const Offcut& o : project.result.Offcuts) {
             if (o.sheet != layout.sheet) continue;
@@ -164,16 +208,16 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
             DrawFittedLabel(
                 target, font, FormatLength(shown.width, unit), {left, top, right, bottom},
                 [&](int, int) { return widthAt; }, taken);
+            texts.insert(texts.end(), taken.begin(), taken.end());
         }
-        if (cutNumbers) DrawCutNumbers(target, project, layout, X, Y, slotRight, settings);
+        if (cutNumbers) DrawCutNumbers(target, project, layout, X, Y, slotRight, settings, texts);
     }
 
     if (k > 0) DrawSheetOutline(target, {X(0), Y(0), X(sheet.length) + 1, Y(sheet.width) + 1});
 
     const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
-    const AreaTenths hundredth = sheetArea / 100;
-    const double pi =
-        hundredth > 0 ? static_cast<double>(printedArea) / static_cast<double>(hundredth) : 0.0;
+    // The report's yield of this sheet, so that paper and report agree.
+    const float pi = SheetYield(project, layout.sheet, unit);
     const std::string caption =
         RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
         FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
@@ -260,20 +304,55 @@ double DiagramScale(const DiagramPageGeometry& g, int layoutsPerPage, Tenths she
 
 namespace {
 
+// Where the rows of a cut list page go: the first row below the title and the headings, a
+// line height each, down to the bottom.
+struct CutListRowsArea {
+    int firstRow = 0, lineHeight = 0, bottom = 0;
+};
+CutListRowsArea CutListArea(const DiagramPageGeometry& g) {
+    CutListRowsArea area;
+    area.lineHeight = g.dpi * (kCutListFontSize + 4) / 72;
+    area.bottom = g.ph - 26 * g.pt;
+    area.firstRow = g.tm + g.dpi * (kCutListTitleFontSize + 8) / 72 + area.lineHeight;
+    return area;
+}
+
+// The pages the cut list of a layout fills: one, and one more whenever the rows reach the
+// bottom, as PrintCutList breaks them.
+int CutListPages(const Project& project, const Layout& layout, const DiagramPageGeometry& g,
+                 const PrintSettings& settings, const TextLookup& text) {
+    const SheetCuts sheet = CutsOfSheet(project, layout.sheet, settings.Testera);
+    if (!sheet.cuts) return 1;
+    const size_t rows =
+        CutListRows(project, sheet, settings.lengthUnit, settings.Testera, text).size();
+    const CutListRowsArea area = CutListArea(g);
+    int pages = 1;
+    int y = area.firstRow;
+    for (size_t r = 0; r < rows; ++r) {
+        if (y + area.lineHeight > area.bottom && y > area.firstRow) {
+            ++pages;
+            y = area.firstRow;
+        }
+        y += area.lineHeight;
+    }
+    return pages;
+}
+
 // The cut list of one layout, beginning on the current page (which the caller has started)
 // and carried on to new pages when it is long; each page gets the header.
 void PrintCutList(PrintTarget& target, const Project& project, const LayoutList& layouts,
                   int32_t index, const DiagramPageGeometry& g, const PrintSettings& settings,
-                  int& page, const std::string& fileName, const std::string& dateText,
-                  const TextLookup& text) {
+                  int& page, int pageCount, const std::string& fileName,
+                  const std::string& dateText, const TextLookup& text) {
     const Layout& layout = layouts.layouts[static_cast<size_t>(index)];
     const SheetCuts sheet = CutsOfSheet(project, layout.sheet, settings.Testera);
     const std::vector<CutListRow> rows =
         CutListRows(project, sheet, settings.lengthUnit, settings.Testera, text);
     const std::vector<std::string> headings = CutListHeadings(text);
     const int right = g.lm + g.uw;
-    const int bottom = g.ph - 26 * g.pt;
-    const int lineHeight = g.dpi * (kCutListFontSize + 4) / 72;
+    const CutListRowsArea area = CutListArea(g);
+    const int bottom = area.bottom;
+    const int lineHeight = area.lineHeight;
     const int gap = g.dpi / 5;
 
     // Column widths from the headings and every row, in the list's font.
@@ -296,7 +375,7 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
         }
     };
     auto begin = [&](bool first) {
-        DrawHeader(target, g, settings, page, fileName, dateText, text);
+        DrawHeader(target, g, settings, page, pageCount, fileName, dateText, text);
         target.SetFont(Font{settings.DefFont, kCutListTitleFontSize, true});
         std::string title = CutListTitle(project, layouts, index, settings.lengthUnit, text);
         if (!first) title += " ...";
@@ -319,7 +398,7 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
         return;
     }
     for (const CutListRow& r : rows) {
-        if (y + lineHeight > bottom) {
+        if (y + lineHeight > bottom && y > area.firstRow) {
             target.NewPage();
             ++page;
             y = begin(false);
@@ -354,6 +433,16 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
 
     const int32_t first = std::max<int32_t>(job.span.first, 0);
     const int32_t last = std::min<int32_t>(job.span.last, layouts.LayoutCount() - 1);
+    // Every page says how many the document has.
+    int pageCount = 0;
+    if (first <= last) {
+        int perCopy = (last - first) / perPage + 1;
+        if (job.cutList)
+            for (int32_t i = first; i <= last; ++i)
+                perCopy += CutListPages(project, layouts.layouts[static_cast<size_t>(i)], g,
+                                        settings, text);
+        pageCount = perCopy * std::clamp(job.copies, 1, kMostCopies);
+    }
     int page = 1;
     bool pageHasHeader = false;
     for (int copy = 0; copy < std::clamp(job.copies, 1, kMostCopies) && first <= last; ++copy) {
@@ -370,7 +459,7 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
                 for (const int32_t index : onPage) {
                     target.NewPage();
                     ++page;
-                    PrintCutList(target, project, layouts, index, g, settings, page,
+                    PrintCutList(target, project, layouts, index, g, settings, page, pageCount,
                                  job.projectFileName, dateText, text);
                 }
             onPage.clear();
@@ -379,7 +468,8 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             // The header stands at fixed places, so one per page is what every diagram of
             // the page would draw.
             if (!pageHasHeader) {
-                DrawHeader(target, g, settings, page, job.projectFileName, dateText, text);
+                DrawHeader(target, g, settings, page, pageCount, job.projectFileName, dateText,
+                           text);
                 pageHasHeader = true;
             }
             const Slot& s = slots[slot];

@@ -27,10 +27,10 @@ inline constexpr int kPrintoutTitleText = 16;
 struct PrintSettings {
     std::string DefFont = "Arial";
     int LayoutSrafura = 30;  // hatch spacing of the offcuts, printer pixels
-    Tenths Visak = 60;       // offcuts with a smaller side above this carry their sizes
-    Tenths Testera = 4;
-    std::string CompanyName = "Velmar";
-    std::string CompanyDetails = " - Creator of the Trimora";
+    Tenths Visak = 1000;     // offcuts with a smaller side above this carry their sizes
+    Tenths Testera = 40;
+    std::string CompanyName;
+    std::string CompanyDetails;
     std::string DateFormat = "dd/mm/yyyy";
     LengthUnit lengthUnit = 1;
     AreaStyle areaStyle = 1;
@@ -95,6 +95,17 @@ std::vector<Slot> DiagramSlots(const DiagramPageGeometry& g, int layoutsPerPage)
 // Printer pixels per Tenths for a sheet of this size.
 double DiagramScale(const DiagramPageGeometry& g, int layoutsPerPage, Tenths sheetLength,
                     Tenths sheetWidth);
+
+// The title of a printed document: the project file's name without folder and extension, or
+// "Trimora" for a project that has no name yet.
+std::string DocumentTitle(const std::string& projectFileName);
+
+// The heading of every diagram page: the company, "page 3 of 5" (language texts 484, 485) and
+// the project file's name without its folder, each left out when empty, joined by middle
+// dots.
+std::string PageHeading(const std::string& companyName, const std::string& companyDetails,
+                        int pageNumber, int pageCount, const std::string& fileName,
+                        const TextLookup& text);
 
 // Landscape, or portrait for two layouts per page; one header per page, one caption per
 // diagram. Returns 0, or the language text of the failure (the target could not be begun).

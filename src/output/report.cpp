@@ -8,8 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "config/band_table.h"
 #include "core/number_format.h"
-#include "core/table_columns.h"
+#include "core/sheet_yield.h"
 #include "output/alignment.h"
 
 namespace trimora {
@@ -35,6 +36,9 @@ enum Text : int {
     kBandLength = 57,  // also the heading of the banding lines
     kBandType = 190,
     kLayoutHeading = 314,
+    kCutting = 481,
+    kBillTotal = 482,
+    kMaterialYield = 483,
 };
 
 const std::string kShortRule(16, '-');
@@ -94,6 +98,7 @@ ReportOptions ReportOptionsFrom(const Settings& settings, std::vector<ReportBand
     options.lengthUnit = settings.JedMere;
     options.areaStyle = settings.AreaStyle;
     options.CENA1 = settings.CENA1;
+    options.CENA2 = settings.CENA2;
     options.Visak = settings.Visak;
     options.PrintDuplicate = settings.PrintDuplicate;
     options.bands = std::move(bands);
@@ -253,17 +258,9 @@ void Stat::CollectLayoutParts() {
     for (size_t i = 0; i < rows.size(); ++i) {
         const int32_t r = rows[i];
         const int64_t count = counts[r];
-        // The cut size: the finished size less the edge bands' thickness.
-        pieceLength =
-            std::max(ReadLength(grid.Cell(kLengthColumn, r)) -
-                         ReadLength(grid.Cell(kWidthEdgeBandColumns[0] + kBandThicknessOffset, r)) -
-                         ReadLength(grid.Cell(kWidthEdgeBandColumns[1] + kBandThicknessOffset, r)),
-                     0);
-        pieceWidth = std::max(
-            ReadLength(grid.Cell(kWidthColumn, r)) -
-                ReadLength(grid.Cell(kLengthEdgeBandColumns[0] + kBandThicknessOffset, r)) -
-                ReadLength(grid.Cell(kLengthEdgeBandColumns[1] + kBandThicknessOffset, r)),
-            0);
+        const CutSize cut = PartCutSize(grid, r, options.lengthUnit);
+        pieceLength = cut.length;
+        pieceWidth = cut.width;
         perimeterSum += 2 * (static_cast<int64_t>(pieceLength) + pieceWidth) * count * repeatCount;
         layoutPartsArea +=
             static_cast<uint64_t>(static_cast<int64_t>(pieceLength) * pieceWidth * count) *
@@ -358,6 +355,14 @@ std::string Stat::AverageYieldText() const {
     return FormatGeneral(static_cast<double>(yieldSum) / layoutList.LayoutCount(), 4);
 }
 
+// The parts' share of all the board used, repeats counted.
+std::string Stat::MaterialYieldText() const {
+    if (totalSheetArea == 0) return "0";
+    return FormatGeneral(static_cast<float>(100.0 * static_cast<double>(totalPartsArea) /
+                                            static_cast<double>(totalSheetArea)),
+                         4);
+}
+
 // lastYield is already the yield of one sheet of the last layout, however often it repeats.
 std::string Stat::LastYieldText() const {
     if (layoutList.LayoutCount() == 0) return "0";
@@ -373,9 +378,15 @@ bool Stat::WriteBillAndTotals() {
     const uint64_t net = totalSheetArea >= goodOffcutArea ? totalSheetArea - goodOffcutArea : 0;
     const double shownNet = ParseDecimal(FA(net, false)).value_or(0.0);
     const double sheetCost = static_cast<double>(options.CENA1) * shownNet;
+    const std::string sheetCostText = FormatGeneral(sheetCost, 8);
     AppendBillLine(indent + "(" + FA(totalSheetArea, true) + " - " + FA(goodOffcutArea, true) +
-                   ") * " + FormatGeneral(options.CENA1, 8) + " = " + FormatGeneral(sheetCost, 8));
+                   ") * " + FormatGeneral(options.CENA1, 8) + " = " + sheetCostText);
     AppendBillLine(" ");
+    // The total adds the amounts as the bill shows them.
+    double total = ParseDecimal(sheetCostText).value_or(0.0);
+    int pricedLines = 1;
+    const std::string perUnit = PricePerUnit(T(kTextPricePer), options.lengthUnit);
+    const std::string lengthSuffix = LS(true).empty() ? "" : " " + LS(true);
 
     // Edge banding per band type; entry 0 (no band) is never priced.
     const TextGrid& grid = project.parts;
@@ -415,8 +426,27 @@ bool Stat::WriteBillAndTotals() {
         // Rounded to the cent, like any other amount of money on the bill.
         const double cost =
             RoundToDigits(*price * LengthInUnit(ClampTenths(sum), options.lengthUnit), -2);
-        AppendBillLine(indent + T(kBandType) + ": " + band.name + " " + FL(sum) + " * " +
-                       band.price + " = " + FloatToText(cost));
+        AppendBillLine(indent + T(kBandType) + ": " + band.name + " " + FL(sum) + lengthSuffix +
+                       " * " + band.price + " " + perUnit + " = " + FloatToText(cost));
+        total += cost;
+        ++pricedLines;
+    }
+
+    // Cutting, priced per metre of the report's cutting length.
+    if (options.CENA2 != 0) {
+        const std::string metresText = FormatLength(ClampTenths(cutLength), 2);
+        const double metres = ParseDecimal(metresText).value_or(0.0);
+        const double cost = RoundToDigits(static_cast<double>(options.CENA2) * metres, -2);
+        if (headingWritten) AppendBillLine(" ");
+        AppendBillLine(indent + T(kCutting) + ": " + metresText + " " + LengthUnitSuffix(2, false) +
+                       " * " + FormatGeneral(options.CENA2, 8) + " " +
+                       PricePerUnit(T(kTextPricePer), 2) + " = " + FloatToText(cost));
+        total += cost;
+        ++pricedLines;
+    }
+    if (pricedLines > 1) {
+        AppendBillLine(indent + kBillRule);
+        AppendBillLine(indent + T(kBillTotal) + ": " + FloatToText(RoundToDigits(total, -2)));
     }
 
     AppendReportLine(" ");
@@ -433,6 +463,7 @@ bool Stat::WriteBillAndTotals() {
         {kSheetsUsed, std::to_string(sheetsUsed)},
         {kPartsArea, areaText + " " + AS()},
         {kAverageYield, averageYield + " %"},
+        {kMaterialYield, MaterialYieldText() + " %"},
         {kLastYield, lastYieldText + " %"},
         {kCutLength, cutText + " " + LS(false)},
         {kBandLength, bandText + " " + LS(false)},

@@ -29,14 +29,15 @@ using RichText = std::vector<RichLine>;
 struct ReportBand {
     std::string name;
     std::string allowance;  // length text in the current unit
-    std::string price;      // decimal text, price per unit of length
+    std::string price;      // decimal text, price per unit of length (of lengthUnit)
 };
 
 struct ReportOptions {
     LengthUnit lengthUnit = 1;  // JedMere
     AreaStyle areaStyle = 1;    // AreaStyle
     float CENA1 = 0;            // sheet price per unit of area of areaStyle
-    Tenths Visak = 60;          // minimum side of a good offcut
+    float CENA2 = 0;            // price per metre of cutting; 0 writes no cutting line
+    Tenths Visak = 1000;        // minimum side of a good offcut
     bool PrintDuplicate = true;
     std::vector<ReportBand> bands;
 };
@@ -100,6 +101,7 @@ private:
     std::string AS() const;
     std::string AverageYieldText() const;
     std::string LastYieldText() const;
+    std::string MaterialYieldText() const;
 
     const Project& project;
     ReportOptions options;

@@ -55,6 +55,19 @@ Qt::ItemFlags BandGridModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+QVariant BandGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    QVariant caption = CaptionedGridModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == 4 &&
+        !priceUnit_.isEmpty())
+        return caption.toString() + QStringLiteral(" (") + priceUnit_ + QStringLiteral(")");
+    return caption;
+}
+
+void BandGridModel::SetPriceUnit(const QString& unit) {
+    priceUnit_ = unit;
+    emit headerDataChanged(Qt::Horizontal, 4, 4);
+}
+
 void BandGridModel::Reload() {
     beginResetModel();
     endResetModel();
@@ -118,7 +131,11 @@ TBands::TBands(std::filesystem::path bandFile, TextSource text, QWidget* parent)
 
 void TBands::FillGrid() {
     // The main window reports a missing or damaged band file; here it only shows less.
-    grid_ = BandGrid(LoadBandTypes(bandFile_).table);
+    BandTable table = LoadBandTypes(bandFile_).table;
+    ExpressBandTable(table, lengthUnit_, lengthUnit_);
+    grid_ = BandGrid(table);
+    const QString per = text_ ? text_(kTextPricePer) : QString();
+    model_->SetPriceUnit(QString::fromStdString(PricePerUnit(per.toStdString(), lengthUnit_)));
     model_->Reload();
     UpdateCommands();
 }

@@ -31,15 +31,20 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
     static int GridRow(const QModelIndex& index) { return index.row() + 1; }
     // Call after the grid was replaced or changed its rows.
     void Reload();
+    // What the price column's caption adds: the length unit the prices are per ("per mm").
+    void SetPriceUnit(const QString& unit);
 
 signals:
     void cellEdited(int column, int gridRow);
 
 private:
     BandGrid& grid_;
+    QString priceUnit_;
 };
 
 class TBands : public QDialog {

@@ -246,7 +246,7 @@ void DiagramPage::Redraw() {
                              image.width(), image.height(), options, sources_.text);
         if (labels.painted && chkShowCuts->isChecked())
             DrawCutOverlay(canvas, project_, sources_.layouts(), ScrollBar2->value(), image.width(),
-                           image.height(), options.Testera, options.DefFont);
+                           image.height(), options.Testera, options.DefFont, labels.textBoxes);
     }
     if (labels.painted) {
         Label39->setText(QString::fromStdString(labels.Label39));

@@ -478,6 +478,7 @@ void TMainForm::SetPreviewPageVisible(bool visible) {
 void TMainForm::LoadBandTypes() {
     BandLoadResult loaded = trimora::LoadBandTypes(BandTypesFile(programFolder_));
     bandTable_ = std::move(loaded.table);
+    ExpressBandTable(bandTable_, settings_.JedMere, settings_.JedMere);
     pag1->RefreshBandLists();
     if (loaded.error != 0) Message(MessageKind::Error, loaded.error);
 }

@@ -58,6 +58,10 @@ PrintTarget& PdfFile::Target() {
     return impl_->target;
 }
 
+void PdfFile::SetTitle(const std::string& title) {
+    impl_->writer.setTitle(QString::fromStdString(title));
+}
+
 bool PdfFile::Commit() {
     if (impl_->target.Painting()) impl_->target.EndDoc();
     const QByteArray& bytes = impl_->buffer.data();

@@ -21,6 +21,8 @@ public:
     PdfFile& operator=(const PdfFile&) = delete;
 
     PrintTarget& Target();
+    // The document title readers show (the project's name).
+    void SetTitle(const std::string& title);
     // Ends an open document and puts the file in place. False when the file could not be
     // written completely; nothing on disk changes then.
     bool Commit();

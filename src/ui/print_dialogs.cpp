@@ -343,6 +343,7 @@ bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& 
     job.diagrams.projectFileName = sources.projectFileName;
 
     PdfFile pdf(file.toStdString());
+    pdf.SetTitle(DocumentTitle(sources.projectFileName));
     OneDocumentTarget one(pdf.Target());
     int failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);

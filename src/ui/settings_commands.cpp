@@ -33,11 +33,17 @@ void TMainForm::CreateSettingsDialogs() {
         // The band file was rewritten in the new unit; any problem with it was reported
         // when it was read at start.
         bandTable_ = trimora::LoadBandTypes(BandTypesFile(programFolder_)).table;
+        ExpressBandTable(bandTable_, settings_.JedMere, settings_.JedMere);
         pag1->RefreshBandLists();
         bandsDialog_->SetLengthUnit(settings_.JedMere);
         RebuildReportIfAny();
     };
     settingsDialog_->onAreaStyleChanged = [this] { RebuildReportIfAny(); };
+    settingsDialog_->onDefaultSheetSizeChanged = [this] {
+        pag1->SetDefaultSheetSize(
+            QString::fromStdString(FormatLength(settings_.DefSheetWidth, settings_.JedMere)),
+            QString::fromStdString(FormatLength(settings_.DefSheetHeight, settings_.JedMere)));
+    };
     settingsDialog_->onBandingChanged = [this](bool on) { pag1->SetBanding(on); };
     settingsDialog_->onFontChanged = [this] {
         pag4->SetFontSize(settings_.StatFontSize);

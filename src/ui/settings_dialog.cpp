@@ -542,6 +542,7 @@ void TFSettings::LengthFieldExit(QLineEdit* edit, SettingsLengthField field) {
     // A message box takes the focus away from the field; that is no second exit.
     if (checking_) return;
     checking_ = true;
+    const Tenths before = SettingsLengthValue(settings_, field);
     const LengthFieldOutcome outcome = LeaveSettingsLengthField(
         settings_, field, edit->text().toStdString(), remembered_.toStdString(), settings_.JedMere);
     edit->setText(QString::fromStdString(outcome.text));
@@ -549,6 +550,10 @@ void TFSettings::LengthFieldExit(QLineEdit* edit, SettingsLengthField field) {
     if (outcome.warning != 0) Show(MessageKind::Warning, outcome.warning);
     remembered_ = edit->text();
     checking_ = false;
+    const bool sheetSize =
+        field == SettingsLengthField::defwidth || field == SettingsLengthField::defheight;
+    if (sheetSize && SettingsLengthValue(settings_, field) != before && onDefaultSheetSizeChanged)
+        onDefaultSheetSizeChanged();
 }
 
 void TFSettings::PriceChanged(QLineEdit* edit, float& price) {

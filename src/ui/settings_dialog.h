@@ -42,6 +42,8 @@ public:
     // After a unit change: tables, entry fields, band lists and (if there is one) the report.
     std::function<void(const UnitChangeOutcome&)> onUnitChanged;
     std::function<void()> onAreaStyleChanged;
+    // The default sheet size changed: the sheet entry fields take it at once.
+    std::function<void()> onDefaultSheetSizeChanged;
     std::function<void(bool)> onBandingChanged;
     std::function<void()> onFontChanged;
     // Loads the named language into every window and makes it the current one.

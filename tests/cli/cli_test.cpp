@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,17 @@ protected:
                       settings, ProjectTexts{}),
                   0);
         return path;
+    }
+
+    // A program folder of its own (languages and template as shipped) with this band file.
+    fs::path HomeWithBands(const std::string& bands) {
+        const fs::path home = dir_ / "home";
+        fs::create_directories(home / "Config");
+        fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR) / "Lang", home / "Lang");
+        fs::copy_file(fs::path(TRIMORA_SOURCE_DATA_DIR) / "Config" / "template.trp",
+                      home / "Config" / "template.trp");
+        std::ofstream(home / "Config" / "bands.trb", std::ios::binary) << bands;
+        return home;
     }
 
     fs::path dir_;
@@ -248,13 +260,7 @@ TEST_F(CliTest, ShippedExampleProjectOptimises) {
 
 TEST_F(CliTest, BandPriceThatCannotBeReadFailsTheRun) {
     // A program folder of its own whose band file holds a price that is not a number.
-    const fs::path home = dir_ / "home";
-    fs::create_directories(home / "Config");
-    fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR) / "Lang", home / "Lang");
-    fs::copy_file(fs::path(TRIMORA_SOURCE_DATA_DIR) / "Config" / "template.trp",
-                  home / "Config" / "template.trp");
-    std::ofstream(home / "Config" / "bands.trb", std::ios::binary)
-        << "-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n1\r\n*\r\n20\r\nabc\r\n";
+    const fs::path home = HomeWithBands("-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n1\r\n*\r\n20\r\nabc\r\n");
     Project p = Kitchen();
     p.parts.SetCell(6, 1, "PVC");
     p.parts.SetCell(10, 1, "1");
@@ -264,6 +270,38 @@ TEST_F(CliTest, BandPriceThatCannotBeReadFailsTheRun) {
         RunCli("optimise " + in.string() + " --unit 0", "TRIMORA_HOME=" + home.string());
     EXPECT_EQ(run.exitCode, 6) << run.output;
     EXPECT_NE(run.output.find("'abc'"), std::string::npos) << run.output;
+}
+
+TEST_F(CliTest, BandFileIsReadInItsOwnUnitWhateverUnitTheRunUses) {
+    // A band file written in millimetres: 30 mm allowance at 0.8 per mm.
+    const fs::path home =
+        HomeWithBands("-\r\n0\r\n\r\n0\r\nper mm\r\nPVC\r\n1\r\n*\r\n30\r\n0.8\r\n");
+    Project p = Kitchen();
+    p.parts.SetCell(6, 1, "PVC");  // along the 720 mm length of four sides
+    const fs::path in = Write(p, "banded.trp");
+    // (720 + 30) x 4 = 3000 mm of band, 2400 at 0.8 per mm, in every unit.
+    struct Case {
+        const char* options;
+        const char* length;
+        const char* bandLine;
+    };
+    const Case cases[] = {
+        {"--unit 0", "Edge banding length 3000 mm", "PVC 3000 mm * 0.8 per mm = 2400"},
+        {"--unit 1", "Edge banding length 300 cm", "PVC 300 cm * 8 per cm = 2400"},
+        {"--defaults", "Edge banding length 300 cm", "PVC 300 cm * 8 per cm = 2400"},
+    };
+    const std::string environment = "TRIMORA_HOME=" + home.string();
+    for (const Case& c : cases) {
+        const CliRun run =
+            RunCli("optimise " + in.string() + " " + c.options + " --language English --report " +
+                       (dir_ / "r.txt").string() + " --bill " + (dir_ / "b.txt").string(),
+                   environment);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(ReadFile(dir_ / "r.txt").find(c.length), std::string::npos) << c.options;
+        EXPECT_NE(ReadFile(dir_ / "b.txt").find(c.bandLine), std::string::npos)
+            << c.options << "\n"
+            << ReadFile(dir_ / "b.txt");
+    }
 }
 
 TEST_F(CliTest, SameInputGivesTheSameLayoutInEveryProcess) {
@@ -544,8 +582,23 @@ TEST_F(CliTest, ExampleOptimisesIntoAReadablePdf) {
     EXPECT_EQ(PdfPages(pdf), 3);
     const std::string text = RunCommand("pdftotext " + pdf.string() + " -").output;
     EXPECT_NE(text.find("board 2800x2070"), std::string::npos) << text;
-    EXPECT_NE(text.find("PI%="), std::string::npos);
     EXPECT_NE(text.find("SIDE"), std::string::npos);
+    // Each diagram shows the yield the report gives its sheet.
+    const std::string report = ReadFile(dir_ / "r.txt");
+    int captions = 0;
+    for (size_t at = text.find("PI%="); at != std::string::npos; at = text.find("PI%=", at + 1)) {
+        const std::string yield = text.substr(at + 4, text.find(' ', at) - at - 4);
+        EXPECT_NE(report.find("= " + yield + "%"), std::string::npos) << yield << "\n" << report;
+        ++captions;
+    }
+    EXPECT_EQ(captions, 2);
+    // The document is titled with the project's name.
+    const std::string info = RunCommand("pdfinfo " + pdf.string()).output;
+    const size_t title = info.find("Title:");
+    ASSERT_NE(title, std::string::npos) << info;
+    std::string line = info.substr(title + 6, info.find('\n', title) - title - 6);
+    line.erase(0, line.find_first_not_of(' '));
+    EXPECT_EQ(line, "kitchen") << info;
 }
 
 TEST_F(CliTest, PrintWritesTheLayoutsAProjectHolds) {
@@ -629,6 +682,52 @@ TEST_F(CliTest, LabelsOfTheShippedExample) {
         RunCli("labels " + example.string() + " --pdf " + (dir_ / "x.pdf").string() + " --sheets");
     EXPECT_EQ(none.exitCode, 4) << none.output;
     EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+TEST_F(CliTest, LabelFramesLieWhereTheStylePutsThem) {
+    // Styles with fractional margins, sizes and gutters, one of them in inches: every frame
+    // of the first page, as the PDF draws it, within 0.2 mm of the style's place.
+    struct Case {
+        const char* style;
+        double left, top, length, height, gutter;
+        int rows, columns;
+    };
+    const Case cases[] = {
+        {"A4 2x7 - 99.1 x 38.1 mm", 4.65, 15.15, 99.1, 38.1, 2.5, 7, 2},
+        {"Letter 3x10 - 2 5/8 x 1 inch", 4.7625, 12.7, 66.675, 25.4, 3.175, 10, 3},
+    };
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    for (const Case& c : cases) {
+        const fs::path pdf = dir_ / "labels.pdf";
+        const CliRun run = RunCli("labels " + example.string() + " --pdf " + pdf.string() +
+                                  " --parts --style '" + c.style + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string trace = RunCommand("mutool trace " + pdf.string() + " 1").output;
+        // Each frame is a stroked path of four corners in dots, scaled to points.
+        const std::regex frame(
+            R"re(<stroke_path[^>]*transform="([\d.]+) [^>]*>([^]*?)</stroke_path>)re");
+        const std::regex point(R"re(x="([-\d.]+)" y="([-\d.]+)")re");
+        int index = 0;
+        for (auto f = std::sregex_iterator(trace.begin(), trace.end(), frame);
+             f != std::sregex_iterator(); ++f, ++index) {
+            const double scale = std::stod((*f)[1]) * 25.4 / 72;  // millimetres per dot
+            const std::string body = (*f)[2];
+            double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+            for (auto p = std::sregex_iterator(body.begin(), body.end(), point);
+                 p != std::sregex_iterator(); ++p) {
+                const double x = std::stod((*p)[1]) * scale, y = std::stod((*p)[2]) * scale;
+                x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y),
+                y2 = std::max(y2, y);
+            }
+            const double left = c.left + (index % c.columns) * (c.length + c.gutter);
+            const double top = c.top + (index / c.columns) * c.height;
+            EXPECT_NEAR(x1, left, 0.2) << c.style << " frame " << index;
+            EXPECT_NEAR(x2, left + c.length, 0.2) << c.style << " frame " << index;
+            EXPECT_NEAR(y1, top, 0.2) << c.style << " frame " << index;
+            EXPECT_NEAR(y2, top + c.height, 0.2) << c.style << " frame " << index;
+        }
+        EXPECT_EQ(index, std::min(29, c.rows * c.columns)) << trace.substr(0, 2000);
+    }
 }
 
 TEST_F(CliTest, LabelsOfUsedSheetsAndOffcutsOnAStyleByName) {
@@ -740,13 +839,14 @@ TEST_F(CliSettingsTest, SettingsFileKerfGivesTheLayoutOfTheKerfOption) {
 TEST_F(CliSettingsTest, DefaultsIgnoreTheSettingsFile) {
     const fs::path in = Squares();
     const std::string config = "XDG_CONFIG_HOME=" + dir_.string();
-    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=30\n");
+    // A 0.4 mm kerf would fit all four squares; the default of 4 mm fits one on each sheet.
+    WriteSettings(dir_ / "VELMAR" / "Trimora.ini", "JedMere=0\nTestera=4\n");
     const CliRun run = RunCli(
         "optimise " + in.string() + " --defaults --out " + (dir_ / "e.trp").string(), config);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     const std::vector<PlacedPart> layout = Layout(dir_ / "e.trp");
-    ASSERT_EQ(layout.size(), 4u);
-    EXPECT_EQ(layout[0].x2 - layout[0].x1, 4994);  // the default kerf of 0.4 mm
+    ASSERT_EQ(layout.size(), 2u);
+    EXPECT_EQ(layout[0].x2 - layout[0].x1, 5030);  // the default kerf of 4 mm
 }
 
 TEST_F(CliSettingsTest, HelpNamesTheSettingsFileRead) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_format.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -185,6 +187,7 @@ TEST(ShippedBands, FirstEntryIsNoBandAndLengthsAreCanonicalCentimetres) {
     ASSERT_GE(loaded.table.Count(), 4);
     EXPECT_EQ(loaded.table.records[0].thickness, "0");
     EXPECT_EQ(loaded.table.records[0].name, "-");
+    EXPECT_EQ(RecordedBandUnit(loaded.table), kCm);
     for (const BandRecord& record : loaded.table.records) {
         SCOPED_TRACE(record.name);
         EXPECT_FALSE(record.name.empty());
@@ -193,7 +196,9 @@ TEST(ShippedBands, FirstEntryIsNoBandAndLengthsAreCanonicalCentimetres) {
             EXPECT_EQ(normal.error, 0);
             EXPECT_EQ(normal.text, *length);
         }
-        EXPECT_NO_THROW((void)std::stod(record.price));
+        if (&record != &loaded.table.records[0]) {
+            EXPECT_TRUE(ParseDecimal(record.price));
+        }
     }
 }
 
@@ -207,11 +212,44 @@ TEST(ShippedBands, BesideTheProgram) {
 TEST(BandUnitChange, EveryEntryButTheFirstIsRewritten) {
     BandTable table;
     table.records = {
-        {"-", "0.5", "", "2", "0"}, {"A", "1", "*", "20", "1"}, {"B", "bad", "#", "3", "1"}};
+        {"-", "0.5", "", "2", "0"}, {"A", "1", "*", "20", "0.8"}, {"B", "bad", "#", "3", "x"}};
     EXPECT_EQ(ConvertBandLengths(table, kMm, kCm), 1);
-    EXPECT_EQ(table.records[0], (BandRecord{"-", "0.5", "", "2", "0"}));
-    EXPECT_EQ(table.records[1], (BandRecord{"A", "0.1", "*", "2", "1"}));
-    EXPECT_EQ(table.records[2], (BandRecord{"B", "bad", "#", "0.3", "1"}));
+    // Entry 0 records the unit in its price, which nothing ever charges.
+    EXPECT_EQ(table.records[0], (BandRecord{"-", "0.5", "", "2", "per cm"}));
+    // 0.8 per mm is 8 per cm: a length costs what it did.
+    EXPECT_EQ(table.records[1], (BandRecord{"A", "0.1", "*", "2", "8"}));
+    EXPECT_EQ(table.records[2], (BandRecord{"B", "bad", "#", "0.3", "x"}));
+}
+
+TEST(BandUnitChange, ATableIsReadInTheUnitItWasWrittenIn) {
+    // The same band, 30 mm allowance at 0.8 per mm, written in millimetres.
+    const std::string file = "-\r\n0\r\n\r\n0\r\nper mm\r\nPVC\r\n2\r\n*\r\n30\r\n0.8\r\n";
+    struct Case {
+        LengthUnit unit;
+        const char* thickness;
+        const char* allowance;
+        const char* price;
+    };
+    const Case cases[] = {{kMm, "2", "30", "0.8"},
+                          {kCm, "0.2", "3", "8"},
+                          {2, "0.002", "0.03", "800"},
+                          {3, "0.079", "1.181", "20.32"}};
+    for (const Case& c : cases) {
+        BandTable table = ParseBandTypes(file).table;
+        // The unit the settings assume matters only for a table that records none.
+        EXPECT_EQ(ExpressBandTable(table, c.unit, kCm), 0);
+        EXPECT_EQ(RecordedBandUnit(table), c.unit);
+        EXPECT_EQ(table.records[1], (BandRecord{"PVC", c.thickness, "*", c.allowance, c.price}))
+            << c.unit;
+        // A metre of band costs 800 in every unit.
+        EXPECT_NEAR(*ParseDecimal(c.price) * LengthInUnit(10000, c.unit), 800, 1e-9) << c.unit;
+    }
+    // Without the mark the table is in the unit the settings assumed.
+    BandTable older =
+        ParseBandTypes("-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n2\r\n*\r\n30\r\n0.8\r\n").table;
+    EXPECT_FALSE(RecordedBandUnit(older));
+    ExpressBandTable(older, kCm, kMm);
+    EXPECT_EQ(older.records[1], (BandRecord{"PVC", "0.2", "*", "3", "8"}));
 }
 
 // ---- the dialog's grid ------------------------------------------------------------------

@@ -43,6 +43,7 @@ TEST(SettingsLengthField, RejectedTextGetsTheRememberedTextBack) {
     for (const Case& c : {Case{kMm, "abc", 272}, Case{kFeetInches, "5.5", 274},
                           Case{kFeetInches, "1 2 3", 277}, Case{kMm, "", 272}}) {
         Settings s;
+        s.Visak = 60;
         const LengthFieldOutcome out =
             LeaveSettingsLengthField(s, SettingsLengthField::minviska, c.typed, "6", c.unit);
         EXPECT_EQ(out.error, c.error) << c.typed;
@@ -54,6 +55,7 @@ TEST(SettingsLengthField, RejectedTextGetsTheRememberedTextBack) {
 
 TEST(SettingsLengthField, KerfBeyondWhatTheSettingHoldsWarns) {
     Settings s;
+    s.Testera = 4;
     const LengthFieldOutcome out =
         LeaveSettingsLengthField(s, SettingsLengthField::testera, "7000", "0.4", kMm);
     EXPECT_EQ(out.error, 0);
@@ -123,6 +125,10 @@ TEST_F(UnitChangeTest, MillimetresToCentimetresEverywhere) {
     WriteBands("-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n2\r\n*\r\n25\r\n1.5\r\nBAD\r\nx\r\n#\r\n3\r\n1\r\n");
     Settings s;
     s.JedMere = kMm;
+    s.Testera = 4;
+    s.Visak = s.Visak2 = 60;
+    s.DefSheetWidth = 270;
+    s.DefSheetHeight = 190;
     Project p;
     AddRow(p.sheets, p.SheetRowCount, {{1, "2750"}, {2, "1830"}, {3, "2"}});
     AddRow(p.sheets, p.SheetRowCount, {{1, "oops"}, {2, "1000"}, {3, "1"}});
@@ -143,18 +149,19 @@ TEST_F(UnitChangeTest, MillimetresToCentimetresEverywhere) {
     EXPECT_EQ(out.partCellsKept, 2);
     EXPECT_EQ(out.bandCellsKept, 1);
     EXPECT_EQ(out.bandFileError, 0);
-    // Entry 0 keeps its texts; the others are in centimetres now.
-    EXPECT_EQ(
-        ReadBands(),
-        "-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n0.2\r\n*\r\n2.5\r\n1.5\r\nBAD\r\nx\r\n#\r\n0.3\r\n1\r\n");
+    // Entry 0 records the unit; the others are in centimetres now, priced per centimetre.
+    EXPECT_EQ(ReadBands(),
+              "-\r\n0\r\n\r\n0\r\nper cm\r\nPVC\r\n0.2\r\n*\r\n2.5\r\n15\r\nBAD\r\nx\r\n#\r\n0."
+              "3\r\n10\r\n");
 
     // And back: the same texts as before.
     const UnitChangeOutcome back = ChangeLengthUnit(s, p, bandFile_, kMm);
     EXPECT_EQ(back.lengthTexts, (std::array<std::string, 5>{"0.4", "6", "6", "27", "19"}));
     EXPECT_EQ(p.sheets.Cell(1, 1), "2750");
     EXPECT_EQ(p.parts.Cell(10, 1), "2");
-    EXPECT_EQ(ReadBands(),
-              "-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n2\r\n*\r\n25\r\n1.5\r\nBAD\r\nx\r\n#\r\n3\r\n1\r\n");
+    EXPECT_EQ(
+        ReadBands(),
+        "-\r\n0\r\n\r\n0\r\nper mm\r\nPVC\r\n2\r\n*\r\n25\r\n1.5\r\nBAD\r\nx\r\n#\r\n3\r\n1\r\n");
 }
 
 TEST_F(UnitChangeTest, SameUnitOrMissingBandFileChangeNothingThere) {

@@ -144,12 +144,15 @@ TEST(LoadSettings, EmptyStoreGetsEveryDefault) {
     EXPECT_EQ(store.ReadInteger("JedMere"), 1);
     EXPECT_EQ(store.ReadInteger("Zvuk"), 1);
     EXPECT_EQ(store.ReadInteger("PrintCover"), 0);
-    EXPECT_EQ(store.ReadInteger("Testera"), 4);
-    EXPECT_EQ(store.ReadInteger("Visak2"), 60);
-    EXPECT_EQ(store.ReadInteger("DefSheetWidth"), 270);
-    EXPECT_EQ(store.ReadInteger("DefSheetHeight"), 190);
+    // A shop's sizes: a 4 mm kerf, 100 mm good offcuts, a 2800 x 2070 mm sheet; no company.
+    EXPECT_EQ(store.ReadInteger("Testera"), 40);
+    EXPECT_EQ(store.ReadInteger("Visak"), 1000);
+    EXPECT_EQ(store.ReadInteger("Visak2"), 1000);
+    EXPECT_EQ(store.ReadInteger("DefSheetWidth"), 28000);
+    EXPECT_EQ(store.ReadInteger("DefSheetHeight"), 20700);
     EXPECT_EQ(store.ReadDouble("CENA3"), 0.0);
-    EXPECT_EQ(store.ReadString("CompanyDetails"), " - Creator of the Trimora");
+    EXPECT_EQ(store.ReadString("CompanyName"), "");
+    EXPECT_EQ(store.ReadString("CompanyDetails"), "");
     EXPECT_EQ(store.ReadString("DateFormat"), "dd/mm/yyyy");
     EXPECT_EQ(store.ReadString("ProjectPath"), "/opt/trimora/Projects");
     EXPECT_EQ(store.ReadString("rp5"), "");
@@ -163,9 +166,18 @@ TEST(LoadSettings, ExistingValuesAreNotRewritten) {
     LoadSettings(store, kFolder, "en");
     store.ClearWriteLog();
     store.Put("JedMere", int32_t{4});
+    // A settings file from before the shop defaults keeps its own values.
+    store.Put("Testera", int32_t{4});
+    store.Put("Visak", int32_t{60});
+    store.Put("DefSheetWidth", int32_t{270});
+    store.Put("CompanyName", std::string("Velmar"));
     const LoadedSettings loaded = LoadSettings(store, kFolder, "en");
     EXPECT_TRUE(store.WriteLog().empty());
     EXPECT_EQ(loaded.settings.JedMere, 4);
+    EXPECT_EQ(loaded.settings.Testera, 4);
+    EXPECT_EQ(loaded.settings.Visak, 60);
+    EXPECT_EQ(loaded.settings.DefSheetWidth, 270);
+    EXPECT_EQ(loaded.settings.CompanyName, "Velmar");
 }
 
 struct LanguageCase {

@@ -149,8 +149,8 @@ TEST_F(DxfWriter, BandOfA2800By2070SheetPlacesPartHalfAKerfInsideItsCell) {
     EXPECT_EQ(at(0), "Dims 253,2127 10 500");
     EXPECT_EQ(at(1), "Dims 4,1978 10 300");
     EXPECT_EQ(at(2), "Names 483,1848 10 SIDE");
-    // 504 x 304 of 2800 x 2070: 2.643 %; the sheet stands for three.
-    EXPECT_EQ(at(3), "Headers 1,2160 10 MDF 18 2800x2070=5.796 m\\U+00B2 PI%=2.643 (x3)");
+    // The report's yield: 500 x 300 of 2800 x 2070 is 2.588 %; the sheet stands for three.
+    EXPECT_EQ(at(3), "Headers 1,2160 10 MDF 18 2800x2070=5.796 m\\U+00B2 PI%=2.588 (x3)");
 
     EXPECT_EQ(After(lines, "$EXTMIN", 2), "0.0");
     EXPECT_EQ(After(lines, "$EXTMIN", 4), "0.0");
@@ -231,13 +231,16 @@ TEST_F(DxfWriter, OffcutSizesLeaveOutTheKerfOnlyInsideTheSheet) {
 }
 
 TEST_F(DxfWriter, EachLayoutsYieldCountsOnlyItsOwnPartsAndBandsStackUpwards) {
-    project.result.PlacedParts.push_back({2, 0, 0, 28000, 20700, 0, 1});
+    // Sheet 2 holds one part as large as the sheet.
+    SetPart(2, "2800", "2070", "ALL");
+    project.PartRowCount = 2;
+    project.result.PlacedParts.push_back({2, 0, 0, 28000, 20700, 0, 2});
     layouts.layouts = {{1, 1}, {2, 1}};
     OnlyClass(kDxfLayoutHeader);
     const Lines lines = Compose();
     const std::vector<Lines> texts = Entities(lines, "MTEXT");
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(Group(texts[0], "1"), "MDF 18 2800x2070=5.796 m\\U+00B2 PI%=2.643 (x1)");
+    EXPECT_EQ(Group(texts[0], "1"), "MDF 18 2800x2070=5.796 m\\U+00B2 PI%=2.588 (x1)");
     EXPECT_EQ(Group(texts[1], "1"), "MDF 18 2800x2070=5.796 m\\U+00B2 PI%=100 (x1)");
     EXPECT_EQ(Group(texts[1], "20"), "4290");
     EXPECT_EQ(After(lines, "$extmax", 4), "4260");

@@ -119,19 +119,22 @@ TEST(LabelPrinting, PositionsOfAThreeByEightSheetAtThreeHundredDpi) {
     EXPECT_EQ(result.pages, 2);
     const auto frames = target.Of(CallKind::FrameRect);
     ASSERT_EQ(frames.size(), 29u);
-    // 300 dpi: 11.811 dots per mm. The first label, the last of page one, the first of two.
+    // 300 dpi: 11.811 dots per mm, each edge on the dot nearest to where the style puts it
+    // (the 0.5 mm top margin included; right and bottom exclusive, so the lines lie on dots
+    // 827 and 443). The first label, the last of page one, the first of page two.
     EXPECT_EQ((std::array{frames[0].x1, frames[0].y1, frames[0].x2, frames[0].y2}),
-              (std::array{0, 0, 826, 437}));
+              (std::array{0, 6, 828, 444}));
     EXPECT_EQ(frames[0].page, 1);
+    EXPECT_EQ((std::array{frames[1].x1, frames[1].y1}), (std::array{827, 6}));
     EXPECT_EQ((std::array{frames[23].x1, frames[23].y1, frames[23].x2, frames[23].y2}),
-              (std::array{1653, 3059, 2479, 3496}));  // the frame stays on the page
+              (std::array{1654, 3065, 2480, 3503}));  // the frame stays on the page
     EXPECT_EQ(frames[23].page, 1);
-    EXPECT_EQ((std::array{frames[24].x1, frames[24].y1}), (std::array{0, 0}));
+    EXPECT_EQ((std::array{frames[24].x1, frames[24].y1}), (std::array{0, 6}));
     EXPECT_EQ(frames[24].page, 2);
     const auto texts = target.Of(CallKind::Text);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].text, "70 x 40");
-    EXPECT_EQ((std::array{texts[0].x1, texts[0].y1}), (std::array{11, 11}));
+    EXPECT_EQ((std::array{texts[0].x1, texts[0].y1}), (std::array{12, 18}));
     EXPECT_TRUE(texts[0].font.bold);
     EXPECT_EQ(texts[0].font.size, 10);
     EXPECT_EQ(target.calls.front().text, kLabelJobTitle);
@@ -156,22 +159,28 @@ TEST(LabelPrinting, FullPageStartsNoEmptyPage) {
     }
 }
 
-TEST(LabelPrinting, ColumnsTruncateToWholeMillimetres) {
-    LabelStyle style = Style("38.1", "20", 1, 4);
+TEST(LabelPrinting, LabelsStandAtTheirExactPlaces) {
+    // Fractional sizes and gutters add up over a row and down a column without drifting.
+    LabelStyle style = Style("38.1", "21.2", 10, 4);
     style.MarginLeft = "10";
+    style.MarginTop = "15.15";
+    style.GutterHorizontal = "2.54";
+    style.GutterVertical = "0.3";
     const auto positions = LabelPagePositions(*LabelGeometryOf(style), 0, 0);
-    ASSERT_EQ(positions.size(), 4u);
-    EXPECT_EQ(positions[1].x, 48);
-    EXPECT_EQ(positions[2].x, 86);
-    EXPECT_EQ(positions[3].x, 124);
+    ASSERT_EQ(positions.size(), 40u);
+    EXPECT_NEAR(positions[1].x, 50.64, 1e-9);
+    EXPECT_NEAR(positions[3].x, 131.92, 1e-9);
+    EXPECT_NEAR(positions[4].y, 36.65, 1e-9);
+    EXPECT_NEAR(positions[39].y, 208.65, 1e-9);
+    EXPECT_NEAR(positions[39].x, 131.92, 1e-9);
 }
 
 TEST(LabelPrinting, MarginsAreMeasuredFromThePaperEdge) {
     LabelStyle style = Style("50", "20", 1, 1);
     style.MarginLeft = "5";
-    EXPECT_EQ(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 0);
+    EXPECT_NEAR(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 0.8, 1e-9);
     style.MarginLeft = "10";
-    EXPECT_EQ(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 5);
+    EXPECT_NEAR(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 5.8, 1e-9);
     // A margin inside the printer's edge starts at the printable area, not beyond it.
     style.MarginLeft = "3";
     EXPECT_EQ(LabelPagePositions(*LabelGeometryOf(style), 4.2, 0)[0].x, 0);

@@ -48,6 +48,37 @@ TEST_F(TwoStrips, LinesFollowTheCutsTheFirstStageStronger) {
     EXPECT_TRUE(texts[1].font.bold);
 }
 
+TEST_F(TwoStrips, NumbersKeepClearOfTheDiagramsTexts) {
+    // A dimension where the first cut's number would stand, at the middle of its line.
+    RecordingCanvas canvas;
+    DrawCutOverlay(canvas, project, layouts, 0, 300, 200, 0, "Arial", {{140, 95, 160, 105}});
+    const auto texts = canvas.Of(CallKind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    const int w = test::RecordedTextWidth("1", texts[0].font, 1);
+    EXPECT_TRUE(texts[0].x1 + w <= 140 || texts[0].x1 >= 160) << texts[0].x1;
+    EXPECT_EQ(texts[0].y1, 100 - test::RecordedTextHeight("1", texts[0].font, 1) / 2);
+}
+
+TEST(PlaceCutTag, NearestFreePlaceAlongTheLine) {
+    struct Case {
+        std::vector<PixelRect> texts;
+        PixelRect tag;
+    };
+    // A 10 x 8 tag on a line from (0, 50) to (160, 50); places step a sixteenth of it.
+    const Case cases[] = {
+        {{}, {75, 46, 85, 54}},                                          // the middle
+        {{{70, 40, 90, 60}}, {95, 46, 105, 54}},                         // two steps on
+        {{{70, 40, 90, 60}, {92, 0, 96, 100}}, {55, 46, 65, 54}},        // two steps back
+        {{{-100, 0, 300, 48}, {-100, 52, 300, 100}}, {75, 46, 85, 54}},  // least covered
+    };
+    for (const Case& c : cases) {
+        std::vector<PixelRect> avoid = c.texts;
+        EXPECT_EQ(PlaceCutTag(0, 50, 160, 50, 10, 8, avoid), c.tag);
+        // The tag is taken: the next one goes elsewhere.
+        EXPECT_EQ(avoid.back(), c.tag);
+    }
+}
+
 TEST_F(TwoStrips, TheCutUnderTheMouseIsNamed) {
     auto at = [&](int x, int y) {
         return CutUnderMouse(project, layouts, 0, 300, 200, 0, 0, Texts, x, y);

@@ -57,6 +57,7 @@ protected:
                                   project.SheetRowCount);
         options.DefFont = "Verdana";
         options.areaStyle = 2;
+        options.Testera = 4;
     }
 
     void SetPart(int row, const std::vector<std::string>& cells) {
@@ -103,7 +104,8 @@ TEST_F(DiagramTest, PaintsSheetPartsAndOffcutsToScale) {
     const DiagramLabels labels = Paint();
     EXPECT_TRUE(labels.painted);
     EXPECT_EQ(labels.Label39, "1");
-    EXPECT_EQ(labels.Label7, "T70 2800mm x 2070mm T38=5.796 m² (x1)");
+    // The report's yield: 598 x 398 and 1000 x 500 of 2800 x 2070.
+    EXPECT_EQ(labels.Label7, "T70 2800mm x 2070mm T38=5.796 m² T34= 12.73% (x1)");
 
     const std::vector<CanvasCall> fills = canvas.Of(CallKind::FillRect);
     ASSERT_FALSE(fills.empty());

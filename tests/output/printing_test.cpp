@@ -52,6 +52,10 @@ protected:
     PrintingTest() {
         settings.lengthUnit = 0;
         settings.areaStyle = 2;
+        settings.Testera = 4;
+        settings.Visak = 60;
+        settings.CompanyName = "Velmar";
+        settings.CompanyDetails = " - Creator of the Trimora";
         target.pixelsPerPoint = 4;
     }
     void Use(int layoutCount) {
@@ -114,8 +118,10 @@ TEST_F(PrintingTest, OneLayoutAPageDrawsPartsOffcutsCaptionAndHeaderAt300Dpi) {
     // k = 1920 / 20700: the part ends at 175 + 6004 k, 248 + 4004 k.
     const double k = 1920.0 / 20700;
     ASSERT_GE(frames.size(), 4u) << target.Dump();
+    // Header frame from 8 pt down, past tm / 2 where the heading and the date need it: 4 px
+    // inside it the heading (72 px), the date (48 px) and 4 px below.
     EXPECT_EQ(std::tie(frames[0].x1, frames[0].y1, frames[0].x2, frames[0].y2),
-              std::make_tuple(0, 32, 3157, 124));  // header frame: 8 pt down to tm / 2
+              std::make_tuple(0, 32, 3157, 160));
     EXPECT_EQ(std::tie(frames[1].x1, frames[1].y1, frames[1].x2, frames[1].y2),
               std::make_tuple(175, 248, static_cast<int>(175 + 6004 * k),
                               static_cast<int>(248 + 4004 * k)));
@@ -133,17 +139,19 @@ TEST_F(PrintingTest, OneLayoutAPageDrawsPartsOffcutsCaptionAndHeaderAt300Dpi) {
     EXPECT_EQ(length[0].y1, 248 + 4);
     EXPECT_EQ(length[0].font.size, 6);
     EXPECT_EQ(target.TextsEqual("2070").size(), 1u);
-    // Caption: description, size, area, printed share of the sheet with the kerf.
+    // Caption: description, size, area, and the report's yield: 600 x 400 of 2800 x 2070.
     const std::vector<CanvasCall> captions = Captions();
     ASSERT_EQ(captions.size(), 1u);
-    EXPECT_EQ(captions[0].text, "S1 2800x2070=5.796 m² PI%=4.148 (x1)");
+    EXPECT_EQ(captions[0].text, "S1 2800x2070=5.796 m² PI%=4.141 (x1)");
     EXPECT_EQ(std::tie(captions[0].x1, captions[0].y1), std::make_tuple(175, 248 - 58));
     // Header texts.
-    EXPECT_EQ(target.TextsEqual(" Velmar  - Creator of the Trimora1 -kitchen.trp").size(), 1u)
-        << target.Dump();
+    const auto heading =
+        target.TextsEqual(" Velmar - Creator of the Trimora · T484 1 T485 1 · kitchen.trp");
+    ASSERT_EQ(heading.size(), 1u) << target.Dump();
+    EXPECT_EQ(std::tie(heading[0].x1, heading[0].y1), std::make_tuple(4, 36));
     const auto printed = target.TextsEqual(" T189 07/03/2026  -  09:05 ");
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(std::tie(printed[0].x1, printed[0].y1), std::make_tuple(4, 80));
+    EXPECT_EQ(std::tie(printed[0].x1, printed[0].y1), std::make_tuple(4, 108));
     const auto brand = target.TextsEqual(" Trimora ");
     ASSERT_EQ(brand.size(), 1u);
     EXPECT_EQ(std::tie(brand[0].x1, brand[0].y1), std::make_tuple(3508 - 640, 2480 - 80));
@@ -156,7 +164,7 @@ TEST_F(PrintingTest, At600DpiThePointUnitIs8AndTheHeaderFrameStartsAt64) {
     SetDpi(600);
     ASSERT_EQ(PrintDiagrams(1, {0, 0}), 0);
     const CanvasCall frame = target.Of(CallKind::FrameRect).front();
-    EXPECT_EQ(std::tie(frame.x1, frame.y1, frame.x2, frame.y2), std::make_tuple(0, 64, 6314, 248))
+    EXPECT_EQ(std::tie(frame.x1, frame.y1, frame.x2, frame.y2), std::make_tuple(0, 64, 6314, 320))
         << target.Dump();
     EXPECT_EQ(Captions().front().y1, 496 - 600 * 14 / 72);
 }
@@ -172,8 +180,10 @@ TEST_F(PrintingTest, FourAPageWithFiveLayoutsPutsTheFifthTopLeftOnPageTwo) {
     EXPECT_EQ(captions[4].page, 2);
     EXPECT_EQ(captions[4].text.substr(0, 3), "S5 ");
     EXPECT_EQ(std::tie(captions[4].x1, captions[4].y1), std::make_tuple(175, 248 - 58));
-    // One header per page, carrying its page number.
-    EXPECT_EQ(target.TextsEqual(" Velmar  - Creator of the Trimora2 -kitchen.trp").size(), 1u);
+    // One header per page, carrying its page number and the page count.
+    EXPECT_EQ(
+        target.TextsEqual(" Velmar - Creator of the Trimora · T484 2 T485 2 · kitchen.trp").size(),
+        1u);
     EXPECT_EQ(target.TextsEqual(" Trimora ").size(), 2u);
 }
 
@@ -200,8 +210,64 @@ TEST_F(PrintingTest, CutListPagesFollowTheirPageOfDiagrams) {
     for (const CanvasCall& c : target.Of(CallKind::Text))
         if (c.page == 6 && c.font.size == 9 && c.font.bold) numbers.push_back(c.text);
     EXPECT_THAT(numbers, ::testing::ElementsAre("1", "2", "3", "4"));
-    // Every list page carries the header with its page number.
-    EXPECT_EQ(target.TextsEqual(" Velmar  - Creator of the Trimora7 -").size(), 1u);
+    // Every list page carries the header with its page number of the seven.
+    EXPECT_EQ(target.TextsEqual(" Velmar - Creator of the Trimora · T484 7 T485 7").size(), 1u);
+}
+
+TEST_F(PrintingTest, CutNumbersCoverNoDimensionOrName) {
+    // The first cut runs down the whole sheet beside the part; its middle is where the large
+    // offcut's width stands.
+    Use(1);
+    DiagramJob job;
+    job.span = {0, 0};
+    job.when = kWhen;
+    job.cutList = true;
+    ASSERT_EQ(PrintDiagramDocument(target, project, layouts, job, settings, Text), 0);
+    std::vector<CanvasCall> numbers, texts;
+    for (const CanvasCall& c : target.Of(CallKind::Text)) {
+        if (c.page != 1) continue;
+        if (c.font.size == 9 && c.font.bold)
+            numbers.push_back(c);
+        else if (c.font.size == 8 || c.font.size == 6)
+            texts.push_back(c);
+    }
+    ASSERT_EQ(numbers.size(), 4u);
+    ASSERT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const CanvasCall& c) { return c.text == "2070"; }),
+              1);
+    const auto overlap = [](const CanvasCall& a, const CanvasCall& b) {
+        const int aw = test::RecordedTextWidth(a.text, a.font, 4);
+        const int ah = test::RecordedTextHeight(a.text, a.font, 4);
+        const int bw = test::RecordedTextWidth(b.text, b.font, 4);
+        const int bh = test::RecordedTextHeight(b.text, b.font, 4);
+        return a.x1 < b.x1 + bw && b.x1 < a.x1 + aw && a.y1 < b.y1 + bh && b.y1 < a.y1 + ah;
+    };
+    for (const CanvasCall& n : numbers)
+        for (const CanvasCall& t : texts) EXPECT_FALSE(overlap(n, t)) << n.text << " on " << t.text;
+}
+
+TEST(PageHeading, CompanyPageOfPagesAndFileJoinedByDots) {
+    struct Case {
+        const char* name;
+        const char* details;
+        int page, pages;
+        const char* file;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"Velmar", " - Main St 1", 1, 5, "/jobs/kitchen.trp",
+         " Velmar - Main St 1 · T484 1 T485 5 · kitchen.trp"},
+        {"", "", 2, 3, "", " T484 2 T485 3"},
+        {"Shop", "", 1, 1, "C:\\jobs\\a.trp", " Shop · T484 1 T485 1 · a.trp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageHeading(c.name, c.details, c.page, c.pages, c.file, Text), c.heading);
+}
+
+TEST(DocumentTitle, TheProjectsName) {
+    EXPECT_EQ(DocumentTitle("/home/shop/Projects/kitchen.trp"), "kitchen");
+    EXPECT_EQ(DocumentTitle("C:\\jobs\\job.v2.trp"), "job.v2");
+    EXPECT_EQ(DocumentTitle(""), "Trimora");
 }
 
 TEST_F(PrintingTest, TwoCopiesOfThreeLayoutsGiveSixPagesTheSecondCopyOnAFreshPage) {

@@ -125,6 +125,8 @@ TEST(Report, WholeReportLineByLine) {
         "  T52 3",
         "  T53 2.608 " + kM2,
         "  T54 43.65 %",
+        // All the board used: 260771000 of 1231200000.
+        "  T483 21.18 %",
         "  T55 69.1 %",
         "  T56 4919.8 mm",
         "  T57 8641 mm",
@@ -139,7 +141,8 @@ TEST(Report, BillPricesSheetsAndBandsToTheCent) {
     // x 5 along row 1 plus (200 + 20) x 2 across row 2 = 5540 mm, x 0.5 = 2770. Band 202:
     // 500 x 5 = 2500 mm, x 0.7407 = 1851.75. Band 303 is unused, so its bad price is never
     // read; 404: 300.5 x 2 = 601 mm, x 0.083 = 49.883 -> 49.88 (once 0, when band costs were
-    // rounded to hundreds). The table ends at the empty name: 505 is not priced.
+    // rounded to hundreds). The table ends at the empty name: 505 is not priced. Each line
+    // names the unit its price is per; four priced lines end in their total.
     const std::vector<std::string> expected = {
         "  T48",
         "  -------------------",
@@ -147,14 +150,50 @@ TEST(Report, BillPricesSheetsAndBandsToTheCent) {
         " ",
         "  T57",
         "  -------------------",
-        "  T190: 101 5540 * 0.5 = 2770",
-        "  T190: 202 2500 * 0.7407 = 1851.75",
-        "  T190: 404 601 * 0.083 = 49.88",
+        "  T190: 101 5540 mm * 0.5 T480 mm = 2770",
+        "  T190: 202 2500 mm * 0.7407 T480 mm = 1851.75",
+        "  T190: 404 601 mm * 0.083 T480 mm = 49.88",
+        "  -------------------",
+        "  T482: 4781.43",
     };
     EXPECT_EQ(Texts(stat.Bill()), expected);
     for (const RichLine& line : stat.Bill()) {
         EXPECT_FALSE(line.bold);
         EXPECT_EQ(line.sizeStep, 0);
+    }
+}
+
+TEST(Report, CuttingIsPricedPerMetreAndTheBillEndsInItsTotal) {
+    const std::string sheetLine = "  (12.312 " + kM2 + " - 3.528 " + kM2 + ") * 12.5 = 109.8";
+    struct Case {
+        float CENA2;
+        bool bands;
+        std::vector<std::string> tail;  // the lines after the sheet line and its blank
+    };
+    // The report's cutting length is 4919.8 mm: 4.9198 m x 1.5 = 7.3797 -> 7.38.
+    const Case cases[] = {
+        // One priced line: the bill as it always was.
+        {0, false, {}},
+        {1.5f,
+         false,
+         {"  T481: 4.9198 m * 1.5 T480 m = 7.38", "  -------------------", "  T482: 117.18"}},
+        {1.5f,
+         true,
+         {"  T57", "  -------------------", "  T190: 101 5540 mm * 0.5 T480 mm = 2770",
+          "  T190: 202 2500 mm * 0.7407 T480 mm = 1851.75",
+          "  T190: 404 601 mm * 0.083 T480 mm = 49.88", " ", "  T481: 4.9198 m * 1.5 T480 m = 7.38",
+          "  -------------------", "  T482: 4788.81"}},
+    };
+    for (const Case& c : cases) {
+        ReportFixture f;
+        f.options.CENA2 = c.CENA2;
+        if (!c.bands)
+            for (int r = 1; r <= 2; ++r)
+                for (int column = 6; column <= 9; ++column) f.project.parts.SetCell(column, r, "-");
+        const Stat stat = f.Run();
+        std::vector<std::string> expected = {"  T48", "  -------------------", sheetLine, " "};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(Texts(stat.Bill()), expected) << c.CENA2 << " " << c.bands;
     }
 }
 
@@ -259,14 +298,23 @@ TEST(Report, NoLayoutsShowZeroYields) {
     f.project.result = {};
     const Stat stat = f.Run();
     const std::vector<std::string> expected = {
-        "  T39",      " ",
-        "  T52",      "  ----------------",
-        " ",          " ",
-        "  T46:",     "  ---------------------------------------------------",
-        "  T50 7",    "  T51 0",
-        "  T52 0",    "  T53 0 " + kM2,
-        "  T54 0 %",  "  T55 0 %",
-        "  T56 0 mm", "  T57 8641 mm",
+        "  T39",
+        " ",
+        "  T52",
+        "  ----------------",
+        " ",
+        " ",
+        "  T46:",
+        "  ---------------------------------------------------",
+        "  T50 7",
+        "  T51 0",
+        "  T52 0",
+        "  T53 0 " + kM2,
+        "  T54 0 %",
+        "  T483 0 %",
+        "  T55 0 %",
+        "  T56 0 mm",
+        "  T57 8641 mm",
     };
     EXPECT_EQ(Texts(stat.Report()), expected);
     ASSERT_TRUE(stat.Panel().has_value());
@@ -318,12 +366,14 @@ TEST(Report, OptionsFromTheSettings) {
     settings.JedMere = 3;
     settings.AreaStyle = 4;
     settings.CENA1 = 7.5f;
+    settings.CENA2 = 2.25f;
     settings.Visak = 120;
     settings.PrintDuplicate = false;
     const ReportOptions options = ReportOptionsFrom(settings, {{"-", "0", "0"}, {"101", "2", "1"}});
     EXPECT_EQ(options.lengthUnit, 3);
     EXPECT_EQ(options.areaStyle, 4);
     EXPECT_EQ(options.CENA1, 7.5f);
+    EXPECT_EQ(options.CENA2, 2.25f);
     EXPECT_EQ(options.Visak, 120);
     EXPECT_FALSE(options.PrintDuplicate);
     ASSERT_EQ(options.bands.size(), 2u);

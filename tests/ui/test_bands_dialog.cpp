@@ -54,6 +54,8 @@ private slots:
             if (dialog == nullptr) return;
             auto* grid = dialog->findChild<QTableView*>("StringGrid1");
             QCOMPARE(grid->model()->rowCount(), before);
+            // Prices are per unit of the length unit in use, and the caption says which.
+            QCOMPARE(grid->model()->headerData(4, Qt::Horizontal).toString(), "Price (per mm)");
             dialog->findChild<QAction*>("Newbandtype1")->trigger();
             const int row = grid->model()->rowCount() - 1;
             SetCell(grid, row, 0, "OAK");
@@ -81,6 +83,9 @@ private slots:
         QCOMPARE(list->currentIndex(), 0);
         const QByteArray file = ReadFile(folder.Path("Config/bands.trb"));
         QVERIFY(file.endsWith("OAK\r\n2\r\no\r\n1\r\n0.5\r\n"));
+        // The shipped table was in centimetres; it is saved in millimetres and says so.
+        QVERIFY(
+            file.startsWith("-\r\n0\r\n\r\n0\r\nper mm\r\nPVC04\r\n0.4\r\n*\r\n20\r\n0.03\r\n"));
         QVERIFY(!file.contains("HALF"));
     }
 

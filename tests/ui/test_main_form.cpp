@@ -309,7 +309,8 @@ private slots:
             QCOMPARE(QString::fromStdString(form.project().fileName), "/p/a.trp");
             QCOMPARE(form.project().SheetRowCount, 0);
             QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), "2800");
-            QCOMPARE(form.findChild<QLineEdit*>("Edit3")->text(), "19");
+            // The width was not stored: the default sheet's 2070 mm.
+            QCOMPARE(form.findChild<QLineEdit*>("Edit3")->text(), "2070");
             form.show();
             form.resize(1000, 700);
             form.close();

@@ -35,6 +35,10 @@ std::unique_ptr<MemoryStore> Store(bool manualDuplicate = false) {
     store->Put("manparam", int32_t{0});
     store->Put("Zvuk", int32_t{0});
     store->Put("ManualDuplicate", int32_t{manualDuplicate ? 1 : 0});
+    // The layouts below are those of a 0.4 mm kerf and 6 mm good offcuts.
+    store->Put("Testera", int32_t{4});
+    store->Put("Visak", int32_t{60});
+    store->Put("Visak2", int32_t{60});
     return store;
 }
 

@@ -59,6 +59,7 @@ private slots:
         settings = DefaultSettings(home);
         settings.JedMere = 0;
         settings.AreaStyle = 2;
+        settings.CompanyName = "Velmar";
         QCOMPARE(LoadLanguageFile(home, "English", texts).status, LanguageLoadStatus::Ok);
         ProjectTexts projectTexts;
         const LoadOutcome loaded =
@@ -102,7 +103,8 @@ private slots:
         const QString text = PdfText(path);
         QVERIFY2(text.contains(QStringLiteral("Kitchen for Jovanović")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Velmar")));
-        QVERIFY(text.contains(QStringLiteral("1 -kitchen.trp")));
+        QVERIFY2(text.contains(QStringLiteral("Velmar \u00B7 page 1 of ")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("kitchen.trp")));
         QVERIFY(text.contains(QStringLiteral("Trimora")));
         QVERIFY(text.contains(QStringLiteral("board 2800x2070=5.796 m² PI%=")));
         QVERIFY(text.contains(QStringLiteral("720")));  // a part's cut length

@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(PdfPages(dialogs->pdfName), 4);
         // A project never saved names no file in the header (not the remembered folder).
         text = PdfText(dialogs->pdfName);
-        QVERIFY(text.contains(QStringLiteral("Creator of the Trimora1 -")));
+        QVERIFY2(text.contains(QStringLiteral("page 1 of ")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Projects")), qPrintable(text));
         QVERIFY(messages.Shown().isEmpty());
     }

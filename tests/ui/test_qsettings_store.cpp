@@ -76,7 +76,7 @@ private slots:
         const LoadedSettings loaded = LoadSettings(store, "/opt/trimora", "en_US");
         QCOMPARE(loaded.settings.JedMere, 1);
         QCOMPARE(loaded.settings.CENA1, 0.0f);
-        QCOMPARE(loaded.settings.Testera, uint16_t{4});
+        QCOMPARE(loaded.settings.Testera, uint16_t{40});
         QCOMPARE(loaded.settings.Zvuk, true);
         QCOMPARE(loaded.settings.AreaStyle, 3);
     }
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(store.Sync());
         QSettingsStore again;
         QCOMPARE(again.ReadString("iLang").value(), std::string("Finished"));
-        QCOMPARE(again.ReadInteger("DefSheetWidth").value(), 270);
+        QCOMPARE(again.ReadInteger("DefSheetWidth").value(), 28000);
     }
 };
 

@@ -114,10 +114,28 @@ private slots:
         for (const PlacedPart& p : form.project().result.PlacedParts) QCOMPARE(p.x2 - p.x1, 5030);
     }
 
-    void unitChangeConvertsTablesBandsAndReport() {
+    void defaultSheetSizeShowsInTheEntryFieldsAtOnce() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
         TMainForm form(QString(), Store(0));
+        form.show();
+        QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), "2800");
+        QCOMPARE(form.findChild<QLineEdit*>("Edit3")->text(), "2070");
+        QVERIFY(WithSettingsDialog(form, "ToolButton10", [](TFSettings& dialog) {
+            TypeInto(dialog.findChild<QLineEdit*>("defwidth"), "2440");
+            TypeInto(dialog.findChild<QLineEdit*>("defheight"), "1220");
+        }));
+        QCOMPARE(form.settings().DefSheetWidth, 24400);
+        QCOMPARE(form.findChild<QLineEdit*>("Edit2")->text(), "2440");
+        QCOMPARE(form.findChild<QLineEdit*>("Edit3")->text(), "1220");
+    }
+
+    void unitChangeConvertsTablesBandsAndReport() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        std::unique_ptr<MemoryStore> store = Store(0);
+        store->Put("DefSheetWidth", int32_t{270});
+        TMainForm form(QString(), std::move(store));
         form.show();
         AddSheet(form, "2750", "1830", "2");
         AddPart(form, "600", "400", "3");

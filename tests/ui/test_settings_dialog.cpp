@@ -85,6 +85,7 @@ private slots:
         test::ProgramFolderCopy folder;
         Fixture f;
         f.settings.Testera = 32;
+        f.settings.DefSheetWidth = 270;
         f.settings.CENA1 = 1234.5678f;
         f.settings.manparam = 0;
         f.settings.XlAutoPref = 2;
@@ -162,6 +163,7 @@ private slots:
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
         Fixture f;
+        f.settings.Testera = 4;
         f.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
         auto* testera = f.Find<QLineEdit>("testera");
@@ -199,9 +201,14 @@ private slots:
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
         Fixture f;
-        // The band file beside the program is in millimetres like the rest.
-        const BandTable before = LoadBandTypes(BandTypesFile(Folder())).table;
-        QVERIFY(before.Count() >= 2);
+        f.settings.Testera = 4;
+        f.settings.Visak = 60;
+        f.settings.DefSheetHeight = 190;
+        // A band file from before files recorded their unit: in millimetres like the rest.
+        QVERIFY(SaveBandTypes(BandTypesFile(Folder()),
+                              ParseBandTypes("-\r\n0\r\n\r\n0\r\n0\r\nPVC\r\n2\r\n*\r\n30\r\n"
+                                             "0.8\r\n")
+                                  .table) == 0);
         AddRow(f.project.sheets, f.project.SheetRowCount, {{1, "2750"}, {2, "1830"}, {3, "1"}});
         AddRow(f.project.sheets, f.project.SheetRowCount, {{1, "x"}, {2, "y"}, {3, "1"}});
         AddRow(f.project.parts, f.project.PartRowCount,
@@ -224,10 +231,10 @@ private slots:
         QCOMPARE(messages.ShownNumbers(), QList<int>{293});
         QVERIFY(messages.Shown().front().text.startsWith(f.Text(293)));
         QVERIFY(messages.Shown().front().text.endsWith(f.Text(95) + " 2"));
+        // Lengths and prices in centimetres now, and the file says so.
         const BandTable after = LoadBandTypes(BandTypesFile(Folder())).table;
-        QCOMPARE(after.records[0], before.records[0]);
-        QCOMPARE(after.records[1].thickness,
-                 FormatLength(ParseLength(0, before.records[1].thickness), 1));
+        QCOMPARE(after.records[0].price, std::string("per cm"));
+        QCOMPARE(after.records[1], (BandRecord{"PVC", "0.2", "*", "3", "8"}));
         // The same unit again changes nothing.
         f.UnitButton(1)->click();
         QCOMPARE(calls, 1);

@@ -105,6 +105,8 @@ void TMainForm::ChangeLanguage(const QString& name) {
     for (const auto& [dialog, form] : dialogs)
         trimora::LoadLanguage(dialog, form, programFolder_, language, language_,
                               LanguageProblemReport::Never);
+    // The band grid's price heading names its unit in words of the language.
+    bandsDialog_->FillGrid();
     languageName_ = name;
 }
 

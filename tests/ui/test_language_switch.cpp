@@ -158,6 +158,8 @@ public:
             if (text.isEmpty()) continue;
             whole_.append(text);
             if (text.size() >= 3) pieces_.append(text);
+            // Short texts ("po", "x") count only as words of their own.
+            if (text.size() == 2) symbols_.append(text);
         }
         // A caption is taken apart from its longest texts down.
         std::sort(pieces_.begin(), pieces_.end(),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -117,6 +118,22 @@ private:
 // Writes an output file through the safe file replacement; a failure is reported (a read-only
 // file with its own text) and returns false.
 bool WriteOutputFile(const Context& context, const std::string& path, const std::string& content);
+
+// Writes text to the standard output and makes sure it got there; a failed write (a full
+// disk behind a redirection, a device that takes nothing) is reported and returns false.
+bool WriteStandardOutput(const Context& context, const std::string& text);
+
+// The files a command reads and writes, checked before any work: an output must not be the
+// project read nor another output of the same command (also not through a link), and an
+// output option with an extension of its own must end in it (a device or a pipe such as
+// /dev/stdout is taken under any name). Reports the first problem.
+struct NamedFile {
+    std::string_view option;     // "--pdf", or a name for a positional argument
+    const std::string* path;     // null when not given
+    std::string_view extension;  // ".pdf", or empty when any name will do
+};
+bool CheckOutputs(const Context& context, const std::string& input,
+                  std::initializer_list<NamedFile> outputs);
 
 // A whole number between low and high, written with at most four digits.
 std::optional<int> ParseSmallInt(const std::string& text, int low, int high);

@@ -66,7 +66,10 @@ constexpr char kOptimiseUsage[] =
     "                     time budget; every sheet is cut with through cuts\n"
     "  --time SECONDS     best-yield search: the budget, a number of seconds up to 86400\n"
     "                     such as 30 or 0.5 (default: BestTime of the settings, "
-    "10)\n" TRIMORA_PDF_USAGE
+    "10);\n"
+    "                     manual search: a bound on the searching, after which every\n"
+    "                     remaining sheet gets one short search (a long manual run\n"
+    "                     prints its progress on standard error)\n" TRIMORA_PDF_USAGE
     "  --dxf FILE         write the layouts as a DXF drawing\n"
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";

@@ -15,6 +15,8 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     if (out == nullptr) return UsageError("import needs --out PROJECT, the project to write");
     if (sheets == nullptr && parts == nullptr)
         return UsageError("import needs --sheets RANGES or --parts RANGES, or both");
+    if (!CheckOutputs(context, arguments.positional[0], {{"--out", out, {}}}))
+        return ExitCode::Usage;
     auto value = [&](const char* option) {
         const std::string* given = arguments.Value(option);
         return given ? *given : std::string();
@@ -50,7 +52,8 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     const bool asXml = std::filesystem::path(*out).extension() == ".xml";
     const SaveOutcome saved = session.Save(true, asXml, *out);
     if (saved.messageText != 0 || saved.cancelled) {
-        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+                       saved.failedPath.empty() ? *out : saved.failedPath);
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

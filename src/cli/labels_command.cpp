@@ -43,6 +43,8 @@ ExitCode RunLabels(const Context& context, const Arguments& arguments) {
     if (pdf == nullptr) return UsageError("labels needs --pdf FILE");
     if (pdf->empty()) return WrongValue("--pdf", *pdf);
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0], {{"--pdf", pdf, ".pdf"}}))
+        return ExitCode::Usage;
 
     LabelSettingsFile file;
     if (file.Open(LabelSettingsPath(context.ProgramFolder())) != 0) {

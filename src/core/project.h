@@ -72,4 +72,10 @@ inline const std::string& RunSheetDescription(const Project& project, int32_t ro
     return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description : kNone;
 }
 
+// The kerf every output of the result draws and lists with: the one the result was computed
+// with, or the current setting when the result does not say.
+inline int32_t ResultKerf(const Project& project, int32_t currentKerf) {
+    return project.input.kerf >= 0 ? project.input.kerf : currentKerf;
+}
+
 }  // namespace trimora

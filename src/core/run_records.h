@@ -62,6 +62,9 @@ struct OptimiserInput {
     std::vector<PartInput> PartInputs;  // indexed by row - 1
     std::vector<PartWork> PartWorks;    // indexed by row - 1
     int32_t TotalPieces = 0;
+    // The saw kerf the prepared sizes, and so the result, were computed with; -1 when not
+    // known (a result read from a file that does not keep it).
+    int32_t kerf = -1;
 };
 
 struct RunResult {

@@ -58,6 +58,12 @@ struct PreparedSize {
     Tenths width = 0;
 };
 
+// A band thickness as the number it is: read in the unit, or else, in the inch units (4, 5),
+// as a decimal number of inches (0.04), and in the decimal units (0-3) as an inch fraction
+// (1/32 with the inch mark). Band thicknesses come from the band table, which may hold them
+// in another unit than the project's. -1 when the text reads neither way or is negative.
+Tenths ReadBandThickness(std::string_view text, LengthUnit unit);
+
 // A band thickness cell: empty, unreadable or negative cells subtract nothing.
 Tenths BandThicknessCell(std::string_view text, LengthUnit unit);
 

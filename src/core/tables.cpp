@@ -445,7 +445,13 @@ int ConvertLengthCells(Project& project, InputTable table, LengthUnit from, Leng
     int failures = 0;
     for (int32_t row = 1; row <= RowCount(project, table); ++row) {
         for (int column : columns) {
-            const Tenths value = ParseLength(from, grid.Cell(column, row));
+            // A band thickness is taken as the number it is (see ReadBandThickness).
+            const bool thickness = table == InputTable::Parts &&
+                                   column >= kFirstBandThicknessColumn &&
+                                   column < kFirstBandThicknessColumn + 4;
+            const std::string& cell = grid.Cell(column, row);
+            const Tenths value =
+                thickness ? ReadBandThickness(cell, from) : ParseLength(from, cell);
             if (value < 0) {
                 ++failures;
                 continue;

@@ -104,6 +104,40 @@ bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInsta
     return true;
 }
 
+void WriteResultKerf(pugi::xml_node diagrams, const Project& project) {
+    const bool result = !project.result.PlacedParts.empty() || !project.result.Offcuts.empty();
+    // A template's element must not pass for the kerf of a result that has none.
+    diagrams.remove_child("kerf");
+    if (result && project.input.kerf >= 0) docxml::SetInt(diagrams, "kerf", project.input.kerf);
+}
+
+bool ReadResultKerf(pugi::xml_node diagrams, int32_t maxKerf, int32_t& kerf) {
+    kerf = -1;
+    if (!diagrams.child("kerf")) return true;
+    int32_t value = 0;
+    if (!docxml::IntChild(diagrams, "kerf", value) || value < 0 || value > maxKerf) return false;
+    kerf = value;
+    return true;
+}
+
+bool LayoutsLieOnSheets(const RunResult& result, const std::vector<SheetInstance>& sheets,
+                        int32_t partRows) {
+    const auto count = static_cast<int64_t>(sheets.size());
+    for (const PlacedPart& e : result.PlacedParts) {
+        if (e.sheet < 1 || e.sheet > count || e.row < 1 || e.row > partRows) return false;
+        const SheetInstance& s = sheets[static_cast<size_t>(e.sheet) - 1];
+        if (e.x1 < 0 || e.y1 < 0 || e.x1 >= s.length || e.y1 >= s.width || e.x2 < e.x1 ||
+            e.y2 < e.y1)
+            return false;
+    }
+    for (const Offcut& o : result.Offcuts) {
+        if (o.sheet < 1 || o.sheet > count) return false;
+        const SheetInstance& s = sheets[static_cast<size_t>(o.sheet) - 1];
+        if (o.x1 < 0 || o.y1 < 0 || o.x2 > s.length || o.y2 > s.width) return false;
+    }
+    return true;
+}
+
 std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows) {
     std::vector<SheetInstance> instances;
     for (size_t i = 0; i < rows.size(); ++i)

@@ -37,6 +37,7 @@ ProjectSession::Snapshot ProjectSession::TakeSnapshot() const {
     snapshot.details = project_.details;
     snapshot.placed = project_.result.PlacedParts;
     snapshot.offcuts = project_.result.Offcuts;
+    snapshot.kerf = project_.input.kerf;
     snapshot.statistics = texts_.statistics;
     return snapshot;
 }
@@ -55,6 +56,12 @@ void ProjectSession::ForgetResult() {
     lastRun_ = FinishedRun{};
     texts_ = ProjectTexts{};
     stock_.Disable();
+    stockUndo_.reset();
+    beforeRun_.reset();
+}
+
+void ProjectSession::DiscardResult() {
+    ForgetResult();
 }
 
 void ProjectSession::NewProject() {
@@ -66,18 +73,65 @@ void ProjectSession::NewProject() {
     MarkSaved();
 }
 
+namespace {
+
+std::string WithNumbers(std::string text, int64_t first, int64_t second) {
+    const std::pair<const char*, std::string> values[] = {{"%1", std::to_string(first)},
+                                                          {"%2", std::to_string(second)}};
+    for (const auto& [mark, value] : values)
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+}  // namespace
+
+std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t total) {
+    return WithNumbers(std::string(text), placed, total);
+}
+
 Preparation ProjectSession::PrepareRun() {
-    const Preparation preparation =
+    BeforeRun before{project_, stock_, stockUndo_};
+    Preparation preparation =
         PrepareOptimiserInput(project_, settings_->JedMere, settings_->Testera);
+    if (!preparation.Ready()) return preparation;
+    // A result that no project file could hold is refused before minutes of computing, not
+    // when the user tries to save it.
+    const DocumentCapacity capacity = DocumentCapacityOf(DocumentSettings().limits);
+    const int32_t rows = std::max(project_.SheetRowCount, project_.PartRowCount);
+    if (project_.input.TotalPieces > capacity.pieces || rows > capacity.tableRows) {
+        Preparation refused;
+        refused.status = 1;
+        if (rows > capacity.tableRows) {
+            refused.text = kTextJobTooManyRows;
+            refused.message = WithNumbers(Text(refused.text), rows, capacity.tableRows);
+        } else {
+            refused.text = kTextJobTooManyPieces;
+            refused.message =
+                WithNumbers(Text(refused.text), project_.input.TotalPieces, capacity.pieces);
+        }
+        project_ = std::move(before.project);
+        return refused;
+    }
     // The previous result is replaced: its stock bookkeeping no longer applies.
-    if (preparation.Ready()) stock_.Disable();
+    stock_.Disable();
+    stockUndo_.reset();
+    beforeRun_ = std::move(before);
     return preparation;
 }
 
-void ProjectSession::LayOutAutomatically(const CandidateProgress& progress) {
-    RunAutomaticLayout(project_.input, project_.result,
-                       CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
-                       progress);
+bool ProjectSession::LayOutAutomatically(const CandidateProgress& progress,
+                                         const std::atomic<bool>* cancel) {
+    if (RunAutomaticLayout(project_.input, project_.result,
+                           CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
+                           progress, cancel))
+        return true;
+    if (beforeRun_) {
+        project_ = std::move(beforeRun_->project);
+        stock_ = beforeRun_->stock;
+        stockUndo_ = std::move(beforeRun_->stockUndo);
+        beforeRun_.reset();
+    }
+    return false;
 }
 
 BestYieldOptions ProjectSession::BestOptions() const {
@@ -125,6 +179,7 @@ void ProjectSession::RebuildResults() {
 }
 
 RunOutcome ProjectSession::FinishRun() {
+    beforeRun_.reset();
     RebuildResults();
     RunOutcome outcome;
     outcome.allPlaced = lastRun_.allPlaced;
@@ -143,28 +198,123 @@ void ProjectSession::GiveUpManualRun() {
 
 // ---- stock --------------------------------------------------------------------------------
 
-StockOutcome ProjectSession::TransferGoodOffcuts() {
-    if (!stock_.transferGoodOffcuts) return {};
-    std::vector<int32_t> layoutSheets;
-    for (const Layout& layout : lastRun_.layouts.layouts) layoutSheets.push_back(layout.sheet);
+std::vector<int32_t> ProjectSession::LayoutSheets() const {
+    std::vector<int32_t> sheets;
+    for (const Layout& layout : lastRun_.layouts.layouts) sheets.push_back(layout.sheet);
+    return sheets;
+}
+
+GoodOffcutRules ProjectSession::OffcutRules() const {
     GoodOffcutRules rules;
-    rules.kerf = settings_->Testera;
+    rules.kerf = ResultKerf(project_, settings_->Testera);
     rules.minLength = settings_->Visak;
     rules.minWidth = settings_->Visak2;
     rules.unit = settings_->JedMere;
     rules.remnantText = Text(kTextRemnant);
-    trimora::TransferGoodOffcuts(project_, layoutSheets, rules, stock_);
+    return rules;
+}
+
+std::string ProjectSession::StockRowLine(int32_t count, Tenths length, Tenths width,
+                                         const std::string& detail) const {
+    const LengthUnit unit = settings_->JedMere;
+    std::string line = std::to_string(count) + " \u00D7 " + FormatLength(length, unit) +
+                       " \u00D7 " + FormatLength(width, unit);
+    if (!detail.empty()) line += "   (" + detail + ")";
+    return line;
+}
+
+StockQuestion ProjectSession::GoodOffcutsQuestion() const {
+    StockQuestion question;
+    const GoodOffcutRules rules = OffcutRules();
+    // Equal sizes are counted together, in the order the rows are added.
+    std::vector<std::pair<UsableSize, int32_t>> sizes;
+    for (const UsableSize& size : GoodOffcutSizes(project_, LayoutSheets(), rules)) {
+        auto same = std::find_if(sizes.begin(), sizes.end(),
+                                 [&](const auto& entry) { return entry.first == size; });
+        if (same != sizes.end())
+            ++same->second;
+        else
+            sizes.emplace_back(size, 1);
+    }
+    if (sizes.empty()) {
+        question.text = Text(kTextOffcutsNothing);
+        return question;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [size, count] : sizes)
+        lines.push_back(StockRowLine(count, size.length, size.width, rules.remnantText));
+    question.text = StockQuestionText(kTextOffcutsQuestion, lines);
+    return question;
+}
+
+std::string ProjectSession::StockQuestionText(int head,
+                                              const std::vector<std::string>& lines) const {
+    // A message box holds so many lines; the rest are counted.
+    std::string text = Text(head) + "\n";
+    const size_t listed = std::min(lines.size(), static_cast<size_t>(kUnplacedRowsShown));
+    for (size_t i = 0; i < listed; ++i) text += "\n" + lines[i];
+    if (lines.size() > listed)
+        text += "\n" + Text(kTextMoreRows) + std::to_string(lines.size() - listed);
+    return text + "\n\n" + Text(kTextStockUndoHint);
+}
+
+StockQuestion ProjectSession::UsedSheetsQuestion() const {
+    StockQuestion question;
+    const LengthUnit unit = settings_->JedMere;
+    const std::optional<std::vector<RowTaking>> plan = PlanUsedSheets(project_, unit);
+    if (!plan) {
+        question.messageText = kTextQuantityCell;
+        return question;
+    }
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < plan->size(); ++i) {
+        const RowTaking& row = (*plan)[i];
+        if (row.taken == 0 && !row.Removed()) continue;
+        const int32_t r = static_cast<int32_t>(i) + 1;
+        std::string detail = Text(kTextRowLabel) + std::to_string(r) + ": " +
+                             std::to_string(row.quantity) + " \u2192 " +
+                             std::to_string(row.quantity - row.taken);
+        if (row.Removed()) detail += ", " + Text(kTextRowRemoved);
+        lines.push_back(
+            StockRowLine(row.taken, ParseLength(unit, project_.sheets.Cell(kLengthColumn, r)),
+                         ParseLength(unit, project_.sheets.Cell(kWidthColumn, r)), detail));
+    }
+    if (lines.empty()) {
+        question.text = Text(kTextSubtractNothing);
+        return question;
+    }
+    question.text = StockQuestionText(kTextSubtractQuestion, lines);
+    return question;
+}
+
+StockOutcome ProjectSession::TransferGoodOffcuts() {
+    if (!stock_.transferGoodOffcuts) return {};
+    StockUndo undo{project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_};
+    trimora::TransferGoodOffcuts(project_, LayoutSheets(), OffcutRules(), stock_);
+    stockUndo_ = std::move(undo);
     return StockOutcome{true, 0};
 }
 
 StockOutcome ProjectSession::SubtractUsedSheets() {
     if (!stock_.subtractUsedSheets) return {};
+    StockUndo undo{project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_};
     StockActions actions = stock_;
     const int refused = trimora::SubtractUsedSheets(project_, settings_->JedMere, actions);
     // Refused, nothing changed: the user corrects the quantity and tries again.
     if (refused != 0) return StockOutcome{false, refused};
     stock_.subtractUsedSheets = actions.subtractUsedSheets;
+    stockUndo_ = std::move(undo);
     return StockOutcome{true, 0};
+}
+
+bool ProjectSession::UndoStock() {
+    if (!stockUndo_) return false;
+    project_.sheets = std::move(stockUndo_->sheets);
+    project_.SheetRowCount = stockUndo_->SheetRowCount;
+    project_.SheetQuantityTotal = stockUndo_->SheetQuantityTotal;
+    stock_ = stockUndo_->stock;
+    stockUndo_.reset();
+    return true;
 }
 
 // ---- files --------------------------------------------------------------------------------
@@ -200,6 +350,8 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     // The tables are new: the last run belongs to another project now.
     lastRun_ = FinishedRun{};
     stock_.Disable();
+    stockUndo_.reset();
+    beforeRun_.reset();
     if (outcome.file.showResults) outcome.reopened = FinishRun();
     // A project read whole is as its file keeps it; added rows are not in any file yet.
     if (outcome.ownFileNameChanged) MarkSaved();

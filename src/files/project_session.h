@@ -38,6 +38,23 @@ inline constexpr int kTextBestSoFar = 182;
 
 // Text 182 with the sheet count in place of its %1 (after the text when it has none).
 std::string BestSoFarLine(std::string_view text, int32_t sheets);
+
+// The progress line of a long manual run without a window: pieces placed (%1) of entered (%2).
+inline constexpr int kTextManualProgress = 411;
+std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t total);
+
+// A run refused because its result could not be saved: the job's pieces (%1) or rows (%1)
+// and what a project file holds (%2).
+inline constexpr int kTextJobTooManyPieces = 409;
+inline constexpr int kTextJobTooManyRows = 410;
+
+// The questions of the two stock commands: a head, a line per row changed, a foot.
+inline constexpr int kTextSubtractQuestion = 401;  // the sheets that will be taken
+inline constexpr int kTextSubtractNothing = 402;   // no row matches a sheet used
+inline constexpr int kTextOffcutsQuestion = 403;   // the rows that will be added
+inline constexpr int kTextOffcutsNothing = 404;    // no offcut is good
+inline constexpr int kTextRowRemoved = 405;        // after a row that reaches 0
+inline constexpr int kTextStockUndoHint = 406;     // Edit > Undo takes the change back
 // Where the progress bar (0..100) of a best-yield run stands: the share of its budget spent.
 int BestProgressPosition(double fraction);
 
@@ -59,6 +76,12 @@ struct RunOutcome {
 struct StockOutcome {
     bool changed = false;  // the sheet table changed: redraw it
     int messageText = 0;   // refused with this language text; nothing changed
+};
+
+// What a stock command will change, asked before it does (O.K. / Cancel).
+struct StockQuestion {
+    int messageText = 0;  // refused before asking (a quantity that is not a whole number)
+    std::string text;     // the question: the rows and counts it changes
 };
 
 struct SessionLoadOutcome {
@@ -115,10 +138,16 @@ public:
 
     // The start of either run: checks and sorts the tables and rebuilds the optimiser input.
     // A refused run changes nothing but the row order. A ready one gives up the previous
-    // result's stock commands.
+    // result's stock commands. A job whose result no project file could hold is refused
+    // (kTextJobTooManyPieces, kTextJobTooManyRows, with the numbers in the message) and
+    // leaves the project as it was.
     Preparation PrepareRun();
     // The automatic layout over the prepared input, with the candidate count of the settings.
-    void LayOutAutomatically(const CandidateProgress& progress = {});
+    // Setting `cancel` ends the run after the candidate being reported: the project, its
+    // result and the stock commands are then as they were before PrepareRun, and false is
+    // returned.
+    bool LayOutAutomatically(const CandidateProgress& progress = {},
+                             const std::atomic<bool>* cancel = nullptr);
     // The best-yield search's options with the time budget of the settings (BestTime).
     BestYieldOptions BestOptions() const;
     // The best-yield search over the prepared input: the result records are replaced by the
@@ -138,8 +167,19 @@ public:
     // A manual run was abandoned: sheets accepted before are no result.
     void GiveUpManualRun();
 
+    // The input changed: the result no longer describes it. Its layouts, texts, stock
+    // commands and stock undo go.
+    void DiscardResult();
+
+    // The questions asked before the stock commands, naming every row they change.
+    StockQuestion GoodOffcutsQuestion() const;
+    StockQuestion UsedSheetsQuestion() const;
     StockOutcome TransferGoodOffcuts();  // BitBtn15
     StockOutcome SubtractUsedSheets();   // TableMinus
+    // Edit > Undo: takes back the last stock command (one level): the sheet table as it was
+    // and the command offered again.
+    bool CanUndoStock() const { return stockUndo_.has_value(); }
+    bool UndoStock();
 
     // The report page's clear buttons; the file never keeps these texts.
     void ClearReport() { texts_.report.clear(); }
@@ -164,9 +204,31 @@ private:
         ProjectDetails details;
         std::vector<PlacedPart> placed;
         std::vector<Offcut> offcuts;
+        int32_t kerf = -1;
         StatisticsTexts statistics;
         friend bool operator==(const Snapshot&, const Snapshot&) = default;
     };
+    // What a stock command changed, to take it back.
+    struct StockUndo {
+        TextGrid sheets{kSheetColumns};
+        int32_t SheetRowCount = 0;
+        int32_t SheetQuantityTotal = 0;
+        StockActions stock;
+    };
+    // The project before a run, given back when the run is cancelled.
+    struct BeforeRun {
+        Project project;
+        StockActions stock;
+        std::optional<StockUndo> stockUndo;
+    };
+    void KeepStockUndo();
+    std::string StockRowLine(int32_t count, Tenths length, Tenths width,
+                             const std::string& detail) const;
+    // The head, the lines (as many as a message box holds, the rest counted) and the foot.
+    std::string StockQuestionText(int head, const std::vector<std::string>& lines) const;
+    std::vector<int32_t> LayoutSheets() const;
+    GoodOffcutRules OffcutRules() const;
+
     Snapshot TakeSnapshot() const;
     void MarkSaved() { saved_ = TakeSnapshot(); }
     void ForgetResult();
@@ -181,6 +243,8 @@ private:
     FinishedRun lastRun_;
     ProjectTexts texts_;
     StockActions stock_;
+    std::optional<StockUndo> stockUndo_;
+    std::optional<BeforeRun> beforeRun_;
     std::string ownFileName_;
     Snapshot saved_;
 };

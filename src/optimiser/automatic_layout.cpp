@@ -63,6 +63,16 @@ AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
                                        const std::vector<PartInput>& parts, int candidateCount,
                                        LayoutRandom& random, const CandidateProgress& progress,
                                        int threads) {
+    return *ComputeAutomaticLayout(sheets, parts, candidateCount, random, progress, threads,
+                                   nullptr);
+}
+
+std::optional<AutomaticLayout> ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
+                                                      const std::vector<PartInput>& parts,
+                                                      int candidateCount, LayoutRandom& random,
+                                                      const CandidateProgress& progress,
+                                                      int threads,
+                                                      const std::atomic<bool>* cancel) {
     const int count = std::max(candidateCount, 1);
     const automatic::Problem problem(sheets, parts);
     if (threads <= 0) {
@@ -72,7 +82,8 @@ AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
     if (count < 3) threads = 1;
 
     automatic::BestKeeper keeper(problem);
-    automatic::RunCandidates(problem, count, random, progress, threads, keeper);
+    if (!automatic::RunCandidates(problem, count, random, progress, threads, keeper, cancel))
+        return std::nullopt;
     return automatic::ExtractLayout(problem, keeper.State(), keeper.Record());
 }
 
@@ -87,11 +98,14 @@ void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart
     result.Offcuts = std::move(offcuts);
 }
 
-void RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
-                        LayoutRandom& random, const CandidateProgress& progress) {
-    AutomaticLayout layout = ComputeAutomaticLayout(input.SheetInstances, input.PartInputs,
-                                                    candidateCount, random, progress);
-    TakeLayout(input, result, std::move(layout.PlacedParts), std::move(layout.Offcuts));
+bool RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
+                        LayoutRandom& random, const CandidateProgress& progress,
+                        const std::atomic<bool>* cancel) {
+    std::optional<AutomaticLayout> layout = ComputeAutomaticLayout(
+        input.SheetInstances, input.PartInputs, candidateCount, random, progress, 0, cancel);
+    if (!layout) return false;
+    TakeLayout(input, result, std::move(layout->PlacedParts), std::move(layout->Offcuts));
+    return true;
 }
 
 }  // namespace trimora

@@ -3,8 +3,10 @@
 // which is forced for the first two candidates and drawn from the generator for the others.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/run_records.h"
@@ -81,6 +83,12 @@ AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
                                        const std::vector<PartInput>& parts, int candidateCount,
                                        LayoutRandom& random, const CandidateProgress& progress = {},
                                        int threads = 0);
+// The same, ended after the candidate being reported once `cancel` is set: then no layout.
+std::optional<AutomaticLayout> ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
+                                                      const std::vector<PartInput>& parts,
+                                                      int candidateCount, LayoutRandom& random,
+                                                      const CandidateProgress& progress,
+                                                      int threads, const std::atomic<bool>* cancel);
 
 // The end of every layout step of a run: the computed records replace the result records and
 // each placed piece lowers its row's remaining quantity in PartWorks.
@@ -89,8 +97,11 @@ void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart
 
 // The whole automatic step of a run: computes the layout from the prepared input, replaces
 // the result records with it and lowers each placed piece's remaining quantity in PartWorks.
-void RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
+// Setting `cancel` ends the run after the candidate being reported: the input and the result
+// records are left as they were and false is returned.
+bool RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
                         LayoutRandom& random = DefaultLayoutRandom(),
-                        const CandidateProgress& progress = {});
+                        const CandidateProgress& progress = {},
+                        const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace trimora

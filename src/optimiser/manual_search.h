@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -235,6 +236,8 @@ inline constexpr int32_t kSteerMaxSearches = 15;
 // Searches that join no two pieces are not counted above; this bounds them (alpha 1 is
 // reached after about a hundred steps).
 inline constexpr int32_t kSteerMaxSteps = 120;
+// The combinations per generation of a headless search once its time bound is spent.
+inline constexpr int32_t kBoundedCombinationLimit = 2000;
 
 enum class ManualAdvance {
     kNextSheet,      // a further sheet is current; the user presses Start for it
@@ -264,6 +267,10 @@ public:
     void FinishSearch();
     // Runs a whole search without a window in between.
     void Search(float alpha, int32_t targetYield, int32_t n);
+    // Once the deadline (if any) has passed, a steered search ends after its first search.
+    void SetDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        deadline_ = deadline;
+    }
 
     // O.K.: places alternative p on the current sheet, then moves on. With manualDuplicate
     // the accepted layout is repeated on the following identical sheets first.
@@ -309,6 +316,9 @@ public:
     bool TakeStopRequest();
 
     bool Active() const { return active_; }
+    bool PastDeadline() const {
+        return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
+    }
     const ManualSheet& Sheet() const { return sheet_; }
     int32_t SheetsUsed() const { return sheetsUsed_; }
     int32_t RemainingPieces() const { return remainingPieces_; }
@@ -333,6 +343,7 @@ public:
                      int previewHeight) const;
 
 private:
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
     void BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch);
@@ -376,6 +387,12 @@ struct ManualLayoutOptions {
     // Steer alpha on every sheet, starting from `alpha` (ManualRun::SteeredSearch), and
     // accept the best layout seen, instead of alternative 0 of one search at `alpha`.
     bool steer = false;
+    // A bound on the searching, in seconds (0: none). Once spent, the remaining sheets are
+    // still filled, each by one search of at most kBoundedCombinationLimit combinations per
+    // generation, so the run ends sooner with every piece it can place.
+    double seconds = 0;
+    // Called after every sheet accepted: the pieces placed so far and the pieces entered.
+    std::function<void(int64_t placed, int64_t total)> progress;
 };
 
 // Runs the manual search without a user: on every sheet a whole search (or a steered one),

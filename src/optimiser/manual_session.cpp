@@ -353,9 +353,10 @@ void ManualRun::EndSteering() {
 
 std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t targetYield, int32_t n) {
     BeginSteering(alpha, targetYield, n, false);
+    // Once the deadline has passed, no further search of this sheet.
     do {
         Search(SteeringAlpha(), targetYield, n);
-    } while (SteerAfterSearch());
+    } while (SteerAfterSearch() && !PastDeadline());
     std::optional<ManualLayout> best = std::move(steer_.best);
     steer_ = Steer{};
     return best;
@@ -364,8 +365,16 @@ std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t target
 int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
     ManualRun run;
     if (const int error = run.Begin(project); error != 0) return error;
-    const int32_t n = ManualCombinationLimit(options.manparam);
+    if (options.seconds > 0)
+        run.SetDeadline(std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(options.seconds)));
     for (;;) {
+        // Once the bound is spent, every further sheet gets one search with fewer
+        // combinations per generation: still whole searches, only shorter ones.
+        const int32_t n = run.PastDeadline() ? std::min(ManualCombinationLimit(options.manparam),
+                                                        kBoundedCombinationLimit)
+                                             : ManualCombinationLimit(options.manparam);
         std::optional<ManualAdvance> advance;
         if (options.steer) {
             const std::optional<ManualLayout> layout =
@@ -375,6 +384,9 @@ int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
             run.Search(options.alpha, options.targetYield, n);
             advance = run.Accept(project, 0, options.manualDuplicate);
         }
+        if (advance && options.progress)
+            options.progress(static_cast<int64_t>(project.result.PlacedParts.size()),
+                             project.input.TotalPieces);
         if (!advance || *advance != ManualAdvance::kNextSheet) break;
     }
     return 0;

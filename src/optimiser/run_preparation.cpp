@@ -100,6 +100,7 @@ std::string PreparationPlace(const Preparation& preparation,
 
 std::string PreparationMessage(const Preparation& preparation,
                                const std::function<std::string(int)>& text) {
+    if (!preparation.message.empty()) return preparation.message;
     std::string message = text(preparation.text);
     const std::string place = PreparationPlace(preparation, text);
     if (!place.empty()) message += "\n" + place;
@@ -117,6 +118,7 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
     SortPartTable(project, unit);
 
     OptimiserInput input;
+    input.kerf = kerf;
 
     const TextGrid& sheets = project.sheets;
     int64_t instances = 0;

@@ -41,6 +41,8 @@ struct Preparation {
     InputTable table = InputTable::Sheets;
     int column = 0;
     int row = 0;
+    // The refusal with its numbers filled in, when the text has any; it is shown instead.
+    std::string message;
 
     bool Ready() const { return status == 0; }
 };

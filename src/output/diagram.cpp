@@ -176,6 +176,12 @@ std::optional<std::pair<Offcut, Offcut>> OneAboveOther(const Offcut& A, const Of
 
 }  // namespace
 
+DiagramOptions DiagramOptionsFrom(const Settings& settings, const Project& project) {
+    DiagramOptions options = DiagramOptionsFrom(settings);
+    options.Testera = ResultKerf(project, settings.Testera);
+    return options;
+}
+
 DiagramOptions DiagramOptionsFrom(const Settings& settings) {
     DiagramOptions options;
     options.DefFont = settings.DefFont;

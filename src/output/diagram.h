@@ -36,6 +36,8 @@ struct DiagramOptions {
 };
 
 DiagramOptions DiagramOptionsFrom(const Settings& settings);
+// The same for showing a result: its sizes and cuts take the kerf it was computed with.
+DiagramOptions DiagramOptionsFrom(const Settings& settings, const Project& project);
 
 // The view's pick state, owned by the window.
 inline constexpr int32_t kNoOffcut = 99999;  // nothing picked

@@ -228,6 +228,12 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
 
 }  // namespace
 
+PrintSettings PrintSettingsFrom(const Settings& settings, const Project& project) {
+    PrintSettings p = PrintSettingsFrom(settings);
+    p.Testera = ResultKerf(project, settings.Testera);
+    return p;
+}
+
 PrintSettings PrintSettingsFrom(const Settings& settings) {
     PrintSettings p;
     p.DefFont = settings.DefFont;

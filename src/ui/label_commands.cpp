@@ -17,6 +17,7 @@
 #include "ui/language_applier.h"
 #include "ui/main_form.h"
 #include "ui/paged_print_target.h"
+#include "ui/pdf_file.h"
 #include "ui/print_dialogs.h"
 
 namespace trimora {
@@ -70,6 +71,14 @@ void PrintLabelJob(QWidget* parent, QPrinter& printer, const LabelJob& job,
     }
     if (preview.labels == 0 || !dialogs.Preview(parent, pages.Pages())) return;
 
+    if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
+        const LabelPrintResult printed = PrintLabels(file->Target(), job, sources);
+        if (printed.messageText != 0)
+            ShowError(parent, text, printed.messageText);
+        else if (!printed.opened || !file->Commit())
+            ShowError(parent, text, kPdfNotWrittenText);
+        return;
+    }
     LabelPrinterTarget target(printer);
     const LabelPrintResult printed = PrintLabels(target, job, sources);
     if (!printed.opened)

@@ -145,7 +145,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
             DxfLayoutsOf(session_.project(), session_.LastRun().layouts, settings_.PrintDuplicate);
         source.unit = settings_.JedMere;
         source.areaStyle = settings_.AreaStyle;
-        source.kerf = settings_.Testera;
+        source.kerf = static_cast<uint16_t>(ResultKerf(session_.project(), settings_.Testera));
         return source;
     };
     ImportExcelHost importHost;
@@ -157,7 +157,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     importHost.text = [this](int n) { return LanguageText(n); };
     importHost.tablesChanged = [this](InputTable) {
         pag1->RefreshTables();
-        SetPreviewPageVisible(false);
+        DiscardResult();
     };
     importDialog_ = new TImportExcel(std::move(importHost), this);
     trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
@@ -216,6 +216,9 @@ void TMainForm::CreateActions() {
         recent[i]->setVisible(false);
     }
     Exit1 = NewAction("Exit1");
+    Undo1 = NewAction("Undo1", QKeySequence::Undo);
+    // Only a stock command can be taken back, and only until the next change.
+    Undo1->setEnabled(false);
     Settings1 = NewAction("Settings1");
     Kantiranje1 = NewAction("Kantiranje1");
     Ref1 = NewAction("Ref1", QKeySequence(Qt::Key_F1));
@@ -234,6 +237,7 @@ void TMainForm::CreateActions() {
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
     connect(toDXF, &QAction::triggered, this, &TMainForm::toDXFClick);
+    connect(Undo1, &QAction::triggered, this, &TMainForm::Undo1Click);
 }
 
 void TMainForm::CreateMenus() {
@@ -269,6 +273,10 @@ void TMainForm::CreateMenus() {
     n6->setObjectName("N6");
     n6->setVisible(false);
     for (QAction* a : recent) File1->addAction(a);
+
+    Edit1 = bar->addMenu(BuiltInCaption(kFormMain, "Edit1"));
+    Edit1->setObjectName("Edit1");
+    Edit1->addAction(Undo1);
 
     Options1 = bar->addMenu(BuiltInCaption(kFormMain, "Options1"));
     Options1->setObjectName("Options1");
@@ -327,7 +335,7 @@ void TMainForm::CreatePages() {
     pag2 = manualPage_ = new ManualPage(session_, text, PageControl1);
     DiagramPage::Sources sources;
     sources.layouts = [this]() -> const LayoutList& { return session_.LastRun().layouts; };
-    sources.options = [this] { return DiagramOptionsFrom(settings_); };
+    sources.options = [this] { return DiagramOptionsFrom(settings_, session_.project()); };
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
     pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
@@ -352,10 +360,7 @@ void TMainForm::CreatePages() {
     archivePage_->printList = [this](const RichText& printout) {
         PrintText(printout, ListStyle());
     };
-    connect(pag1, &InputPage::inputChanged, this, [this] {
-        SetPreviewPageVisible(false);
-        UpdateModified();
-    });
+    connect(pag1, &InputPage::inputChanged, this, &TMainForm::DiscardResult);
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
     connect(pag1, &InputPage::bestRunRequested, this, &TMainForm::BestButtonClick);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
@@ -368,7 +373,7 @@ void TMainForm::CreatePages() {
     connect(pag4, &ReportPage::billCleared, this, [this] { session_.ClearBill(); });
     connect(manualPage_, &ManualPage::tablesSorted, this, [this] {
         pag1->RefreshTables();
-        pag1->ShowStock(session_.Stock());
+        ShowStockCommands();
     });
     connect(manualPage_, &ManualPage::runStarted, this, &TMainForm::ShowManualPageOnly);
     connect(manualPage_, &ManualPage::runFinished, this, [this] {
@@ -499,7 +504,23 @@ void TMainForm::Pocninovo1Click() {
     pag1->ClearStatistics();
     pag1->RefreshTables();
     SetCaption();
+    ShowStockCommands();
+}
+
+void TMainForm::DiscardResult() {
+    // A result that no longer describes the tables is gone, not only hidden: nothing of it
+    // is left to print, save, show as statistics or carry into stock.
+    session_.DiscardResult();
+    SetPreviewPageVisible(false);
+    ShowStockCommands();
+    pag1->ClearStatistics();
+    emit resultsChanged();
+    UpdateModified();
+}
+
+void TMainForm::ShowStockCommands() {
     pag1->ShowStock(session_.Stock());
+    Undo1->setEnabled(session_.CanUndoStock());
 }
 
 void TMainForm::RebuildResults() {
@@ -520,7 +541,7 @@ bool TMainForm::PrepareRun() {
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
     pag1->RefreshTables();
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     if (!preparation.Ready()) {
         // A refused run leaves the last result, its report and its pages as they were.
         Message(MessageKind::Error, preparation.text,
@@ -536,11 +557,20 @@ bool TMainForm::PrepareRun() {
 void TMainForm::Button4Click() {
     if (!PrepareRun()) return;
     const int candidates = CandidateCountForAutoparam(settings_.autoparam);
-    wndProgress->Start(LanguageText(kTextRunProgress), this);
-    session_.LayOutAutomatically([this, candidates](int candidate) {
-        wndProgress->SetPosition(ProgressPosition(candidate, candidates));
-    });
+    wndProgress->Start(LanguageText(kTextRunProgress), LanguageText(kTextCancelRun), this);
+    const bool done = session_.LayOutAutomatically(
+        [this, candidates](int candidate) {
+            wndProgress->ShowPosition(ProgressPosition(candidate, candidates));
+        },
+        wndProgress->StopFlag());
     wndProgress->Finish();
+    if (!done) {
+        // Cancelled: the project is as it was before the run, rows in their old order.
+        pag1->RefreshTables();
+        ShowStockCommands();
+        UpdateModified();
+        return;
+    }
     pag3->Rewind();
     FinishRun(true);
 }
@@ -586,24 +616,49 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams) {
     ShowPage(pag1, true);
     ShowPage(pag2, false);
     SetPreviewPageVisible(true);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     if (openDiagrams) PageControl1->setCurrentWidget(pag3);
 }
 
+bool TMainForm::AskStockQuestion(const StockQuestion& question) {
+    if (question.messageText != 0) {
+        Message(MessageKind::Error, question.messageText, CentredMessagePosition());
+        return false;
+    }
+    MessageRequest request;
+    request.kind = MessageKind::Confirmation;
+    request.text = QString::fromStdString(question.text);
+    request.buttons = MessageButtons::OkCancel;
+    request.position = CentredMessagePosition();
+    request.parent = this;
+    return Messages().Show(request) == MessageAnswer::Ok;
+}
+
 void TMainForm::BitBtn15Click() {
+    if (!session_.Stock().transferGoodOffcuts) return;
+    if (!AskStockQuestion(session_.GoodOffcutsQuestion())) return;
     const StockOutcome outcome = session_.TransferGoodOffcuts();
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     // The result itself is unchanged, so the diagrams stay; only the table and its title move.
     if (outcome.changed) pag1->RefreshTables();
     UpdateModified();
 }
 
+void TMainForm::Undo1Click() {
+    if (!session_.UndoStock()) return;
+    ShowStockCommands();
+    pag1->RefreshTables();
+    UpdateModified();
+}
+
 void TMainForm::TableMinusClick() {
+    if (!session_.Stock().subtractUsedSheets) return;
+    if (!AskStockQuestion(session_.UsedSheetsQuestion())) return;
     const StockOutcome outcome = session_.SubtractUsedSheets();
     // Refused: nothing was changed; the user corrects the quantity and presses again.
     if (outcome.messageText != 0)
         Message(MessageKind::Error, outcome.messageText, CentredMessagePosition());
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     if (outcome.changed) pag1->RefreshTables();
     UpdateModified();
 }
@@ -624,7 +679,7 @@ void TMainForm::LeaveManualPage(bool abandoned) {
     // print, save or carry into stock.
     session_.GiveUpManualRun();
     SetPreviewPageVisible(false);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     pag1->ClearStatistics();
     emit resultsChanged();
 }

@@ -113,8 +113,13 @@ public:
     // budget, or until Stop in the progress window, and shows the best layout found.
     void BestButtonClick();
     // The stock buttons of the input page: good offcuts to stock, used sheets off the table.
+    // Each first says which rows it changes and how (O.K. / Cancel).
     void BitBtn15Click();
     void TableMinusClick();
+    // Edit > Undo: takes back the last stock command.
+    void Undo1Click();
+    // Any change of the input: the result is discarded with everything that shows it.
+    void DiscardResult();
     // A manual run shows its page instead of the input page and the preview page until it
     // finishes or is abandoned. Leaving an abandoned run empties the result and its views.
     void ShowManualPageOnly();
@@ -178,6 +183,10 @@ private:
     // tables; a refused run is explained here. True when the run can go on.
     bool PrepareRun();
     void ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams = false);
+    // The two stock buttons and Edit > Undo as the session offers them.
+    void ShowStockCommands();
+    // A stock command's question; true for O.K.
+    bool AskStockQuestion(const StockQuestion& question);
     // The window's one way to show a language text.
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
@@ -232,6 +241,7 @@ private:
     ArchivePage* archivePage_ = nullptr;
 
     QMenu* File1 = nullptr;
+    QMenu* Edit1 = nullptr;
     QMenu* Options1 = nullptr;
     QMenu* Help1 = nullptr;
     QMenu* Export1 = nullptr;
@@ -254,6 +264,7 @@ private:
     QAction* Printlabels1 = nullptr;
     QAction* recent[5] = {};
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
     QAction* Settings1 = nullptr;
     QAction* Kantiranje1 = nullptr;
     QAction* Ref1 = nullptr;

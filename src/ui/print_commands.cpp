@@ -43,7 +43,7 @@ LayoutPrintSources TMainForm::PrintSources(int32_t currentLayout) {
     // The report as the report page shows it: cleared there, it prints empty.
     sources.report = pag4->Report();
     sources.projectFileName = session_.OwnFileName();
-    sources.settings = PrintSettingsFrom(settings_);
+    sources.settings = PrintSettingsFrom(settings_, project);
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
     sources.currentLayout = currentLayout;
     return sources;

@@ -407,7 +407,9 @@ private slots:
         Project& p = form.project();
         QCOMPARE(p.SheetRowCount, 1);
 
-        // The piece (600.4 x 500.4 with the kerf) leaves a strip beside it and one above.
+        // The piece (600.4 x 500.4 with the kerf) leaves a strip beside it and one above;
+        // each stock command asks before it changes the table.
+        messages.Answer(MessageAnswer::Ok);
         Click(form, "BitBtn15");
         QCOMPARE(p.SheetRowCount, 3);
         QCOMPARE(p.sheets.Cell(1, 2), "399.6");
@@ -422,12 +424,17 @@ private slots:
         // The result and its views stay.
         QVERIFY(TabVisible(form, "pag3"));
 
+        messages.Answer(MessageAnswer::Ok);
         Click(form, "TableMinus");
         QCOMPARE(p.sheets.Cell(3, 1), "1");
         QCOMPARE(p.SheetRowCount, 3);
         QVERIFY(!form.findChild<QPushButton*>("TableMinus")->isEnabled());
         QVERIFY(form.findChild<QLabel*>("Label15")->text().endsWith("(3)"));
-        QVERIFY(messages.Shown().isEmpty());
+        // The two questions and nothing else.
+        QCOMPARE(messages.Shown().size(), 2);
+        for (const MessageRequest& question : messages.Shown())
+            QCOMPARE(question.buttons, MessageButtons::OkCancel);
+        QCOMPARE(messages.UnansweredQuestions(), 0);
     }
 
     void soundThatCannotPlayIsSwitchedOff() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,6 +128,9 @@ private slots:
         QVERIFY(!f.Text(181).isEmpty());
         QCOMPARE(spin->toolTip(), f.Text(183));
         QVERIFY(!f.Text(183).isEmpty());
+        // The load switches name the projects they concern: the older line-based ones.
+        QCOMPARE(f.Find<QGroupBox>("GroupBox1")->title(), f.Text(400));
+        QVERIFY(f.Text(400).contains("TRIMORA 1.5"));
     }
 
     void controlsWriteTheirSettings() {

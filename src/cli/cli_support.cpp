@@ -10,6 +10,7 @@
 #include "config/ini_file.h"
 #include "core/length_units.h"
 #include "core/program_folder.h"
+#include "files/spreadsheet_import.h"
 
 namespace fs = std::filesystem;
 
@@ -269,8 +270,8 @@ TextLookup Context::Lookup() const {
 void Context::Report(int number, const std::string& detail) const {
     std::string line = texts_.LanguageText(number);
     if (line.empty()) line = "error";
-    // Texts that end in a blank ("Column,row: ") take their detail directly.
-    if (!detail.empty()) line += (line.back() == ' ' ? "" : " ") + detail;
+    // In place of %1, or after the text (directly after a text that ends in a blank).
+    line = MessageWithDetail(line, detail);
     std::fprintf(stderr, "trimora-cli: %s [%d]\n", line.c_str(), number);
 }
 

@@ -155,6 +155,8 @@ constexpr OptionSpec kImportOptions[] = {
     {"--sheets", true, kTakesRanges},
     {"--parts", true, kTakesRanges},
     {"--worksheet", true, "the name of a worksheet"},
+    {"--sheets-worksheet", true, "the name of a worksheet"},
+    {"--parts-worksheet", true, "the name of a worksheet"},
     {"--out", true, "a file name ending in .trp or .xml"},
 };
 
@@ -165,12 +167,16 @@ constexpr char kImportUsage[] =
     "(.trp or .xml), ready for optimise. RANGES are up to four comma-separated cell ranges,\n"
     "one per table column (sheets: length, width, quantity, description; parts: length,\n"
     "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. Lengths are plain\n"
-    "numbers in the unit; decimal commas are read as points.\n"
+    "numbers in the unit; decimal commas are read as points. When the first row of the ranges\n"
+    "holds column headers (Length, Width, Qty, Name, in English or Serbian), the columns are\n"
+    "taken by them and that row is left out. Blank rows at the end of a range are ignored.\n"
     "\n"
     "options:\n"
     "  --sheets RANGES    ranges of the sheet table\n"
     "  --parts RANGES     ranges of the part table\n"
     "  --worksheet NAME   the worksheet to read (default: the first)\n"
+    "  --sheets-worksheet NAME, --parts-worksheet NAME\n"
+    "                     the worksheet of one table's ranges (default: --worksheet)\n"
     "  --out FILE         the project to write\n";
 
 constexpr Command kCommands[] = {

@@ -17,15 +17,33 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
         return UsageError("import needs --sheets RANGES or --parts RANGES, or both");
     if (!CheckOutputs(context, arguments.positional[0], {{"--out", out, {}}}))
         return ExitCode::Usage;
-    const std::string* worksheet = arguments.Value("--worksheet");
+    auto value = [&](const char* option) {
+        const std::string* given = arguments.Value(option);
+        return given ? *given : std::string();
+    };
 
     ProjectSession session = context.NewSession();
-    const WorkbookImport imported = ImportWorkbookRanges(
-        session.project(), arguments.positional[0], worksheet ? *worksheet : std::string(),
-        sheets ? *sheets : std::string(), parts ? *parts : std::string(),
-        context.settings().XlConvComma, true, context.Bands());
+    const ImportHeaderWords sheetWords =
+        ImportHeaderWordsOf(context.ProgramFolder(), InputTable::Sheets);
+    const ImportHeaderWords partWords =
+        ImportHeaderWordsOf(context.ProgramFolder(), InputTable::Parts);
+    WorkbookImportRequest request;
+    request.workbook = arguments.positional[0];
+    request.worksheet = value("--worksheet");
+    request.sheetsWorksheet = value("--sheets-worksheet");
+    request.partsWorksheet = value("--parts-worksheet");
+    request.sheetRanges = value("--sheets");
+    request.partRanges = value("--parts");
+    request.convertComma = context.settings().XlConvComma;
+    request.append = true;
+    request.sheetWords = &sheetWords;
+    request.partWords = &partWords;
+    const WorkbookImport imported =
+        ImportWorkbookRanges(session.project(), request, context.Bands());
     if (!imported.ok()) {
-        context.Report(imported.error, imported.detail);
+        context.Report(imported.error, imported.detailText != 0
+                                           ? context.Texts().LanguageText(imported.detailText)
+                                           : imported.detail);
         const bool unreadable = imported.error == kTextWorkbookUnreadable ||
                                 imported.error == kTextWorkbookTooLarge ||
                                 imported.error == kTextWorksheetMissing;

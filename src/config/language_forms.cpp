@@ -127,6 +127,8 @@ constexpr FormElement kForm1[] = {
     {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
     {531, "SearchHarder", P::Hint, 0, "", ""},
     {663, "StringGrid1", P::HeaderCell, 5, "NO TRIM", ""},
+    {241, "chkShowCuts", P::Caption, 0, "Show the cuts", ""},
+    {592, "Label16", P::Caption, 0, "Total:", ""},
 };
 constexpr FormElement kForm2[] = {
     {67, "Button2", P::Caption, 0, "", ""},
@@ -211,9 +213,11 @@ constexpr FormElement kForm2[] = {
     {671, "FirstCut", P::ItemText, 1, "along the length", ""},
     {672, "FirstCut", P::ItemText, 2, "across the length", ""},
     {673, "lbl_trim_note", P::Caption, 0, "", ""},
+    {593, "Label46", P::Caption, 0, "CENE U ODNOSU NA:", ""},
 };
 constexpr FormElement kForm3[] = {
     {94, "", P::WindowTitle, 0, "About", ""},
+    {247, "OKButton", P::Caption, 0, "OK", ""},
 };
 constexpr FormElement kForm5[] = {
     {102, "Label4", P::Caption, 0, "Width", ""},
@@ -275,6 +279,7 @@ constexpr FormElement kForm8[] = {
     {265, "chk_print_cover", P::Caption, 0, "Cover", ""},
     {315, "GroupBox1", P::Caption, 0, "Print", ""},
     {316, "chk_print_report", P::Caption, 0, "Report", ""},
+    {69, "", P::WindowTitle, 0, "Br.Tabli na strani", ""},
 };
 constexpr FormElement kForm9[] = {
     {190, "StringGrid1", P::HeaderCell, 0, "", ""},
@@ -285,9 +290,12 @@ constexpr FormElement kForm9[] = {
     {291, "Deleterow1", P::Caption, 0, "Delete row", ""},
     {292, "Newbandtype1", P::Caption, 0, "New band type", ""},
     {304, "", P::WindowTitle, 0, "Bands", ""},
+    {247, "btnBandSave", P::Caption, 0, "OK", ""},
 };
 constexpr FormElement kForm10[] = {
     {332, "grpLabelSize", P::Caption, 0, "Label size", ""},
+    {364, "Button1", P::Caption, 0, "O.K.", ""},
+    {365, "Button2", P::Caption, 0, "Cancel", ""},
     {333, "lblSizeWidth", P::Caption, 0, "Width:", ""},
     {334, "lblSizeLength", P::Caption, 0, "Length:", ""},
     {335, "grpMargins", P::Caption, 0, "Margins", ""},

@@ -18,6 +18,8 @@ inline constexpr int kWidthColumn = 2;
 inline constexpr int kQuantityColumn = 3;
 inline constexpr int kDescriptionColumn = 4;  // sheet table
 inline constexpr int kInitialsColumn = 4;     // part table
+// The most characters a name (part initials, sheet description) holds, typed or imported.
+inline constexpr int kMaxNameChars = 20;
 
 // Part table: the grain flag and the four edges. Columns 6, 7 hold the band names of the
 // edges along the length, 8, 9 those along the width; the thickness of each edge is four

@@ -158,6 +158,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     importHost.settings = &settings_;
     importHost.bands = &bandTable_;
     importHost.store = store_.get();
+    importHost.programFolder = programFolder_;
     importHost.text = [this](int n) { return LanguageText(n); };
     importHost.startFolder = [this] {
         return QString::fromStdString(session_.DialogFolder().string());

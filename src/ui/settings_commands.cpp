@@ -7,6 +7,8 @@
 #include "ui/bands_dialog.h"
 #include "ui/details_dialog.h"
 #include "ui/diagram_page.h"
+#include "ui/export_dxf_dialog.h"
+#include "ui/import_excel_dialog.h"
 #include "ui/input_page.h"
 #include "ui/label_dialogs.h"
 #include "ui/language_applier.h"
@@ -82,13 +84,19 @@ void TMainForm::ChangeLanguage(const QString& name) {
     // Captions composed of a text and a value.
     pag1->ApplyTexts();
     pag3->ApplyTexts();
-    if (session_.LastRun().panel) pag1->ShowStatistics(*session_.LastRun().panel);
+    // The results speak the new language too: the report and the bill of a result, and the
+    // statistics captions (the last run's panel was composed in the old language).
+    RebuildReportIfAny();
+    if (session_.LastRun().panel) ShowDocumentStatistics();
     SetCaption();
     const std::pair<QWidget*, int> dialogs[] = {
         {settingsDialog_, kFormSettings},
         {aboutBox_, kFormAbout},
         {detailsDialog_, kFormProjectDetails},
         {bandsDialog_, kFormBands},
+        {importDialog_, kFormImportExcel},
+        {exportDxfDialog_, kFormExportDxf},
+        {prnEx_.get(), kFormPrintOptions},
         {labelPrintDialog_, kFormLabelPrint},
         {labelPrintDialog_->Designer(), kFormLabelDesigner},
         {labelPrintDialog_->ContentSetup(), kFormLabelContent},
@@ -96,6 +104,8 @@ void TMainForm::ChangeLanguage(const QString& name) {
     for (const auto& [dialog, form] : dialogs)
         trimora::LoadLanguage(dialog, form, programFolder_, language, language_,
                               LanguageProblemReport::Never);
+    // The band grid's price heading names its unit in words of the language.
+    bandsDialog_->FillGrid();
     languageName_ = name;
 }
 

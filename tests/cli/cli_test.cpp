@@ -225,6 +225,33 @@ TEST_F(CliTest, ImportRefusalsExitWithTheirCodes) {
     }
 }
 
+TEST_F(CliTest, ImportTakesEachTableFromItsWorksheetByItsHeaders) {
+    const std::string book =
+        (fs::path(TRIMORA_TEST_DATA_DIR) / "workbooks" / "kitchen.xlsx").string();
+    const fs::path project = dir_ / "kitchen.trp";
+    const std::string tables =
+        " --sheets-worksheet Stock --sheets A1:A9,B1:B9,C1:C9,D1:D9"
+        " --parts-worksheet Parts --out " +
+        project.string();
+    CliRun run = RunCli("import " + book + " --unit 0 --parts A1:A4,B1:B4,C1:C4,D1:D4" + tables);
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.output.find("cell C4 holds a formula without a computed value"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(project));
+
+    run = RunCli("import " + book + " --unit 0 --parts A1:A3,B1:B3,C1:C3,D1:D3" + tables);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(project, back, texts), LoadStatus::Loaded);
+    EXPECT_EQ(back.SheetRowCount, 1);
+    EXPECT_EQ(back.sheets.Cell(4, 1), "Iverica bela");
+    EXPECT_EQ(back.PartRowCount, 2);
+    EXPECT_EQ(back.parts.Cell(1, 1), "720");
+    EXPECT_EQ(back.parts.Cell(4, 2), "Shelf");
+}
+
 TEST_F(CliTest, ShippedExampleProjectOptimises) {
     const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
     const CliRun run =

@@ -275,7 +275,7 @@ TEST(LanguageForms, SampleAssignments) {
     LanguageTable table;
     table.SetText(254, "Title");
     EXPECT_EQ(ElementText(*title, table), "Title:");
-    EXPECT_EQ(FormElements(kFormSettings).size(), 82u);
+    EXPECT_EQ(FormElements(kFormSettings).size(), 83u);
 }
 
 TEST(LanguageForms, BuiltInDefaultsArePerForm) {

@@ -4,7 +4,8 @@
 //
 //   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
 //                    [--per-class N] [--steps N] [--verbose]
-//   bench_best_yield --shop [--seconds S] [--threads T]
+//   bench_best_yield --shop [--seconds S] [--threads T] [--steps N]
+//   either with [--stages any,3] [--first-cut length|width|any]
 //
 // --shop lays out generated shop-size jobs (100 to 500 pieces on one to three board sizes)
 // instead and shows the automatic layout, the best-yield search's first report, its result
@@ -12,6 +13,9 @@
 //
 // --steps stops each search after that many steps (with --seconds 0 the figures then depend
 // only on the input: for comparing changes to the search).
+//
+// --stages runs the best-yield search once per listed limit of cut stages (any, 2, 3, 4) and
+// shows the results side by side; --first-cut sets the direction of the first cuts.
 //
 // --jobs runs that many instances side by side (each with --threads threads); the figures of
 // record use one job with two threads, as a user's machine runs one search.
@@ -31,6 +35,7 @@
 
 #include "optimiser/automatic_layout.h"
 #include "optimiser/best_yield.h"
+#include "optimiser/cut_sequence.h"
 #include "optimiser/guillotine.h"
 
 namespace {
@@ -93,14 +98,38 @@ int32_t SheetsUsed(const std::vector<PlacedPart>& parts) {
     return static_cast<int32_t>(used.size());
 }
 
+// The searches to compare: one per stage limit (0 any).
+struct Limits {
+    std::vector<int32_t> stages{0};
+    FirstCut firstCut = FirstCut::kEither;
+    CutRules Rules(size_t k) const { return {stages[k], firstCut}; }
+};
+
+BestYieldOptions SearchOptions(double seconds, int threads, int64_t steps, const CutRules& rules) {
+    BestYieldOptions options;
+    options.seconds = seconds;
+    options.threads = threads;
+    options.maxSteps = steps;
+    options.rules = rules;
+    return options;
+}
+
+std::string LimitName(int32_t stages) {
+    return stages == 0 ? std::string("any") : std::to_string(stages);
+}
+
 struct Outcome {
     int64_t lower = 0;
-    int32_t automatic = 0, best = 0;
-    double automaticSeconds = 0, bestSeconds = 0;
+    int32_t automatic = 0;
+    double automaticSeconds = 0;
+    // Per stage limit.
+    std::vector<int32_t> best;
+    std::vector<double> bestSeconds;
     bool complete = true, cuttable = true;
 };
 
-Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps) {
+Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps,
+            const Limits& limits) {
     Outcome o;
     const std::vector<SheetInstance> sheets = SheetsFor(inst);
     o.lower = SheetCountLowerBound(inst.binW, inst.binH, inst.parts);
@@ -112,16 +141,16 @@ Outcome Run(const Instance& inst, double seconds, int threads, int64_t steps) {
     o.automaticSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     o.automatic = SheetsUsed(automatic.PlacedParts);
 
-    BestYieldOptions options;
-    options.seconds = seconds;
-    options.threads = threads;
-    options.maxSteps = steps;
-    t0 = Clock::now();
-    const BestYieldLayout best = ComputeBestYieldLayout(sheets, inst.parts, options);
-    o.bestSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    o.best = SheetsUsed(best.PlacedParts);
-    o.complete = static_cast<int32_t>(best.PlacedParts.size()) == inst.pieces;
-    o.cuttable = AllSheetsGuillotineCuttable(sheets, best.PlacedParts, best.Offcuts);
+    for (size_t k = 0; k < limits.stages.size(); ++k) {
+        const BestYieldOptions options = SearchOptions(seconds, threads, steps, limits.Rules(k));
+        t0 = Clock::now();
+        const BestYieldLayout best = ComputeBestYieldLayout(sheets, inst.parts, options);
+        o.bestSeconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        o.best.push_back(SheetsUsed(best.PlacedParts));
+        o.complete = o.complete && static_cast<int32_t>(best.PlacedParts.size()) == inst.pieces;
+        o.cuttable = o.cuttable &&
+                     AllSheetsMeetCutRules(sheets, best.PlacedParts, best.Offcuts, options.rules);
+    }
     return o;
 }
 
@@ -179,9 +208,51 @@ int64_t AreaUsed(const std::vector<SheetInstance>& sheets, const std::vector<Pla
     return area;
 }
 
-int RunShopJobs(double seconds, int threads) {
-    std::printf("shop jobs: best-yield budget %.1f s, %d thread(s); area in square metres\n",
-                seconds, threads);
+// The shop jobs under each stage limit, side by side: sheets, board area and seconds.
+int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limits) {
+    std::printf("%-24s", "job");
+    for (int32_t stages : limits.stages)
+        std::printf(" %24s", ("stages " + LimitName(stages)).c_str());
+    std::printf("\n");
+    std::vector<int64_t> totalArea(limits.stages.size(), 0);
+    std::vector<double> totalSeconds(limits.stages.size(), 0);
+    auto m2 = [](int64_t area) { return static_cast<double>(area) / 1e8; };
+    for (int pieces : {100, 300, 500}) {
+        for (int sizes = 1; sizes <= 3; ++sizes) {
+            const ShopJob job = MakeShopJob(pieces, sizes, static_cast<uint64_t>(pieces + sizes));
+            std::printf("%-24s", job.name.c_str());
+            for (size_t k = 0; k < limits.stages.size(); ++k) {
+                const BestYieldOptions options =
+                    SearchOptions(seconds, threads, steps, limits.Rules(k));
+                const Clock::time_point t0 = Clock::now();
+                const BestYieldLayout best = ComputeBestYieldLayout(job.sheets, job.parts, options);
+                const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+                const bool sound =
+                    AllSheetsMeetCutRules(job.sheets, best.PlacedParts, best.Offcuts,
+                                          options.rules) &&
+                    static_cast<int64_t>(best.PlacedParts.size()) == best.summary.totalPieces;
+                totalArea[k] += best.summary.areaUsed;
+                totalSeconds[k] += took;
+                std::printf(" %3d sh %7.2f m2 %6.2f s%s", best.summary.sheetsUsed,
+                            m2(best.summary.areaUsed), took, sound ? "" : "!");
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%-24s", "total");
+    for (size_t k = 0; k < limits.stages.size(); ++k)
+        std::printf("        %7.2f m2 %6.1f s", m2(totalArea[k]), totalSeconds[k]);
+    std::printf("\n(! marks a result that breaks the limit or leaves pieces out)\n");
+    return 0;
+}
+
+int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits) {
+    std::printf(
+        "shop jobs: best-yield budget %.1f s, %lld steps, %d thread(s); area in square "
+        "metres\n",
+        seconds, static_cast<long long>(steps), threads);
+    if (limits.stages.size() > 1) return RunShopLimits(seconds, threads, steps, limits);
     std::printf("%-24s %14s %8s %16s %8s %16s\n", "job", "automatic", "auto s", "first report",
                 "at s", "at 0.5 s / end");
     for (int pieces : {100, 300, 500}) {
@@ -193,9 +264,8 @@ int RunShopJobs(double seconds, int threads) {
                 ComputeAutomaticLayout(job.sheets, job.parts, 300, random, {}, threads);
             const double autoSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
             std::vector<BestYieldProgress> reports;
-            BestYieldOptions options;
-            options.seconds = seconds;
-            options.threads = threads;
+            const BestYieldOptions options =
+                SearchOptions(seconds, threads, steps, limits.Rules(0));
             const BestYieldLayout best = ComputeBestYieldLayout(
                 job.sheets, job.parts, options, nullptr,
                 [&reports](const BestYieldProgress& p) { reports.push_back(p); });
@@ -210,7 +280,7 @@ int RunShopJobs(double seconds, int threads) {
                 reports.front().sheetsUsed, m2(reports.front().areaUsed), reports.front().elapsed,
                 atHalf.sheetsUsed, m2(atHalf.areaUsed), best.summary.sheetsUsed,
                 m2(best.summary.areaUsed),
-                AllSheetsGuillotineCuttable(job.sheets, best.PlacedParts, best.Offcuts)
+                AllSheetsMeetCutRules(job.sheets, best.PlacedParts, best.Offcuts, options.rules)
                     ? ""
                     : "  UNCUTTABLE");
             std::fflush(stdout);
@@ -228,6 +298,7 @@ int main(int argc, char** argv) {
     bool verbose = false, shop = false;
     int64_t steps = 0;
     std::set<int> classes;
+    Limits limits;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -246,6 +317,17 @@ int main(int argc, char** argv) {
             for (std::string c; std::getline(in, c, ',');) classes.insert(std::atoi(c.c_str()));
         } else if (a == "--steps") {
             steps = std::atoll(next().c_str());
+        } else if (a == "--stages") {
+            limits.stages.clear();
+            std::stringstream in(next());
+            for (std::string v; std::getline(in, v, ',');)
+                limits.stages.push_back(v == "any" ? 0 : std::clamp(std::atoi(v.c_str()), 2, 4));
+            if (limits.stages.empty()) limits.stages.push_back(0);
+        } else if (a == "--first-cut") {
+            const std::string v = next();
+            limits.firstCut = v == "length"  ? FirstCut::kAlongLength
+                              : v == "width" ? FirstCut::kAcrossLength
+                                             : FirstCut::kEither;
         } else if (a == "--shop") {
             shop = true;
         } else if (a == "--verbose") {
@@ -255,7 +337,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (shop) return RunShopJobs(seconds, threads);
+    if (shop) return RunShopJobs(seconds, threads, steps, limits);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());
@@ -282,14 +364,14 @@ int main(int argc, char** argv) {
     for (int j = 0; j < jobs; ++j) {
         pool.emplace_back([&]() {
             for (size_t k = nextIndex++; k < instances.size(); k = nextIndex++) {
-                outcomes[k] = Run(instances[k], seconds, threads, steps);
+                outcomes[k] = Run(instances[k], seconds, threads, steps, limits);
                 if (verbose) {
                     std::lock_guard<std::mutex> lock(printMutex);
                     const Outcome& o = outcomes[k];
                     std::printf("%-12s lb %3lld auto %3d best %3d  %.2fs%s%s%s\n",
                                 instances[k].name.c_str(), static_cast<long long>(o.lower),
-                                o.automatic, o.best, o.bestSeconds,
-                                o.best > o.automatic ? "  WORSE" : "",
+                                o.automatic, o.best[0], o.bestSeconds[0],
+                                o.best[0] > o.automatic ? "  WORSE" : "",
                                 o.complete ? "" : "  INCOMPLETE", o.cuttable ? "" : "  UNCUTTABLE");
                     std::fflush(stdout);
                 }
@@ -298,10 +380,13 @@ int main(int argc, char** argv) {
     }
     for (std::thread& t : pool) t.join();
 
+    const size_t limitCount = limits.stages.size();
     struct Row {
         int count = 0;
-        int64_t lower = 0, automatic = 0, best = 0;
-        double automaticSeconds = 0, bestSeconds = 0;
+        int64_t lower = 0, automatic = 0;
+        std::vector<int64_t> best;
+        std::vector<double> bestSeconds;
+        double automaticSeconds = 0;
         int worse = 0, faults = 0;
     };
     std::map<int, Row> rows;
@@ -309,25 +394,33 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < instances.size(); ++k) {
         const Outcome& o = outcomes[k];
         for (Row* r : {&rows[instances[k].cls], &total}) {
+            r->best.resize(limitCount, 0);
+            r->bestSeconds.resize(limitCount, 0);
             ++r->count;
             r->lower += o.lower;
             r->automatic += o.automatic;
-            r->best += o.best;
-            r->automaticSeconds += o.automaticSeconds;
-            r->bestSeconds += o.bestSeconds;
-            r->worse += o.best > o.automatic ? 1 : 0;
+            for (size_t l = 0; l < limitCount; ++l) {
+                r->best[l] += o.best[l];
+                r->bestSeconds[l] += o.bestSeconds[l];
+            }
+            r->worse += o.best[0] > o.automatic ? 1 : 0;
             r->faults += (!o.complete || !o.cuttable) ? 1 : 0;
         }
     }
     std::printf("best-yield budget %.2f s per instance, %d thread(s), %d job(s)\n", seconds,
                 threads, jobs);
-    std::printf("%-6s %5s %8s %10s %9s %10s %9s %6s %7s\n", "class", "inst", "lower", "automatic",
-                "auto s", "best", "best s", "worse", "faults");
-    auto print = [](const char* name, const Row& r) {
-        std::printf("%-6s %5d %8lld %10lld %9.2f %10lld %9.1f %6d %7d\n", name, r.count,
-                    static_cast<long long>(r.lower), static_cast<long long>(r.automatic),
-                    r.automaticSeconds, static_cast<long long>(r.best), r.bestSeconds, r.worse,
-                    r.faults);
+    std::printf("%-6s %5s %8s %10s %9s", "class", "inst", "lower", "automatic", "auto s");
+    for (int32_t stages : limits.stages) {
+        const std::string name = limitCount > 1 ? "st " + LimitName(stages) : "best";
+        std::printf(" %10s %9s", name.c_str(), "s");
+    }
+    std::printf(" %6s %7s\n", "worse", "faults");
+    auto print = [limitCount](const char* name, const Row& r) {
+        std::printf("%-6s %5d %8lld %10lld %9.2f", name, r.count, static_cast<long long>(r.lower),
+                    static_cast<long long>(r.automatic), r.automaticSeconds);
+        for (size_t l = 0; l < limitCount && l < r.best.size(); ++l)
+            std::printf(" %10lld %9.1f", static_cast<long long>(r.best[l]), r.bestSeconds[l]);
+        std::printf(" %6d %7d\n", r.worse, r.faults);
     };
     static const char* const kRoman[] = {"",   "I",   "II",   "III", "IV", "V",
                                          "VI", "VII", "VIII", "IX",  "X"};

@@ -2,6 +2,8 @@
 # One entry point for a fresh Debian machine:
 #   tools/trimora.sh run   installs what is missing, builds, and starts the desktop program
 #   tools/trimora.sh test  installs what is missing, builds everything, and runs every test
+#   tools/trimora.sh package  installs what is missing, builds, and writes the Debian package
+#                          build/trimora_VERSION_ARCH.deb
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,6 +14,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils mupdf-tools
     libpugixml-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
     python3-ezdxf fonts-dejavu-core libqrencode-dev zbar-tools
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 
 install_missing() {
@@ -45,8 +48,14 @@ case "${1:-}" in
         cd "$build"
         exec ctest --output-on-failure -j "$(nproc)" --timeout 600
         ;;
+    package)
+        install_missing
+        configure_and_build
+        cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build"
+        ls "$build"/trimora_*.deb
+        ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|package" >&2
         exit 2
         ;;
 esac

@@ -25,8 +25,7 @@ ExitCode RunArchive(const Context& context, const Arguments& arguments) {
     for (const ArchiveRow& row : list.rows)
         out += row.name + "\t" + row.area + "\t" + row.price + "\t" + row.total + "\n";
     out += "Total:\t" + list.grandTotal + "\n";
-    std::fputs(out.c_str(), stdout);
-    return ExitCode::Ok;
+    return WriteStandardOutput(context, out) ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
 }  // namespace trimora::cli

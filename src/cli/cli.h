@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -90,7 +91,10 @@ public:
     // value or the file --settings names cannot be read.
     static std::optional<Context> Create(const Arguments& arguments, const char* argv0);
 
-    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const std::filesystem::path& ProgramFolder() const { return folders_.program; }
+    // The program folder with the user's copies of the files the desktop program changes:
+    // every file is read from the user's copy when there is one, and never written.
+    const ProgramFolders& Folders() const { return folders_; }
     const Settings& settings() const { return settings_; }
     const LanguageTable& Texts() const { return texts_; }
     const BandTable& Bands() const { return bands_; }
@@ -108,7 +112,7 @@ public:
     std::optional<ExitCode> LoadProject(ProjectSession& session, const std::string& path) const;
 
 private:
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
     Settings settings_;
     LanguageTable texts_;
     BandTable bands_;
@@ -117,6 +121,22 @@ private:
 // Writes an output file through the safe file replacement; a failure is reported (a read-only
 // file with its own text) and returns false.
 bool WriteOutputFile(const Context& context, const std::string& path, const std::string& content);
+
+// Writes text to the standard output and makes sure it got there; a failed write (a full
+// disk behind a redirection, a device that takes nothing) is reported and returns false.
+bool WriteStandardOutput(const Context& context, const std::string& text);
+
+// The files a command reads and writes, checked before any work: an output must not be the
+// project read nor another output of the same command (also not through a link), and an
+// output option with an extension of its own must end in it (a device or a pipe such as
+// /dev/stdout is taken under any name). Reports the first problem.
+struct NamedFile {
+    std::string_view option;     // "--pdf", or a name for a positional argument
+    const std::string* path;     // null when not given
+    std::string_view extension;  // ".pdf", or empty when any name will do
+};
+bool CheckOutputs(const Context& context, const std::string& input,
+                  std::initializer_list<NamedFile> outputs);
 
 // A whole number between low and high, written with at most four digits.
 std::optional<int> ParseSmallInt(const std::string& text, int low, int high);

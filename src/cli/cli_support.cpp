@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "config/ini_file.h"
 #include "core/length_units.h"
 #include "core/program_folder.h"
+#include "files/spreadsheet_import.h"
 
 namespace fs = std::filesystem;
 
@@ -181,15 +183,19 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
         named ? std::optional<fs::path>(*named) : std::nullopt, arguments.Has("--defaults"),
         [](const char* name) { return static_cast<const char*>(std::getenv(name)); });
     if (source.choice == SettingsChoice::NamedFile && source.status != IniReadStatus::Ok) {
-        context.Fail("settings file " + source.file.string() + " could not be read");
+        std::error_code ec;
+        const bool odd = fs::exists(source.file, ec) && !IsRegularFileOrLinkToOne(source.file);
+        context.Fail("settings file " + source.file.string() +
+                     (odd ? " is not a file (a pipe, a device or a folder) and was not read"
+                          : " could not be read"));
         return std::nullopt;
     }
     if (source.status == IniReadStatus::Unreadable) context.Fail(DescribeSettingsSource(source));
 
-    context.programFolder_ = ResolveProgramFolder(ExecutableFolder(argv0));
+    context.folders_ = ResolveProgramFolders(ExecutableFolder(argv0));
     const char* locale = std::getenv("LANG");
     IniFileStore store = source.store;
-    const LoadedSettings loaded = LoadSettings(store, context.programFolder_, locale ? locale : "");
+    const LoadedSettings loaded = LoadSettings(store, context.folders_, locale ? locale : "");
     context.settings_ = loaded.settings;
     Settings& settings = context.settings_;
     if (unit) settings.JedMere = *unit;
@@ -198,8 +204,12 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
 
     const std::string* chosen = arguments.Value("--language");
     const std::string language = chosen ? *chosen : loaded.language;
-    if (LoadLanguageFile(context.programFolder_, language, context.texts_).status !=
-        LanguageLoadStatus::Ok)
+    const LanguageLoadResult texts =
+        LoadLanguageFile(context.folders_.program, language, context.texts_);
+    if (texts.status == LanguageLoadStatus::SyntaxError)
+        context.Fail(LanguageFileErrorMessage(texts) +
+                     "; the texts it could not give are the built-in English ones");
+    else if (texts.status != LanguageLoadStatus::Ok)
         context.Fail("language file " + language + " could not be read");
 
     if (const std::string* kerfText = arguments.Value("--kerf")) {
@@ -210,7 +220,43 @@ std::optional<Context> Context::Create(const Arguments& arguments, const char* a
         }
         settings.Testera = static_cast<uint16_t>(kerf);
     }
-    context.bands_ = LoadBandTypes(BandTypesFile(context.programFolder_)).table;
+    if (const std::string* trimText = arguments.Value("--trim")) {
+        const size_t comma = trimText->find(',');
+        const std::string first = trimText->substr(0, comma);
+        const std::string second = comma == std::string::npos ? first : trimText->substr(comma + 1);
+        const Tenths alongLength = ParseLength(settings.JedMere, first);
+        const Tenths ends = ParseLength(settings.JedMere, second);
+        if (first.empty() || second.empty() || alongLength < 0 || ends < 0 ||
+            alongLength > kMaxBoardTrim || ends > kMaxBoardTrim) {
+            context.Fail("--trim " + *trimText + " is not a trim (a length of at most 100 mm)");
+            return std::nullopt;
+        }
+        settings.TrimLength = alongLength;
+        settings.TrimWidth = ends;
+    }
+    if (const std::string* v = arguments.Value("--stages")) {
+        if (*v == "any") {
+            settings.MaxStages = 0;
+        } else if (const std::optional<int> stages = ParseSmallInt(*v, 2, 4)) {
+            settings.MaxStages = *stages;
+        } else {
+            context.Fail("--stages " + *v + ": give 2, 3, 4 or any");
+            return std::nullopt;
+        }
+    }
+    if (const std::string* v = arguments.Value("--first-cut")) {
+        if (*v == "any")
+            settings.FirstCut = 0;
+        else if (*v == "length")
+            settings.FirstCut = 1;
+        else if (*v == "width")
+            settings.FirstCut = 2;
+        else {
+            context.Fail("--first-cut " + *v + ": give length, width or any");
+            return std::nullopt;
+        }
+    }
+    context.bands_ = LoadBandTypes(context.folders_.File(BandTypesFile).ReadPath()).table;
     // The band file is in the unit it records, or else in the unit of the settings as stored;
     // --unit re-expresses it like the tables.
     ExpressBandTable(context.bands_, settings.JedMere, loaded.settings.JedMere);
@@ -224,8 +270,8 @@ TextLookup Context::Lookup() const {
 void Context::Report(int number, const std::string& detail) const {
     std::string line = texts_.LanguageText(number);
     if (line.empty()) line = "error";
-    // Texts that end in a blank ("Column,row: ") take their detail directly.
-    if (!detail.empty()) line += (line.back() == ' ' ? "" : " ") + detail;
+    // In place of %1, or after the text (directly after a text that ends in a blank).
+    line = MessageWithDetail(line, detail);
     std::fprintf(stderr, "trimora-cli: %s [%d]\n", line.c_str(), number);
 }
 
@@ -234,7 +280,7 @@ void Context::Fail(const std::string& text) const {
 }
 
 ProjectSession Context::NewSession() const {
-    return ProjectSession(settings_, bands_, Lookup(), programFolder_);
+    return ProjectSession(settings_, bands_, Lookup(), folders_);
 }
 
 std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
@@ -249,6 +295,74 @@ std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
     if (const std::string detail = LoadFailureDetail(loaded.file, Lookup()); !detail.empty())
         Fail(detail);
     return ExitCode::Unreadable;
+}
+
+bool WriteStandardOutput(const Context& context, const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return true;
+    context.Fail("the standard output could not be written");
+    return false;
+}
+
+namespace {
+
+std::string LowerExtensionOf(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// Whether two names reach the same file: the same file on disk (a link, a hard link, another
+// spelling of the path), or, for files not written yet, the same place once links are
+// followed.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    const fs::path first = FollowLinks(a);
+    const fs::path second = FollowLinks(b);
+    if (first.empty() || second.empty()) return false;
+    const fs::path one = fs::weakly_canonical(fs::absolute(first, ec), ec);
+    if (ec) return false;
+    const fs::path two = fs::weakly_canonical(fs::absolute(second, ec), ec);
+    return !ec && one == two;
+}
+
+// Devices (/dev/null) and pipes are written into, never replaced: two outputs may share one.
+bool IsDeviceOrPipe(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !IsRegularFileOrLinkToOne(path) && !fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+bool CheckOutputs(const Context& context, const std::string& input,
+                  std::initializer_list<NamedFile> outputs) {
+    std::vector<const NamedFile*> given;
+    for (const NamedFile& output : outputs)
+        if (output.path != nullptr) given.push_back(&output);
+    for (size_t i = 0; i < given.size(); ++i) {
+        const NamedFile& output = *given[i];
+        const std::string& path = *output.path;
+        const std::string name = std::string(output.option) + " " + path;
+        // A device or a pipe (/dev/stdout) is written into under whatever name it has.
+        const bool device = IsDeviceOrPipe(path);
+        if (!output.extension.empty() && !device && LowerExtensionOf(path) != output.extension) {
+            context.Fail(name + ": the name must end in " + std::string(output.extension));
+            return false;
+        }
+        if (!input.empty() && SameFile(path, input)) {
+            context.Fail(name + ": this is the file being read; it is not written over");
+            return false;
+        }
+        if (device) continue;
+        for (size_t j = 0; j < i; ++j) {
+            if (SameFile(path, *given[j]->path)) {
+                context.Fail(name + ": " + std::string(given[j]->option) + " names the same file");
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool WriteOutputFile(const Context& context, const std::string& path, const std::string& content) {

@@ -19,6 +19,9 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--target", true, "a whole percent 0..100, such as 92"},
     {"--best", false},
     {"--time", true, "a number of seconds above 0 and up to 86400, such as 30 or 0.5"},
+    {"--trim", true, "one or two lengths in the unit, such as 10 or 15,10"},
+    {"--stages", true, "2, 3, 4 or any"},
+    {"--first-cut", true, "length, width or any"},
     {"--pdf", true, kTakesFile},
     {"--per-page", true, kTakesPerPage},
     {"--dpi", true, kTakesDpi},
@@ -66,7 +69,16 @@ constexpr char kOptimiseUsage[] =
     "                     time budget; every sheet is cut with through cuts\n"
     "  --time SECONDS     best-yield search: the budget, a number of seconds up to 86400\n"
     "                     such as 30 or 0.5 (default: BestTime of the settings, "
-    "10)\n" TRIMORA_PDF_USAGE
+    "10);\n"
+    "                     manual search: a bound on the searching, after which every\n"
+    "                     remaining sheet gets one short search (a long manual run\n"
+    "                     prints its progress on standard error)\n"
+    "  --trim LENGTH[,WIDTH]  board trim of full boards, lengths in the unit: the strip\n"
+    "                     taken off each edge along the length and (default: the same)\n"
+    "                     off each end; sheet rows marked as offcuts are not trimmed\n"
+    "  --stages N         most cut stages of a sheet: 2, 3, 4 or any\n"
+    "  --first-cut WAY    the first cuts run along the length, across it (width) or\n"
+    "                     either way: length, width or any\n" TRIMORA_PDF_USAGE
     "  --dxf FILE         write the layouts as a DXF drawing\n"
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";
@@ -90,8 +102,8 @@ constexpr char kLabelsUsage[] =
     "trimora-cli labels PROJECT --pdf FILE [options]\n"
     "\n"
     "Writes the labels of PROJECT as a PDF file, laid out by a label style of the label\n"
-    "settings file Config/trmxlabels.xml (only read). Without a class option the classes\n"
-    "switched on in that file are printed.\n"
+    "settings file Config/trmxlabels.xml (the user's copy when there is one; only read).\n"
+    "Without a class option the classes switched on in that file are printed.\n"
     "\n"
     "options:\n"
     "  --pdf FILE         the PDF file to write (A4, or US Letter for a Letter style)\n"
@@ -143,6 +155,8 @@ constexpr OptionSpec kImportOptions[] = {
     {"--sheets", true, kTakesRanges},
     {"--parts", true, kTakesRanges},
     {"--worksheet", true, "the name of a worksheet"},
+    {"--sheets-worksheet", true, "the name of a worksheet"},
+    {"--parts-worksheet", true, "the name of a worksheet"},
     {"--out", true, "a file name ending in .trp or .xml"},
 };
 
@@ -153,12 +167,16 @@ constexpr char kImportUsage[] =
     "(.trp or .xml), ready for optimise. RANGES are up to four comma-separated cell ranges,\n"
     "one per table column (sheets: length, width, quantity, description; parts: length,\n"
     "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. Lengths are plain\n"
-    "numbers in the unit; decimal commas are read as points.\n"
+    "numbers in the unit; decimal commas are read as points. When the first row of the ranges\n"
+    "holds column headers (Length, Width, Qty, Name, in English or Serbian), the columns are\n"
+    "taken by them and that row is left out. Blank rows at the end of a range are ignored.\n"
     "\n"
     "options:\n"
     "  --sheets RANGES    ranges of the sheet table\n"
     "  --parts RANGES     ranges of the part table\n"
     "  --worksheet NAME   the worksheet to read (default: the first)\n"
+    "  --sheets-worksheet NAME, --parts-worksheet NAME\n"
+    "                     the worksheet of one table's ranges (default: --worksheet)\n"
     "  --out FILE         the project to write\n";
 
 constexpr OptionSpec kStoreOptions[] = {

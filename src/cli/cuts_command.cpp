@@ -19,6 +19,8 @@ ExitCode RunCuts(const Context& context, const Arguments& arguments) {
     if (arguments.positional.size() != 1) return ExitCode::Usage;
     const std::string* csv = arguments.Value("--csv");
     if (csv != nullptr && csv->empty()) return WrongValue("--csv", *csv);
+    if (!CheckOutputs(context, arguments.positional[0], {{"--csv", csv, ".csv"}}))
+        return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
@@ -32,15 +34,15 @@ ExitCode RunCuts(const Context& context, const Arguments& arguments) {
         BuildLayoutList(project.input.SheetInstances, project.result.PlacedParts,
                         settings.PrintDuplicate, project.SheetRowCount);
     const LengthUnit unit = settings.JedMere;
-    const Tenths kerf = settings.Testera;
+    const Tenths kerf = ResultKerf(project, settings.Testera);
     if (csv != nullptr) {
         if (!WriteOutputFile(context, *csv,
                              CutListCsv(project, layouts, unit, kerf, context.Lookup())))
             return ExitCode::WriteFailed;
         return ExitCode::Ok;
     }
-    const std::string text = CutListText(project, layouts, unit, kerf, context.Lookup());
-    std::fputs(text.c_str(), stdout);
+    if (!WriteStandardOutput(context, CutListText(project, layouts, unit, kerf, context.Lookup())))
+        return ExitCode::WriteFailed;
     return ExitCode::Ok;
 }
 

@@ -11,8 +11,9 @@ ExitCode WriteDxf(const Context& context, const ProjectSession& session, const s
     const LayoutList layouts =
         DxfLayoutsOf(session.project(), session.LastRun().layouts, settings.PrintDuplicate);
     const int error = ExportLayoutsDxfWithSettings(
-        DxfSettingsFile(context.ProgramFolder()), version, session.project(), layouts,
-        settings.JedMere, settings.AreaStyle, settings.Testera, file);
+        context.Folders().File(DxfSettingsFile).ReadPath(), version, session.project(), layouts,
+        settings.JedMere, settings.AreaStyle,
+        static_cast<uint16_t>(ResultKerf(session.project(), settings.Testera)), file);
     if (error == 0) return ExitCode::Ok;
     context.Report(error, error == kTextDxfUnknownVersion ? version : file);
     return error == kTextDxfUnknownVersion ? ExitCode::Usage : ExitCode::WriteFailed;
@@ -20,6 +21,9 @@ ExitCode WriteDxf(const Context& context, const ProjectSession& session, const s
 
 ExitCode RunDxf(const Context& context, const Arguments& arguments) {
     if (arguments.positional.size() != 2) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0],
+                      {{"FILE", &arguments.positional[1], ".dxf"}}))
+        return ExitCode::Usage;
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
     if (session.project().result.PlacedParts.empty()) {

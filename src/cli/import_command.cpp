@@ -15,15 +15,35 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     if (out == nullptr) return UsageError("import needs --out PROJECT, the project to write");
     if (sheets == nullptr && parts == nullptr)
         return UsageError("import needs --sheets RANGES or --parts RANGES, or both");
-    const std::string* worksheet = arguments.Value("--worksheet");
+    if (!CheckOutputs(context, arguments.positional[0], {{"--out", out, {}}}))
+        return ExitCode::Usage;
+    auto value = [&](const char* option) {
+        const std::string* given = arguments.Value(option);
+        return given ? *given : std::string();
+    };
 
     ProjectSession session = context.NewSession();
-    const WorkbookImport imported = ImportWorkbookRanges(
-        session.project(), arguments.positional[0], worksheet ? *worksheet : std::string(),
-        sheets ? *sheets : std::string(), parts ? *parts : std::string(),
-        context.settings().XlConvComma, true, context.Bands());
+    const ImportHeaderWords sheetWords =
+        ImportHeaderWordsOf(context.ProgramFolder(), InputTable::Sheets);
+    const ImportHeaderWords partWords =
+        ImportHeaderWordsOf(context.ProgramFolder(), InputTable::Parts);
+    WorkbookImportRequest request;
+    request.workbook = arguments.positional[0];
+    request.worksheet = value("--worksheet");
+    request.sheetsWorksheet = value("--sheets-worksheet");
+    request.partsWorksheet = value("--parts-worksheet");
+    request.sheetRanges = value("--sheets");
+    request.partRanges = value("--parts");
+    request.convertComma = context.settings().XlConvComma;
+    request.append = true;
+    request.sheetWords = &sheetWords;
+    request.partWords = &partWords;
+    const WorkbookImport imported =
+        ImportWorkbookRanges(session.project(), request, context.Bands());
     if (!imported.ok()) {
-        context.Report(imported.error, imported.detail);
+        context.Report(imported.error, imported.detailText != 0
+                                           ? context.Texts().LanguageText(imported.detailText)
+                                           : imported.detail);
         const bool unreadable = imported.error == kTextWorkbookUnreadable ||
                                 imported.error == kTextWorkbookTooLarge ||
                                 imported.error == kTextWorksheetMissing;
@@ -32,7 +52,8 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     const bool asXml = std::filesystem::path(*out).extension() == ".xml";
     const SaveOutcome saved = session.Save(true, asXml, *out);
     if (saved.messageText != 0 || saved.cancelled) {
-        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+                       saved.failedPath.empty() ? *out : saved.failedPath);
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

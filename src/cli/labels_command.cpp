@@ -43,13 +43,15 @@ ExitCode RunLabels(const Context& context, const Arguments& arguments) {
     if (pdf == nullptr) return UsageError("labels needs --pdf FILE");
     if (pdf->empty()) return WrongValue("--pdf", *pdf);
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0], {{"--pdf", pdf, ".pdf"}}))
+        return ExitCode::Usage;
 
     LabelSettingsFile file;
-    if (file.Open(LabelSettingsPath(context.ProgramFolder())) != 0) {
+    const std::filesystem::path settingsFile = context.Folders().File(LabelSettingsPath).ReadPath();
+    if (file.Open(settingsFile) != 0) {
         // A headless run cannot ask whether to repair the file; it prints with the labels
         // the program comes with and leaves the file alone.
-        context.Fail("the label settings file " +
-                     LabelSettingsPath(context.ProgramFolder()).string() +
+        context.Fail("the label settings file " + settingsFile.string() +
                      " is missing or damaged; using the label styles the program comes with");
         file.OpenText(DefaultLabelSettingsXml());
     }

@@ -23,6 +23,13 @@ constexpr char kExitCodes[] =
     "            unreadable, 4 run or import refused, 5 output not written,\n"
     "            6 bill incomplete, 7 no layouts in the project\n";
 
+constexpr char kFiles[] =
+    "\n"
+    "files: the shipped Config, Lang and Projects folders lie beside the program or in\n"
+    "       ../share/trimora; the band table, label and DXF settings that the desktop\n"
+    "       program changed are read from the user's copies in $XDG_DATA_HOME/Trimora\n"
+    "       (~/.local/share/Trimora). TRIMORA_HOME names one folder for both.\n";
+
 void PrintUsage(FILE* stream) {
     std::fputs("usage: trimora-cli COMMAND ARGUMENTS [options]\n", stream);
     for (const Command& command : Commands()) {
@@ -31,6 +38,7 @@ void PrintUsage(FILE* stream) {
     }
     std::fputs("\nsettings options (every command):\n", stream);
     std::fputs(kSettingsUsage, stream);
+    std::fputs(kFiles, stream);
     std::fputs(kExitCodes, stream);
 }
 

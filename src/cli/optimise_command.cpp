@@ -1,10 +1,18 @@
 // optimise: reads a project file, computes the layouts, writes the result as a project
 // document and the report and bill as text.
+#include <chrono>
 #include <cstdio>
 
 #include "cli/cli.h"
 
 namespace trimora::cli {
+
+namespace {
+
+// Runs shorter than this print no progress.
+constexpr auto kQuietSeconds = std::chrono::seconds(2);
+
+}  // namespace
 
 ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     ManualLayoutOptions manual;
@@ -20,16 +28,26 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         if (!target || *target > 100) return WrongValue("--target", *v);
         manual.targetYield = *target;
     }
-    // The best-yield search is a third way to lay out; its budget means nothing to the others.
+    // The best-yield search is a third way to lay out. Its budget bounds the manual search
+    // too; the automatic run is bounded by its candidates.
     const bool best = arguments.Has("--best");
-    if (best && arguments.Has("--manual"))
+    const bool manualRun = arguments.Has("--manual");
+    if (best && manualRun)
         return UsageError("--best and --manual are two ways to lay out: choose one");
     std::optional<double> seconds;
     if (const std::string* v = arguments.Value("--time")) {
-        if (!best) return UsageError("--time is the budget of --best and goes only with it");
+        if (!best && !manualRun)
+            return UsageError("--time bounds --best or --manual and goes only with one of them");
         if (!(seconds = ParseBestSeconds(*v))) return WrongValue("--time", *v);
     }
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0],
+                      {{"--out", arguments.Value("--out"), {}},
+                       {"--report", arguments.Value("--report"), {}},
+                       {"--bill", arguments.Value("--bill"), {}},
+                       {"--pdf", arguments.Value("--pdf"), ".pdf"},
+                       {"--dxf", arguments.Value("--dxf"), ".dxf"}}))
+        return ExitCode::Usage;
     // The project is written under exactly the name given, so the name must be one a project
     // file can have; this is checked before the run.
     const std::string* out = arguments.Value("--out");
@@ -58,11 +76,27 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
 
     const Preparation prepared = session.PrepareRun();
     if (!prepared.Ready()) {
-        context.Report(prepared.text,
-                       PreparationPlace(prepared, [&session](int n) { return session.Text(n); }));
+        if (!prepared.message.empty())
+            context.Fail(prepared.message);
+        else
+            context.Report(prepared.text, PreparationPlace(prepared, [&session](int n) {
+                               return session.Text(n);
+                           }));
         return ExitCode::Refused;
     }
-    if (arguments.Has("--manual")) {
+    if (manualRun) {
+        if (seconds) manual.seconds = *seconds;
+        // A long search says how far it got, once a second, so a script's user sees it move.
+        const auto start = std::chrono::steady_clock::now();
+        auto shown = start;
+        const std::string line = session.Text(kTextManualProgress);
+        manual.progress = [&](int64_t placed, int64_t total) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start < kQuietSeconds || now - shown < std::chrono::seconds(1)) return;
+            shown = now;
+            std::fprintf(stderr, "trimora-cli: %s\n",
+                         ManualProgressLine(line, placed, total).c_str());
+        };
         if (const int refused = session.LayOutManually(manual); refused != 0) {
             context.Report(refused);
             return ExitCode::Refused;
@@ -81,7 +115,8 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     if (out) {
         const SaveOutcome saved = session.Save(true, asXml, *out);
         if (saved.messageText != 0 || saved.cancelled) {
-            context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+            context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+                           saved.failedPath.empty() ? *out : saved.failedPath);
             if (saved.detailText != 0) context.Report(saved.detailText);
             status = ExitCode::WriteFailed;
         }
@@ -91,7 +126,7 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         status = ExitCode::WriteFailed;
     }
     if (const std::string* report = arguments.Value("--report"); !report) {
-        std::fputs(texts.report.c_str(), stdout);
+        if (!WriteStandardOutput(context, texts.report)) status = ExitCode::WriteFailed;
     } else if (!WriteOutputFile(context, *report, texts.report)) {
         status = ExitCode::WriteFailed;
     }

@@ -32,8 +32,8 @@ int WriteLayoutsPdf(const PdfRequest& request, const Project& project, const Lay
     PdfFile pdf(request.file, request.dpi);
     pdf.SetTitle(DocumentTitle(project.fileName));
     OneDocumentTarget one(pdf.Target());
-    const int failed =
-        PrintLayouts(one, project, layouts, report, job, PrintSettingsFrom(settings), text);
+    const int failed = PrintLayouts(one, project, layouts, report, job,
+                                    PrintSettingsFrom(settings, project), text);
     if (failed != 0 || !one.Finish() || !pdf.Commit()) return kPdfNotWrittenText;
     return 0;
 #else

@@ -75,6 +75,8 @@ ExitCode RunPrint(const Context& context, const Arguments& arguments) {
     if (wrong) return ExitCode::Usage;
     if (!request) return UsageError("print needs --pdf FILE");
     if (arguments.positional.size() != 1) return ExitCode::Usage;
+    if (!CheckOutputs(context, arguments.positional[0], {{"--pdf", &request->file, ".pdf"}}))
+        return ExitCode::Usage;
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/atomic_file.h"
 #include "core/number_format.h"
 
 namespace trimora {
@@ -363,6 +364,11 @@ IniFileStore IniFileStore::Open(const std::filesystem::path& file, IniReadStatus
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         status = ec ? IniReadStatus::Unreadable : IniReadStatus::Missing;
+        return IniFileStore({}, std::move(group));
+    }
+    // A pipe or a device is never opened: reading one could wait forever.
+    if (!IsRegularFileOrLinkToOne(file)) {
+        status = IniReadStatus::Unreadable;
         return IniFileStore({}, std::move(group));
     }
     const std::uintmax_t size = std::filesystem::file_size(file, ec);

@@ -152,7 +152,9 @@ std::string DecodeLanguageBytes(std::string_view bytes) {
     return Cp1250ToUtf8(bytes);
 }
 
-LanguageLoadResult ParseLanguageText(std::string_view text, LanguageTable& table) {
+LanguageLoadResult ParseLanguageText(std::string_view text, LanguageTable& table,
+                                     std::vector<bool>* given) {
+    if (given != nullptr) given->assign(kLanguageTextCount, false);
     LanguageLoadResult result;
     int lineNumber = 0;
     size_t pos = 0;
@@ -200,8 +202,26 @@ LanguageLoadResult ParseLanguageText(std::string_view text, LanguageTable& table
                 quote1 + 1, quote2 == std::string_view::npos ? quote2 : quote2 - quote1 - 1));
         }
         table.SetText(number, std::move(value));
+        if (given != nullptr && number >= 0 && number < kLanguageTextCount)
+            (*given)[static_cast<size_t>(number)] = true;
     }
     return result;
+}
+
+const LanguageTable& BuiltInEnglishTexts() {
+    static const LanguageTable texts = [] {
+        LanguageTable table;
+        ParseLanguageText(DecodeLanguageBytes(BuiltInEnglishLanguageFile()), table);
+        return table;
+    }();
+    return texts;
+}
+
+std::string LanguageFileErrorMessage(const LanguageLoadResult& result) {
+    std::string message(kLanguageFileErrorText);
+    if (!result.path.empty()) message += ": " + result.path.string();
+    if (result.errorLine > 0) message += ", line " + std::to_string(result.errorLine);
+    return message;
 }
 
 std::filesystem::path LanguageFilePath(const std::filesystem::path& programFolder,
@@ -234,12 +254,18 @@ LanguageLoadResult LoadLanguageFile(const std::filesystem::path& programFolder,
         result.status = LanguageLoadStatus::MissingFile;
         return result;
     }
-    if (tooLarge) {
-        result.status = LanguageLoadStatus::SyntaxError;
-        return result;
-    }
-    LanguageLoadResult parsed = ParseLanguageText(DecodeLanguageBytes(bytes), table);
+    std::vector<bool> given(kLanguageTextCount, false);
+    LanguageLoadResult parsed = result;
+    if (tooLarge)
+        parsed.status = LanguageLoadStatus::SyntaxError;
+    else
+        parsed = ParseLanguageText(DecodeLanguageBytes(bytes), table, &given);
     parsed.path = result.path;
+    if (parsed.status == LanguageLoadStatus::SyntaxError) {
+        const LanguageTable& english = BuiltInEnglishTexts();
+        for (int n = 0; n < kLanguageTextCount; ++n)
+            if (!given[static_cast<size_t>(n)]) table.SetText(n, english.LanguageText(n));
+    }
     return parsed;
 }
 

@@ -63,7 +63,15 @@ bool IsValidUtf8(std::string_view bytes);
 // Numbers outside 0..999 are skipped; a later line wins; blank lines are skipped. A number part
 // that is not a decimal integer, a line with only one "#" and a non-blank line without any
 // "#" stop the parse with SyntaxError; what was stored before stays.
-LanguageLoadResult ParseLanguageText(std::string_view text, LanguageTable& table);
+// When `given` is set, it marks every number a line stored.
+LanguageLoadResult ParseLanguageText(std::string_view text, LanguageTable& table,
+                                     std::vector<bool>* given = nullptr);
+
+// The shipped English language file as the program was built with it.
+std::string_view BuiltInEnglishLanguageFile();
+
+// The texts of the built-in English file.
+const LanguageTable& BuiltInEnglishTexts();
 
 // The program folder's Lang/<name>.trl, as the loader reads it.
 std::filesystem::path LanguageFilePath(const std::filesystem::path& programFolder,
@@ -71,9 +79,14 @@ std::filesystem::path LanguageFilePath(const std::filesystem::path& programFolde
 
 // Reads Lang/<name>.trl of the program folder into the table (the extension in any letter case,
 // as the language list shows such files). Texts the file does not name keep their previous
-// values. A name that is empty or holds a path separator names no file.
+// values. A name that is empty or holds a path separator names no file. A damaged file
+// (SyntaxError) gives the texts of its lines before the damage; every other text becomes the
+// built-in English one, so that no message is left without its words.
 LanguageLoadResult LoadLanguageFile(const std::filesystem::path& programFolder,
                                     std::string_view name, LanguageTable& table);
+
+// The built-in message about a damaged language file, naming the file and the line.
+std::string LanguageFileErrorMessage(const LanguageLoadResult& result);
 
 // Names of the "*.trl" files in the program folder's Lang, without extension, sorted.
 std::vector<std::string> LanguageNames(const std::filesystem::path& programFolder);

@@ -123,8 +123,13 @@ constexpr FormElement kForm1[] = {
     {291, "Deleterow2", P::Caption, 0, "Delete row", ""},
     {317, "toDXF", P::Caption, 0, "DXF file", ""},
     {384, "Printlabels1", P::Caption, 0, "Print labels", ""},
+    {407, "Edit1", P::Caption, 0, "Edit", ""},
+    {408, "Undo1", P::Caption, 0, "Undo", ""},
     {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
     {531, "SearchHarder", P::Hint, 0, "", ""},
+    {663, "StringGrid1", P::HeaderCell, 5, "NO TRIM", ""},
+    {241, "chkShowCuts", P::Caption, 0, "Show the cuts", ""},
+    {592, "Label16", P::Caption, 0, "Total:", ""},
 };
 constexpr FormElement kForm2[] = {
     {67, "Button2", P::Caption, 0, "", ""},
@@ -147,7 +152,7 @@ constexpr FormElement kForm2[] = {
     {181, "lbl_best_time", P::Caption, 0, "Best-yield time (s)", ""},
     {183, "BestTime", P::Hint, 0, "", ""},
     {195, "GroupBox5", P::Caption, 0, "Default table dimensions", ""},
-    {197, "GroupBox1", P::Caption, 0, "Save/Load (extra parameters)", ""},
+    {400, "GroupBox1", P::Caption, 0, "Save/Load (extra parameters)", ""},
     {198, "LoadReport", P::Caption, 0, "Izvestaje", ""},
     {199, "LoadSema", P::Caption, 0, "Semu rezanja", ""},
     {200, "GroupBox3", P::Caption, 0, "", ""},
@@ -199,9 +204,21 @@ constexpr FormElement kForm2[] = {
     {311, "areastyle_combo", P::ItemText, 5, "Yard (yd ²)", ""},
     {312, "chk_print_duplicate", P::Caption, 0, "Preview and print duplicated layouts", ""},
     {313, "chk_manual_duplicate", P::Caption, 0, "Preview and print duplicated layouts", ""},
+    {664, "grp_board_trim", P::Caption, 0, "Board trim of full boards", ""},
+    {665, "lbl_trim_length", P::Caption, 0, "Edges along the length", ""},
+    {666, "lbl_trim_width", P::Caption, 0, "Ends", ""},
+    {667, "lbl_max_stages", P::Caption, 0, "Most cut stages", ""},
+    {668, "MaxStages", P::ItemText, 0, "any", ""},
+    {669, "lbl_first_cut", P::Caption, 0, "First cuts", ""},
+    {670, "FirstCut", P::ItemText, 0, "either way", ""},
+    {671, "FirstCut", P::ItemText, 1, "along the length", ""},
+    {672, "FirstCut", P::ItemText, 2, "across the length", ""},
+    {673, "lbl_trim_note", P::Caption, 0, "", ""},
+    {593, "Label46", P::Caption, 0, "CENE U ODNOSU NA:", ""},
 };
 constexpr FormElement kForm3[] = {
     {94, "", P::WindowTitle, 0, "About", ""},
+    {247, "OKButton", P::Caption, 0, "OK", ""},
 };
 constexpr FormElement kForm5[] = {
     {102, "Label4", P::Caption, 0, "Width", ""},
@@ -263,6 +280,7 @@ constexpr FormElement kForm8[] = {
     {265, "chk_print_cover", P::Caption, 0, "Cover", ""},
     {315, "GroupBox1", P::Caption, 0, "Print", ""},
     {316, "chk_print_report", P::Caption, 0, "Report", ""},
+    {69, "", P::WindowTitle, 0, "Br.Tabli na strani", ""},
 };
 constexpr FormElement kForm9[] = {
     {190, "StringGrid1", P::HeaderCell, 0, "", ""},
@@ -273,9 +291,12 @@ constexpr FormElement kForm9[] = {
     {291, "Deleterow1", P::Caption, 0, "Delete row", ""},
     {292, "Newbandtype1", P::Caption, 0, "New band type", ""},
     {304, "", P::WindowTitle, 0, "Bands", ""},
+    {247, "btnBandSave", P::Caption, 0, "OK", ""},
 };
 constexpr FormElement kForm10[] = {
     {332, "grpLabelSize", P::Caption, 0, "Label size", ""},
+    {364, "Button1", P::Caption, 0, "O.K.", ""},
+    {365, "Button2", P::Caption, 0, "Cancel", ""},
     {333, "lblSizeWidth", P::Caption, 0, "Width:", ""},
     {334, "lblSizeLength", P::Caption, 0, "Length:", ""},
     {335, "grpMargins", P::Caption, 0, "Margins", ""},

@@ -79,6 +79,10 @@ const std::vector<Field>& MainFields() {
         {"autoparam", &Settings::autoparam, 0, 2},
         // A damaged budget must make a best-yield run neither endless nor instant.
         {"BestTime", &Settings::BestTime, kBestTimeMin, kBestTimeMax, true},
+        {"TrimLength", &Settings::TrimLength, 0, kMaxBoardTrim},
+        {"TrimWidth", &Settings::TrimWidth, 0, kMaxBoardTrim},
+        {"MaxStages", &Settings::MaxStages, 0, 4},
+        {"FirstCut", &Settings::FirstCut, 0, 2},
     };
     return fields;
 }
@@ -131,6 +135,10 @@ constexpr const char* kSaveOrder[] = {
     "ManualDuplicate",
     "autoparam",
     "BestTime",
+    "TrimLength",
+    "TrimWidth",
+    "MaxStages",
+    "FirstCut",
 };
 
 const std::vector<Field>& ImportFields() {
@@ -210,10 +218,10 @@ std::string ToLower(std::string_view text) {
 
 }  // namespace
 
-Settings DefaultSettings(const std::filesystem::path& programFolder) {
+Settings DefaultSettings(const ProgramFolders& folders) {
     Settings s;
-    s.SoundPath = (programFolder / "sound.wav").string();
-    s.ProjectPath = (programFolder / "Projects").string();
+    s.SoundPath = (folders.program / "sound.wav").string();
+    s.ProjectPath = folders.projects.string();
     return s;
 }
 
@@ -225,11 +233,11 @@ std::string LanguageForLocale(std::string_view systemLocaleName) {
     return "English";
 }
 
-LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& programFolder,
+LoadedSettings LoadSettings(KeyValueStore& store, const ProgramFolders& folders,
                             std::string_view systemLocaleName) {
     LoadedSettings result;
     Settings& s = result.settings;
-    s = DefaultSettings(programFolder);
+    s = DefaultSettings(folders);
     LoadFields(store, MainFields(), s);
 
     // The installer leaves its language choice in iLang; it is taken over once.
@@ -252,8 +260,13 @@ LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& p
     }
 
     result.currentFileName = s.ProjectPath;
+    // A start that kept its projects in the program folder remembered that folder; once the
+    // program folder is installed and read-only, the user's projects folder takes its place.
+    if (!folders.projects.empty() &&
+        SameFolderName(result.currentFileName, folders.program / "Projects"))
+        result.currentFileName = folders.projects.string();
     if (result.currentFileName.empty()) {
-        result.currentFileName = (programFolder / "Projects").string();
+        result.currentFileName = folders.projects.string();
         result.currentFileName += std::filesystem::path::preferred_separator;
     }
     return result;

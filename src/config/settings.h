@@ -8,12 +8,15 @@
 #include <string_view>
 
 #include "config/key_value_store.h"
+#include "core/program_folder.h"
 
 namespace trimora {
 
 // The range of the best-yield time budget (BestTime), in seconds.
 inline constexpr int32_t kBestTimeMin = 1;
 inline constexpr int32_t kBestTimeMax = 3600;
+// The largest board trim, Tenths (100 mm).
+inline constexpr int32_t kMaxBoardTrim = 1000;
 
 struct Settings {
     // ---- main window, in the order the values are read at start ----
@@ -63,6 +66,12 @@ struct Settings {
     int32_t manparam = 2;   // manual search speed/quality 0..2
     int32_t autoparam = 2;  // automatic algorithm speed/quality 0..2
     int32_t BestTime = 10;  // time budget of the best-yield search, whole seconds 1..3600
+    // Board trim of full boards, Tenths: the strip taken off each of the two edges that run
+    // along the board's length (TrimLength) and off each of its two ends (TrimWidth).
+    int32_t TrimLength = 0;
+    int32_t TrimWidth = 0;
+    int32_t MaxStages = 0;  // most cut stages: 0 any, 2, 3 or 4
+    int32_t FirstCut = 0;   // first cuts: 0 either way, 1 along the length, 2 across it
 
     // ---- spreadsheet import dialog ----
     std::string wbtable = " ";
@@ -75,20 +84,20 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// The defaults, with the paths that live in the program folder filled in.
-Settings DefaultSettings(const std::filesystem::path& programFolder);
+// The defaults, with the sound file of the program folder and the projects folder filled in.
+Settings DefaultSettings(const ProgramFolders& folders);
 
 struct LoadedSettings {
     Settings settings;
     std::string language;         // name of the language file to load
-    std::string currentFileName;  // the remembered project path, or the Projects folder
+    std::string currentFileName;  // the remembered project path, or the projects folder
 };
 
 // Reads every main-window value in order, creating a missing one with its default first. A
 // value of the wrong kind or outside its range is taken as its default (and is replaced in
 // the store at the next save). systemLocaleName ("sr_RS.UTF-8", "en-US", ...) chooses the
 // language at a first start that no installer prepared.
-LoadedSettings LoadSettings(KeyValueStore& store, const std::filesystem::path& programFolder,
+LoadedSettings LoadSettings(KeyValueStore& store, const ProgramFolders& folders,
                             std::string_view systemLocaleName);
 
 // The language a system locale stands for: "Srpski" for Serbian, Croatian and Bosnian,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/number_format.h"
 #include "core/tables.h"
@@ -77,21 +78,48 @@ std::string ShortestFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
+// The text of a length field being left, canonicalised into outcome.text, and its value; or
+// nullopt with the check's error and the text the field had when it was entered.
+std::optional<Tenths> ReadLengthField(std::string_view text, std::string_view remembered,
+                                      LengthUnit unit, LengthFieldOutcome& outcome) {
+    const NormalizedLength normalized = NormalizeLengthText(text, unit);
+    if (normalized.error != 0) {
+        outcome.error = normalized.error;
+        outcome.text = std::string(remembered);
+        return std::nullopt;
+    }
+    outcome.text = normalized.text;
+    return ParseLength(unit, normalized.text);
+}
+
 }  // namespace
+
+std::string TrimFieldText(const Settings& settings, bool ends, LengthUnit unit) {
+    return FormatLength(ends ? settings.TrimWidth : settings.TrimLength, unit);
+}
+
+LengthFieldOutcome LeaveTrimField(Settings& settings, bool ends, std::string_view text,
+                                  std::string_view remembered, LengthUnit unit) {
+    LengthFieldOutcome outcome;
+    const std::optional<Tenths> value = ReadLengthField(text, remembered, unit, outcome);
+    if (!value) return outcome;
+    if (*value < 0 || *value > kMaxBoardTrim) {
+        outcome.warning = kTextNotAValidValue;
+        outcome.text = TrimFieldText(settings, ends, unit);
+        return outcome;
+    }
+    (ends ? settings.TrimWidth : settings.TrimLength) = *value;
+    outcome.changed = true;
+    return outcome;
+}
 
 LengthFieldOutcome LeaveSettingsLengthField(Settings& settings, SettingsLengthField field,
                                             std::string_view text, std::string_view remembered,
                                             LengthUnit unit) {
     LengthFieldOutcome outcome;
-    const NormalizedLength normalized = NormalizeLengthText(text, unit);
-    if (normalized.error != 0) {
-        outcome.error = normalized.error;
-        outcome.text = std::string(remembered);
-        return outcome;
-    }
-    outcome.text = normalized.text;
-    const Tenths value = ParseLength(unit, normalized.text);
-    if (!SetLength(settings, field, value)) {
+    const std::optional<Tenths> value = ReadLengthField(text, remembered, unit, outcome);
+    if (!value) return outcome;
+    if (!SetLength(settings, field, *value)) {
         outcome.warning = kTextNotAValidValue;
         return outcome;
     }
@@ -118,8 +146,8 @@ PriceOutcome ChangePriceField(float& price, std::string_view text) {
     return outcome;
 }
 
-UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
-                                   const std::filesystem::path& bandFile, LengthUnit to) {
+UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project, const UserFile& bandFile,
+                                   LengthUnit to) {
     UnitChangeOutcome outcome;
     const LengthUnit from = settings.JedMere;
     if (to == from || to < 0 || to > 5) return outcome;
@@ -129,10 +157,10 @@ UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
     outcome.sheetCellsKept = ConvertLengthCells(project, InputTable::Sheets, from, to);
     outcome.partCellsKept = ConvertLengthCells(project, InputTable::Parts, from, to);
 
-    BandLoadResult bands = LoadBandTypes(bandFile);
+    BandLoadResult bands = LoadBandTypes(bandFile.ReadPath());
     if (bands.error == 0) {
         outcome.bandCellsKept = ExpressBandTable(bands.table, to, from);
-        outcome.bandFileError = SaveBandTypes(bandFile, bands.table);
+        outcome.bandFileError = SaveBandTypes(bandFile.WritePath(), bands.table);
     }
     settings.JedMere = to;
     return outcome;

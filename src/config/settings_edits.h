@@ -52,6 +52,13 @@ LengthFieldOutcome LeaveSettingsLengthField(Settings& settings, SettingsLengthFi
                                             std::string_view text, std::string_view remembered,
                                             LengthUnit unit);
 
+// The board trim fields TrimLength (ends false: the edges along the length) and TrimWidth
+// (ends true), read and left like the length fields above; a trim beyond kMaxBoardTrim warns
+// with 296 and keeps the setting.
+std::string TrimFieldText(const Settings& settings, bool ends, LengthUnit unit);
+LengthFieldOutcome LeaveTrimField(Settings& settings, bool ends, std::string_view text,
+                                  std::string_view remembered, LengthUnit unit);
+
 // cena1 and cena2 as the dialog fills them: general format, at most 6 significant digits.
 std::string PriceFieldText(float price);
 
@@ -79,9 +86,10 @@ struct UnitChangeOutcome {
 // Changes the current unit: the five length fields are written anew, the length cells of
 // the sheet table, the part table and the band file are converted from the old unit to the
 // new one, and settings.JedMere becomes the new unit. A band file that is missing or could
-// not be read in full is left alone (rewriting it would lose what was not read).
-UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project,
-                                   const std::filesystem::path& bandFile, LengthUnit to);
+// not be read in full is left alone (rewriting it would lose what was not read); the
+// converted table is the user's copy of the band file.
+UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project, const UserFile& bandFile,
+                                   LengthUnit to);
 
 // The warning of one table after a unit change: its language text (293, 294 or 295), then
 // on a line of its own the text kTextCellsKeptText and the number of cells.

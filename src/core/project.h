@@ -10,7 +10,10 @@
 
 namespace trimora {
 
-inline constexpr int kSheetColumns = 5;
+inline constexpr int kSheetColumns = 6;
+// The sheet table's switch column: "1" marks a row of stock offcuts, which the board trim
+// does not apply to; any other text leaves the row a full board.
+inline constexpr int kSheetNoTrimColumn = 5;
 inline constexpr int kPartColumns = 18;
 
 struct ProjectDetails {
@@ -63,13 +66,26 @@ struct Project {
     RunResult result;
 };
 
+inline bool SheetRowNoTrim(const Project& project, int32_t row) {
+    return project.sheets.Cell(kSheetNoTrimColumn, row) == "1";
+}
+inline void SetSheetRowNoTrim(Project& project, int32_t row, bool noTrim) {
+    project.sheets.SetCell(kSheetNoTrimColumn, row, noTrim ? "1" : "");
+}
+
 // The description of a result's sheet row: as the run saw it, or from the table when the
 // instances were not made by a run.
 inline const std::string& RunSheetDescription(const Project& project, int32_t row) {
     const auto& rows = project.input.SheetRows;
-    if (rows.empty()) return project.sheets.Cell(kSheetColumns - 1, row);
+    if (rows.empty()) return project.sheets.Cell(4, row);
     static const std::string kNone;
     return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description : kNone;
+}
+
+// The kerf every output of the result draws and lists with: the one the result was computed
+// with, or the current setting when the result does not say.
+inline int32_t ResultKerf(const Project& project, int32_t currentKerf) {
+    return project.input.kerf >= 0 ? project.input.kerf : currentKerf;
 }
 
 }  // namespace trimora

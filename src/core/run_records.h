@@ -14,6 +14,12 @@ struct SheetInstance {
     int32_t quantity = 0;  // quantity of its table row
     int32_t number = 0;    // 1-based position in SheetInstances
     int32_t row = 0;       // row of the sheet table
+    // The board trim: strips taken off at x = 0 and x = length (trimX) and at y = 0 and
+    // y = width (trimY) before anything is laid out. The parts lie inside, the strips are
+    // waste; the sheet keeps its full size for areas and yields.
+    int32_t trimX = 0;
+    int32_t trimY = 0;
+    bool offcut = false;  // a stock offcut (its row needs no trim): used before new boards
     friend bool operator==(const SheetInstance&, const SheetInstance&) = default;
 };
 
@@ -51,6 +57,9 @@ struct RunSheetRow {
     int32_t width = 0;
     int32_t quantity = 0;
     std::string description;
+    int32_t trimX = 0;  // as SheetInstance
+    int32_t trimY = 0;
+    bool offcut = false;
     friend bool operator==(const RunSheetRow&, const RunSheetRow&) = default;
 };
 
@@ -62,6 +71,12 @@ struct OptimiserInput {
     std::vector<PartInput> PartInputs;  // indexed by row - 1
     std::vector<PartWork> PartWorks;    // indexed by row - 1
     int32_t TotalPieces = 0;
+    // The saw kerf the prepared sizes, and so the result, were computed with; -1 when not
+    // known (a result read from a file that does not keep it).
+    int32_t kerf = -1;
+    // The saw's rules the cut sequences follow (the settings MaxStages and FirstCut).
+    int32_t MaxStages = 0;
+    int32_t FirstCut = 0;
 };
 
 struct RunResult {

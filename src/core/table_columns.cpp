@@ -15,9 +15,20 @@ Tenths Prepared(Tenths size, int64_t kerf, Tenths bandA, Tenths bandB) {
 
 }  // namespace
 
+Tenths ReadBandThickness(std::string_view text, LengthUnit unit) {
+    Tenths value = ParseLength(unit, text);
+    if (value == -1) {
+        if (unit == 4 || unit == 5)
+            value = ParseLength(3, text);
+        else if (unit >= 0 && unit <= 3 && text.find_first_of("/\"") != std::string_view::npos)
+            value = ParseLength(4, text);
+    }
+    return value < 0 ? -1 : value;
+}
+
 Tenths BandThicknessCell(std::string_view text, LengthUnit unit) {
     if (text.empty()) return 0;
-    return std::max<Tenths>(ParseLength(unit, text), 0);
+    return std::max<Tenths>(ReadBandThickness(text, unit), 0);
 }
 
 PreparedSize PreparedPartSize(const TextGrid& parts, int32_t row, Tenths length, Tenths width,

@@ -18,6 +18,8 @@ inline constexpr int kWidthColumn = 2;
 inline constexpr int kQuantityColumn = 3;
 inline constexpr int kDescriptionColumn = 4;  // sheet table
 inline constexpr int kInitialsColumn = 4;     // part table
+// The most characters a name (part initials, sheet description) holds, typed or imported.
+inline constexpr int kMaxNameChars = 20;
 
 // Part table: the grain flag and the four edges. Columns 6, 7 hold the band names of the
 // edges along the length, 8, 9 those along the width; the thickness of each edge is four
@@ -55,6 +57,12 @@ struct PreparedSize {
     Tenths length = 0;
     Tenths width = 0;
 };
+
+// A band thickness as the number it is: read in the unit, or else, in the inch units (4, 5),
+// as a decimal number of inches (0.04), and in the decimal units (0-3) as an inch fraction
+// (1/32 with the inch mark). Band thicknesses come from the band table, which may hold them
+// in another unit than the project's. -1 when the text reads neither way or is negative.
+Tenths ReadBandThickness(std::string_view text, LengthUnit unit);
 
 // A band thickness cell: empty, unreadable or negative cells subtract nothing.
 Tenths BandThicknessCell(std::string_view text, LengthUnit unit);

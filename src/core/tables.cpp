@@ -321,6 +321,11 @@ void ToggleGrainCell(Project& project, int row) {
     project.parts.SetCell(kGrainColumn, row, free ? "1" : "0");
 }
 
+void ToggleSheetNoTrim(Project& project, int row) {
+    if (!IsFilledRow(project, InputTable::Sheets, row)) return;
+    SetSheetRowNoTrim(project, row, !SheetRowNoTrim(project, row));
+}
+
 int GrainImageIndex(std::string_view cell) {
     if (cell == "0") return kImageGrainFree;
     if (cell == "1") return kImageGrainKept;
@@ -445,7 +450,13 @@ int ConvertLengthCells(Project& project, InputTable table, LengthUnit from, Leng
     int failures = 0;
     for (int32_t row = 1; row <= RowCount(project, table); ++row) {
         for (int column : columns) {
-            const Tenths value = ParseLength(from, grid.Cell(column, row));
+            // A band thickness is taken as the number it is (see ReadBandThickness).
+            const bool thickness = table == InputTable::Parts &&
+                                   column >= kFirstBandThicknessColumn &&
+                                   column < kFirstBandThicknessColumn + 4;
+            const std::string& cell = grid.Cell(column, row);
+            const Tenths value =
+                thickness ? ReadBandThickness(cell, from) : ParseLength(from, cell);
             if (value < 0) {
                 ++failures;
                 continue;

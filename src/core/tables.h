@@ -172,6 +172,10 @@ TableOutcome ChooseCellBand(Project& project, const BandTable& bands, int column
 
 // Column 5: "0" becomes "1", anything else "0".
 void ToggleGrainCell(Project& project, int row);
+
+// The sheet table's switch of a filled row between a full board and a row of offcuts, which
+// the board trim does not apply to (kSheetNoTrimColumn).
+void ToggleSheetNoTrim(Project& project, int row);
 // The image drawn for a grain cell: kImageGrainFree, kImageGrainKept, or -1 (nothing).
 int GrainImageIndex(std::string_view cell);
 

@@ -223,9 +223,9 @@ DxfSettingsStatus LoadDxfSettings(const std::filesystem::path& file, DxfSettings
     return DxfSettingsStatus::Complete;
 }
 
-DxfSettingsStatus StoreDxfSettings(const std::filesystem::path& file, const DxfSettings& settings) {
+DxfSettingsStatus StoreDxfSettings(const UserFile& file, const DxfSettings& settings) {
     OpenedDocument opened;
-    Open(file, opened);
+    Open(file.ReadPath(), opened);
     if (opened.status != DxfSettingsStatus::Complete) return opened.status;
     constexpr DxfSettingsStatus kDamaged = DxfSettingsStatus::Damaged;
 
@@ -271,7 +271,8 @@ DxfSettingsStatus StoreDxfSettings(const std::filesystem::path& file, const DxfS
 
     StringWriter writer;
     opened.document.save(writer, "", pugi::format_raw, opened.encoding);
-    if (!ReplaceFileContent(file, WithOuterWhitespace(std::move(writer.content), opened)))
+    if (!ReplaceFileContent(file.WritePath(),
+                            WithOuterWhitespace(std::move(writer.content), opened)))
         return DxfSettingsStatus::Missing;
     return DxfSettingsStatus::Complete;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program_folder.h"
+
 namespace trimora {
 
 inline constexpr int kDxfLayerCount = 6;
@@ -70,9 +72,10 @@ enum class DxfSettingsStatus {
 DxfSettingsStatus LoadDxfSettings(const std::filesystem::path& file, DxfSettings& settings);
 
 // Controls to file: the stored values are changed in the loaded document, everything else in
-// it (unknown elements, comments, the declared encoding) is saved back unchanged. The file is
-// replaced only once the new one is complete; a missing or damaged file is left alone.
-DxfSettingsStatus StoreDxfSettings(const std::filesystem::path& file, const DxfSettings& settings);
+// it (unknown elements, comments, the declared encoding) is saved back unchanged, as the
+// user's copy. The file is replaced only once the new one is complete; a missing or damaged
+// file is left alone.
+DxfSettingsStatus StoreDxfSettings(const UserFile& file, const DxfSettings& settings);
 
 // Replaces `lines` with block h1, h2 or h3 (which = 1, 2, 3) of the version at versionIndex,
 // split at CR, LF and CR LF. Returns false, leaving `lines` unchanged, when the file cannot be

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/atomic_file.h"
 #include "core/number_format.h"
 #include "files/legacy_project.h"
 #include "files/project_document.h"
@@ -126,6 +127,11 @@ ArchiveRead ReadArchiveEntry(const fs::path& path) {
     ArchiveRead read;
     {
         std::error_code ec;
+        // Only a file is opened: a pipe would wait for a writer forever.
+        if (!IsRegularFileOrLinkToOne(path)) {
+            read.error = kTextArchiveCannotOpen;
+            return read;
+        }
         std::ifstream probe(path, std::ios::binary);
         if (!probe || !fs::is_regular_file(path, ec)) {
             read.error = kTextArchiveCannotOpen;

@@ -1,5 +1,7 @@
 #include "files/document_layouts.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "files/document_xml.h"
@@ -68,11 +70,13 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
     for (const SheetInstance& sheet : project.input.SheetInstances) {
         if (!result) break;
         if (!rows.empty() && sheet.row == lastRow && rows.back().length == sheet.length &&
-            rows.back().width == sheet.width) {
+            rows.back().width == sheet.width && rows.back().trimX == sheet.trimX &&
+            rows.back().trimY == sheet.trimY && rows.back().offcut == sheet.offcut) {
             ++rows.back().quantity;
             continue;
         }
-        rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row)});
+        rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row),
+                        sheet.trimX, sheet.trimY, sheet.offcut});
         lastRow = sheet.row;
     }
     pugi::xml_node container = docxml::ListContainer(diagrams, "sheets", "s", rows.size());
@@ -81,6 +85,11 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
         for (const IntField<RunSheetRow>& field : kSheetFields)
             docxml::SetInt(node, field.element, row.*field.member);
         docxml::SetText(node, "descr", row.description);
+        // The trim the run laid out inside, and the offcut mark: written only when set, so
+        // that older readers, which skip them, see the same sheets as before.
+        if (row.trimX != 0) docxml::SetInt(node, "trim_x", row.trimX);
+        if (row.trimY != 0) docxml::SetInt(node, "trim_y", row.trimY);
+        if (row.offcut) docxml::SetInt(node, "offcut", 1);
     }
 }
 
@@ -100,6 +109,54 @@ bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInsta
         instances += rows[i].quantity;
         if (instances > maxInstances) return false;
         rows[i].description = docxml::Text(items[i], "descr");
+        // Optional: a trim that does not read, or leaves no board, is refused like a bad size.
+        for (auto [element, member] :
+             {std::pair{"trim_x", &RunSheetRow::trimX}, std::pair{"trim_y", &RunSheetRow::trimY}}) {
+            if (!items[i].child(element)) continue;
+            if (!docxml::IntChild(items[i], element, rows[i].*member) || rows[i].*member < 0)
+                return false;
+        }
+        if ((rows[i].trimX != 0 || rows[i].trimY != 0) &&
+            (2 * static_cast<int64_t>(rows[i].trimX) >= rows[i].length ||
+             2 * static_cast<int64_t>(rows[i].trimY) >= rows[i].width))
+            return false;
+        int32_t offcut = 0;
+        if (items[i].child("offcut") && docxml::IntChild(items[i], "offcut", offcut))
+            rows[i].offcut = offcut == 1;
+    }
+    return true;
+}
+
+void WriteResultKerf(pugi::xml_node diagrams, const Project& project) {
+    const bool result = !project.result.PlacedParts.empty() || !project.result.Offcuts.empty();
+    // A template's element must not pass for the kerf of a result that has none.
+    diagrams.remove_child("kerf");
+    if (result && project.input.kerf >= 0) docxml::SetInt(diagrams, "kerf", project.input.kerf);
+}
+
+bool ReadResultKerf(pugi::xml_node diagrams, int32_t maxKerf, int32_t& kerf) {
+    kerf = -1;
+    if (!diagrams.child("kerf")) return true;
+    int32_t value = 0;
+    if (!docxml::IntChild(diagrams, "kerf", value) || value < 0 || value > maxKerf) return false;
+    kerf = value;
+    return true;
+}
+
+bool LayoutsLieOnSheets(const RunResult& result, const std::vector<SheetInstance>& sheets,
+                        int32_t partRows) {
+    const auto count = static_cast<int64_t>(sheets.size());
+    for (const PlacedPart& e : result.PlacedParts) {
+        if (e.sheet < 1 || e.sheet > count || e.row < 1 || e.row > partRows) return false;
+        const SheetInstance& s = sheets[static_cast<size_t>(e.sheet) - 1];
+        if (e.x1 < 0 || e.y1 < 0 || e.x1 >= s.length || e.y1 >= s.width || e.x2 < e.x1 ||
+            e.y2 < e.y1)
+            return false;
+    }
+    for (const Offcut& o : result.Offcuts) {
+        if (o.sheet < 1 || o.sheet > count) return false;
+        const SheetInstance& s = sheets[static_cast<size_t>(o.sheet) - 1];
+        if (o.x1 < 0 || o.y1 < 0 || o.x2 > s.length || o.y2 > s.width) return false;
     }
     return true;
 }
@@ -110,7 +167,8 @@ std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows)
         for (int32_t k = 0; k < rows[i].quantity; ++k)
             instances.push_back({rows[i].length, rows[i].width, rows[i].quantity,
                                  static_cast<int32_t>(instances.size()) + 1,
-                                 static_cast<int32_t>(i) + 1});
+                                 static_cast<int32_t>(i) + 1, rows[i].trimX, rows[i].trimY,
+                                 rows[i].offcut});
     return instances;
 }
 

@@ -36,6 +36,22 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project);
 bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInstances,
                       std::vector<RunSheetRow>& rows);
 
+// The saw kerf the result was computed with: `diagrams/kerf`, a decimal integer in Tenths,
+// written only for a result whose kerf is known. Readers that do not know the element skip
+// it and use their current kerf, as before.
+void WriteResultKerf(pugi::xml_node diagrams, const Project& project);
+
+// Reads the kerf into `kerf`: -1 when the element is absent. False when it is present but not
+// a decimal integer from 0 to `maxKerf`.
+bool ReadResultKerf(pugi::xml_node diagrams, int32_t maxKerf, int32_t& kerf);
+
+// Whether every record can be shown: it names an existing sheet instance (and a placed part
+// an existing part row, 1..partRows), a placed part starts inside its sheet (its far sides
+// may carry the kerf beyond a far edge) and an offcut ends on it at the latest. Every reader
+// that attaches stored layouts asks this, so that what one load accepts, the next one does.
+bool LayoutsLieOnSheets(const RunResult& result, const std::vector<SheetInstance>& sheets,
+                        int32_t partRows);
+
 // One sheet instance per sheet of every row, numbered in order, as a run expands them.
 std::vector<SheetInstance> ExpandSheetRows(const std::vector<RunSheetRow>& rows);
 

@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "core/small_file.h"
 #include "core/tables.h"
+#include "files/document_layouts.h"
 
 namespace trimora {
 
@@ -131,22 +132,13 @@ int32_t SumOfQuantities(const TextGrid& grid, int32_t firstRow, int32_t lastRow)
     return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
 }
 
-bool LayoutsFit(const RunResult& result, const std::vector<SheetInstance>& sheets,
-                int32_t partRows) {
-    const auto sheetCount = static_cast<int64_t>(sheets.size());
-    for (const PlacedPart& e : result.PlacedParts)
-        if (e.sheet < 1 || e.sheet > sheetCount || e.row < 1 || e.row > partRows) return false;
-    for (const Offcut& o : result.Offcuts)
-        if (o.sheet < 1 || o.sheet > sheetCount) return false;
-    return true;
-}
-
 // The rows were replaced or extended: the previous result no longer describes them.
 void DropResult(Project& project, ProjectTexts& texts, bool& layoutsDropped) {
     if (!project.result.PlacedParts.empty() || !project.result.Offcuts.empty())
         layoutsDropped = true;
     project.result = RunResult{};
     project.input.SheetInstances.clear();
+    project.input.kerf = -1;
     texts.statistics = StatisticsTexts{};
 }
 
@@ -341,8 +333,9 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
         instances.clear();
         instances.reserve(tableRecords.size());
         for (const auto& v : tableRecords) instances.push_back({v[0], v[1], v[2], v[3], v[4]});
-        // Layouts that name sheets or part rows the file does not hold cannot be shown.
-        if (!LayoutsFit(project.result, instances, project.PartRowCount)) {
+        // Layouts that name sheets or part rows the file does not hold, or lie off their
+        // sheets, cannot be shown.
+        if (!LayoutsLieOnSheets(project.result, instances, project.PartRowCount)) {
             DropResult(project, texts, layoutsDropped);
         }
     } else {
@@ -361,10 +354,12 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
         texts.report = std::move(report);
         texts.bill = std::move(bill);
     }
-    // The next run prepares its own input from the tables.
+    // The next run prepares its own input from the tables. These files never kept the kerf
+    // of their layouts.
     project.input.PartInputs.clear();
     project.input.PartWorks.clear();
     project.input.TotalPieces = SumOfQuantities(project.parts, firstPart, project.PartRowCount);
+    project.input.kerf = -1;
     return *unit;
 }
 

@@ -128,6 +128,9 @@ void FillDocument(pugi::xml_node root, const Project& project,
         SetText(sheet, "wid", project.sheets.Cell(2, r));
         SetText(sheet, "qty", project.sheets.Cell(3, r));
         SetText(sheet, "descr", project.sheets.Cell(4, r));
+        // Only marked rows carry the mark, so a project without offcut rows is written as
+        // before; readers that do not know it pass it by.
+        if (SheetRowNoTrim(project, r)) SetAttribute(sheet, "notrim", "1");
     }
 
     const int32_t partRows = std::max<int32_t>(project.PartRowCount, 0);
@@ -149,6 +152,7 @@ void FillDocument(pugi::xml_node root, const Project& project,
 
     WriteLayoutRecords(Child(data, "diagrams"), project.result);
     WriteResultSheets(Child(data, "diagrams"), project);
+    WriteResultKerf(Child(data, "diagrams"), project);
 }
 
 // Whether the reader would take the project back: the counts it accepts and the sheet
@@ -164,8 +168,9 @@ bool WithinReadLimits(const Project& project, const DocumentLimits& limits) {
         if (e.sheet > limits.sheetInstances) return false;
     for (const Offcut& o : result.Offcuts)
         if (o.sheet > limits.sheetInstances) return false;
-    // The sheets the result keeps beside it: one item per row of the run.
+    // The sheets and the kerf the result keeps beside it: one item per row of the run.
     if (!result.PlacedParts.empty() || !result.Offcuts.empty()) {
+        if (project.input.kerf > limits.kerf) return false;
         const auto& instances = project.input.SheetInstances;
         if (instances.size() > static_cast<size_t>(std::max(limits.sheetInstances, 0)))
             return false;
@@ -260,33 +265,6 @@ void RebuildPartInputs(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
         PartWork& work = p.input.PartWorks[placed.row - 1];
         if (work.quantity > 0) --work.quantity;
     }
-}
-
-bool LayoutsFitTables(const Project& p) {
-    const int32_t sheets = static_cast<int32_t>(p.input.SheetInstances.size());
-    for (const PlacedPart& e : p.result.PlacedParts)
-        if (e.sheet < 1 || e.sheet > sheets || e.row < 1 || e.row > p.PartRowCount) return false;
-    for (const Offcut& o : p.result.Offcuts)
-        if (o.sheet < 1 || o.sheet > sheets) return false;
-    return true;
-}
-
-// A record that does not lie on its sheet was computed on another sheet: a part starts
-// inside its sheet (its far sides may carry the kerf beyond a far edge), an offcut ends on
-// it at the latest. Call only when LayoutsFitTables holds.
-bool LayoutsLieOnTheirSheets(const Project& p) {
-    const auto& sheets = p.input.SheetInstances;
-    for (const PlacedPart& e : p.result.PlacedParts) {
-        const SheetInstance& s = sheets[static_cast<size_t>(e.sheet) - 1];
-        if (e.x1 < 0 || e.y1 < 0 || e.x1 >= s.length || e.y1 >= s.width || e.x2 < e.x1 ||
-            e.y2 < e.y1)
-            return false;
-    }
-    for (const Offcut& o : p.result.Offcuts) {
-        const SheetInstance& s = sheets[static_cast<size_t>(o.sheet) - 1];
-        if (o.x1 < 0 || o.y1 < 0 || o.x2 > s.length || o.y2 > s.width) return false;
-    }
-    return true;
 }
 
 // The read itself, on the caller's working copy. Returns the document's unit or -1.
@@ -400,6 +378,8 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     std::vector<RunSheetRow> resultSheets;
     if (!ReadResultSheets(diagrams, limits.tableRows, limits.sheetInstances, resultSheets))
         return -1;
+    int32_t resultKerf = -1;
+    if (!ReadResultKerf(diagrams, limits.kerf, resultKerf)) return -1;
 
     ProjectDetails& d = p.details;
     d.author = Text(root, "author");
@@ -432,6 +412,7 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
         p.sheets.SetCell(2, r, Text(sheets[i], "wid"));
         p.sheets.SetCell(3, r, Text(sheets[i], "qty"));
         p.sheets.SetCell(4, r, Text(sheets[i], "descr"));
+        SetSheetRowNoTrim(p, r, Attribute(sheets[i], "notrim") == "1");
     }
     p.PartRowCount = firstPart - 1 + static_cast<int32_t>(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -461,15 +442,19 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     }
     // The stored layouts refer to the document's own rows; after rows were appended to a
     // project they no longer describe the tables, and neither does any earlier result. A
-    // layout that does not lie on the sheet the document keeps for it is never attached.
-    if (add || !LayoutsFitTables(p) || (ownSheets && !LayoutsLieOnTheirSheets(p))) {
+    // layout that does not lie on the sheet it is shown on (the document's own, or the one the
+    // table gives) is never attached: the next save keeps that sheet beside it, and the file
+    // must read back as it was loaded.
+    if (add || !LayoutsLieOnSheets(p.result, p.input.SheetInstances, p.PartRowCount)) {
         layoutsDropped = add ? !p.result.PlacedParts.empty() || !p.result.Offcuts.empty() : true;
         p.result = RunResult{};
         texts.statistics = StatisticsTexts{};
         texts.report.clear();
         texts.bill.clear();
     }
-    RebuildPartInputs(p, firstPart, unit, settings.unit, settings.kerf);
+    // The prepared sizes are those of the run that made the result.
+    p.input.kerf = p.result.PlacedParts.empty() && p.result.Offcuts.empty() ? -1 : resultKerf;
+    RebuildPartInputs(p, firstPart, unit, settings.unit, ResultKerf(p, settings.kerf));
     return unit;
 }
 
@@ -477,12 +462,22 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
 // does not read in the document's own unit would be carried over as text and then read in
 // the current unit, with another meaning: such a cell fails the load, and the first one is
 // reported by its row in the document. Blank cells are blank in every unit.
+//
+// Band thicknesses come from the band table, whose unit may not be the document's: they are
+// read as the numbers they are, and one that is no length at all counts as no band thickness,
+// as a run takes it. They never fail the load.
+bool IsBandThicknessColumn(int column) {
+    return column >= kFirstBandThicknessColumn && column < kFirstBandThicknessColumn + 4;
+}
+
 bool ReexpressColumn(TextGrid& grid, int column, int32_t firstRow, int32_t lastRow, LengthUnit from,
                      LengthUnit to, int table, BadCell& bad) {
+    const bool thickness = table == 2 && IsBandThicknessColumn(column);
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         const std::string& cell = grid.Cell(column, r);
         if (IsBlank(cell)) continue;
-        const Tenths value = ParseLength(from, cell);
+        const Tenths value = thickness ? std::max<Tenths>(ReadBandThickness(cell, from), 0)
+                                       : ParseLength(from, cell);
         if (value < 0) {
             bad = BadCell{table, r - firstRow + 1, column};
             return false;
@@ -539,12 +534,32 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings) {
     return s;
 }
 
+DocumentCapacity DocumentCapacityOf(const DocumentLimits& limits) {
+    // The bytes `count` placed parts of one-digit values take where the writer puts them.
+    const auto bytesOf = [](size_t count) {
+        pugi::xml_document doc;
+        RunResult result;
+        result.PlacedParts.assign(count, PlacedPart{});
+        pugi::xml_node data = Child(Child(doc.append_child("trmx_root"), "job"), "data");
+        WriteLayoutRecords(Child(data, "diagrams"), result);
+        std::ostringstream out;
+        doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        return static_cast<std::uintmax_t>(out.str().size());
+    };
+    const std::uintmax_t smallest = std::max<std::uintmax_t>(bytesOf(2) - bytesOf(1), 1);
+    DocumentCapacity capacity;
+    capacity.pieces = std::min<int64_t>(std::max(limits.placedParts, 0),
+                                        static_cast<int64_t>(limits.bytes / smallest));
+    capacity.tableRows = limits.tableRows;
+    return capacity;
+}
+
 fs::path ProjectTemplatePath(const fs::path& programFolder) {
     return programFolder / "Config" / "template.trp";
 }
 
-fs::path ProjectDialogFolder(const Project& project, const fs::path& programFolder) {
-    if (IsBlank(project.fileName)) return programFolder / "Projects";
+fs::path ProjectDialogFolder(const Project& project, const fs::path& projectsFolder) {
+    if (IsBlank(project.fileName)) return projectsFolder;
     return fs::path(project.fileName).parent_path();
 }
 
@@ -600,7 +615,8 @@ int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Pr
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     const std::string bytes = std::move(out).str();
     if (bytes.size() > settings.limits.bytes) return kTextDocumentTooLarge;
-    switch (WriteFileAtomically(target, bytes)) {
+    FileWriteProblem problem = FileWriteProblem::None;
+    switch (WriteFileAtomically(target, bytes, problem)) {
         case FileWriteStatus::Written:
             return 0;
         case FileWriteStatus::ReadOnly:
@@ -608,7 +624,18 @@ int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Pr
         case FileWriteStatus::Failed:
             break;
     }
-    return kTextCannotSave;
+    switch (problem) {
+        case FileWriteProblem::DiskFull:
+            return kTextSaveDiskFull;
+        case FileWriteProblem::NoFolder:
+            return kTextSaveNoFolder;
+        case FileWriteProblem::NoPermission:
+            return kTextSaveNoPermission;
+        case FileWriteProblem::None:
+        case FileWriteProblem::Other:
+            break;
+    }
+    return kTextSaveNotWritten;
 }
 
 SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& settings,
@@ -631,13 +658,12 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
     }
     const int written =
         WriteProjectDocument(target, options.templatePath, project, settings, texts);
-    if (written == kTextFileReadOnly) {
-        outcome.messageText = kTextCannotSave;
-        outcome.detailText = kTextFileReadOnly;
+    outcome.messageText = written;
+    if (written != 0) {
+        if (written != kTextCannotSave && written != kTextDocumentTooLarge)
+            outcome.failedPath = target;
         return outcome;
     }
-    outcome.messageText = written;
-    if (outcome.messageText != 0) return outcome;
     outcome.writtenPath = target;
     // An export never renames the project; a save names it after the file written.
     if (!options.asXml) {
@@ -679,9 +705,15 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     if (IsBlank(options.path)) return outcome;
     const fs::path path(options.path);
 
+    // Opening a pipe would wait for a writer forever: only a file is opened at all.
     std::error_code ec;
+    if (fs::exists(path, ec) && !IsRegularFileOrLinkToOne(path)) {
+        outcome.status = LoadStatus::OpenFailed;
+        outcome.messageText = kTextNotAFile;
+        return outcome;
+    }
     std::ifstream probe(path, std::ios::binary);
-    if (!probe || !fs::is_regular_file(path, ec)) {
+    if (!probe || !IsRegularFileOrLinkToOne(path)) {
         outcome.status = LoadStatus::OpenFailed;
         outcome.messageText = kTextCannotOpen;
         return outcome;
@@ -761,12 +793,13 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     outcome.fileUnit = unit;
     outcome.layoutsDropped = dropped;
     if (dropped && !add) outcome.noticeText = kTextLayoutsNotRestored;
-    // The sheets of a stored result are its own: an empty sheet table (every sheet used and
-    // subtracted) does not hide it.
+    // A project comes back as it was cut: whatever holds layouts once read (a project
+    // document of either extension; an older project only when LoadSema let its layouts
+    // be read) reopens them. The sheets of a stored result are its own: an empty sheet
+    // table (every sheet used and subtracted) does not hide it.
     const bool sheets = work.SheetRowCount > 0 || !work.input.SheetRows.empty();
-    outcome.showResults = !add && LowerExtension(path) == ".trp" && sheets &&
-                          work.PartRowCount > 0 && !work.result.PlacedParts.empty() &&
-                          !settings.loadSema;
+    outcome.showResults =
+        !add && sheets && work.PartRowCount > 0 && !work.result.PlacedParts.empty();
     outcome.addToRecent = options.source == LoadSource::OpenDialog && !options.add;
 
     project = std::move(work);

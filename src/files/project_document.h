@@ -28,6 +28,8 @@ inline constexpr int32_t kMaxDocumentTableRows = 100000;  // per table, after an
 inline constexpr int32_t kMaxDocumentPlacedParts = 1000000;
 inline constexpr int32_t kMaxDocumentOffcuts = 1000000;
 inline constexpr int32_t kMaxDocumentSheetInstances = 1000000;
+// The kerf a result keeps: the range of the kerf setting.
+inline constexpr int32_t kMaxDocumentKerf = 65535;
 // A project document of full capacity stays far below this; larger files are not opened.
 inline constexpr std::uintmax_t kMaxProjectDocumentBytes = 64u << 20;
 
@@ -37,7 +39,17 @@ struct DocumentLimits {
     int32_t offcuts = kMaxDocumentOffcuts;
     int32_t sheetInstances = kMaxDocumentSheetInstances;
     std::uintmax_t bytes = kMaxProjectDocumentBytes;
+    int32_t kerf = kMaxDocumentKerf;
 };
+
+// How large a job a project document can keep the result of: the reader's row count, and
+// for the pieces the reader's count and the file size over the smallest record a placed part
+// takes. A job beyond either can be laid out but never saved, so a run of it is refused.
+struct DocumentCapacity {
+    int64_t pieces = 0;
+    int32_t tableRows = 0;
+};
+DocumentCapacity DocumentCapacityOf(const DocumentLimits& limits);
 
 // Language texts of saving and loading.
 inline constexpr int kTextDocumentNotSaved = 29;
@@ -49,6 +61,13 @@ inline constexpr int kTextFileReadOnly = 43;           // the target file is rea
 inline constexpr int kTextPartLengthUnreadable = 47;   // %1 row, %2 column: not a length
 // The stored layouts do not lie on the sheets the document names; they were left out.
 inline constexpr int kTextLayoutsNotRestored = 388;
+// Why a save failed to write its file (the path follows the text).
+inline constexpr int kTextSaveDiskFull = 440;
+inline constexpr int kTextSaveNoFolder = 441;
+inline constexpr int kTextSaveNoPermission = 442;
+inline constexpr int kTextSaveNotWritten = 443;  // any other failure of the system
+// The name given to open is a folder, a pipe or a device, not a file.
+inline constexpr int kTextNotAFile = 444;
 
 // What a text reads back as once written into the document: characters that XML 1.0 does
 // not allow are dropped (control characters other than tab, line feed and carriage return,
@@ -62,14 +81,18 @@ std::string DocumentAttributeText(std::string_view text);
 struct ProjectDocumentSettings {
     LengthUnit unit = 0;  // JedMere: the unit of the table texts
     AreaStyle areaStyle = 0;
-    int32_t kerf = 0;         // Testera, for the prepared part sizes rebuilt after a read
+    // Testera: the kerf of a stored result that does not keep its own, for the prepared part
+    // sizes rebuilt after a read
+    int32_t kerf = 0;
     std::string companyName;  // CompanyName
     float price1 = 0.0f;      // CENA1
     float price2 = 0.0f;      // CENA2
     float price3 = 0.0f;      // CENA3
-    // LoadSema: when true older projects load no layouts and no load reopens the results view
+    // LoadSema: when true older line-based projects load no layouts (and so reopen no
+    // results view). A project document always comes back with its layouts.
     bool loadSema = true;
-    bool loadReport = true;  // LoadReport: when true older projects load no report or bill
+    // LoadReport: when true older line-based projects load no report or bill
+    bool loadReport = true;
     // Written into `date_time`; when empty the local clock is used.
     std::string dateTime;
     // What the reader accepts and the writer therefore never exceeds.
@@ -83,10 +106,10 @@ ProjectDocumentSettings DocumentSettingsOf(const Settings& settings);
 
 std::filesystem::path ProjectTemplatePath(const std::filesystem::path& programFolder);
 
-// The folder the save and open dialogs start in: Projects in the program folder for an
-// unnamed project, else the folder of the current file.
+// The folder the save and open dialogs start in: the projects folder for an unnamed project,
+// else the folder of the current file.
 std::filesystem::path ProjectDialogFolder(const Project& project,
-                                          const std::filesystem::path& programFolder);
+                                          const std::filesystem::path& projectsFolder);
 
 // Whether the save dialog must be shown: save as, export, or a project without a name.
 bool SaveNeedsDialog(const Project& project, bool saveAs, bool asXml);
@@ -109,9 +132,10 @@ ProjectOutputName ClassifyProjectOutputName(const std::string& name);
 
 // Writes the document from the template to `target`, through a temporary file in the same
 // folder that replaces the target only when complete (a link is written through, the file
-// keeps its permissions). Returns 0, kTextDocumentNotSaved, kTextFileReadOnly (a read-only
-// target, left unchanged) or kTextDocumentTooLarge (a document the reader would refuse;
-// nothing written).
+// keeps its permissions). Returns 0, kTextDocumentNotSaved (no template to start from),
+// kTextDocumentTooLarge (a document the reader would refuse; nothing written), or why the
+// file could not be written: kTextFileReadOnly, kTextSaveDiskFull, kTextSaveNoFolder,
+// kTextSaveNoPermission or kTextSaveNotWritten (the target is then unchanged).
 int WriteProjectDocument(const std::filesystem::path& target, const std::filesystem::path& templ,
                          const Project& project, const ProjectDocumentSettings& settings,
                          const ProjectTexts& texts);
@@ -126,9 +150,13 @@ struct SaveOptions {
 };
 
 struct SaveOutcome {
-    // 0 when written or cancelled, else kTextDocumentNotSaved or kTextDocumentTooLarge
+    // 0 when written or cancelled, else kTextDocumentNotSaved, kTextDocumentTooLarge or
+    // why the file could not be written (see WriteProjectDocument)
     int messageText = 0;
-    int detailText = 0;      // shown after the message: kTextFileReadOnly, or 0
+    int detailText = 0;  // a language text shown after the message, or 0
+    // The file that could not be written, shown after the message; empty when the save
+    // failed before writing.
+    std::string failedPath;
     bool cancelled = false;  // the dialog was needed and no path was chosen
     std::string writtenPath;
     // The current file name changed: the caption shows it. Never for an export.
@@ -210,7 +238,7 @@ struct LoadOutcome {
     int noticeText = 0;
     // The current file name changed: the caption shows it.
     bool fileNameChanged = false;
-    // Reopen the results view (diagram page, FinishRun): a .trp load with layouts.
+    // Reopen the results view (diagram page, FinishRun): a load that brought layouts.
     bool showResults = false;
     // Only a project really loaded with the load command goes to the recent list.
     bool addToRecent = false;

@@ -14,11 +14,11 @@
 namespace trimora {
 
 ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
-                               std::filesystem::path programFolder)
+                               ProgramFolders folders)
     : settings_(&settings),
       bands_(&bands),
       text_(std::move(text)),
-      programFolder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       store_(OffcutStore::InFolder(ResolveUserDataFolder())) {
     MarkSaved();
 }
@@ -43,6 +43,7 @@ ProjectSession::Snapshot ProjectSession::TakeSnapshot() const {
     snapshot.details = project_.details;
     snapshot.placed = project_.result.PlacedParts;
     snapshot.offcuts = project_.result.Offcuts;
+    snapshot.kerf = project_.input.kerf;
     snapshot.statistics = texts_.statistics;
     return snapshot;
 }
@@ -62,6 +63,13 @@ void ProjectSession::ForgetResult() {
     texts_ = ProjectTexts{};
     stock_.Disable();
     offcutCodes_.clear();
+    stockUndo_.reset();
+    beforeRun_.reset();
+    methodText_ = 0;
+}
+
+void ProjectSession::DiscardResult() {
+    ForgetResult();
 }
 
 void ProjectSession::NewProject() {
@@ -73,24 +81,87 @@ void ProjectSession::NewProject() {
     MarkSaved();
 }
 
+namespace {
+
+std::string WithNumbers(std::string text, int64_t first, int64_t second) {
+    const std::pair<const char*, std::string> values[] = {{"%1", std::to_string(first)},
+                                                          {"%2", std::to_string(second)}};
+    for (const auto& [mark, value] : values)
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+}  // namespace
+
+std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t total) {
+    return WithNumbers(std::string(text), placed, total);
+}
+
 Preparation ProjectSession::PrepareRun() {
-    const Preparation preparation =
-        PrepareOptimiserInput(project_, settings_->JedMere, settings_->Testera);
+    BeforeRun before{project_, stock_, stockUndo_};
+    Preparation preparation = PrepareOptimiserInput(
+        project_, settings_->JedMere, settings_->Testera, BoardTrimOfSettings(*settings_));
+    if (!preparation.Ready()) return preparation;
+    project_.input.MaxStages = settings_->MaxStages;
+    project_.input.FirstCut = settings_->FirstCut;
+    methodText_ = 0;
+    // A result that no project file could hold is refused before minutes of computing, not
+    // when the user tries to save it.
+    const DocumentCapacity capacity = DocumentCapacityOf(DocumentSettings().limits);
+    const int32_t rows = std::max(project_.SheetRowCount, project_.PartRowCount);
+    if (project_.input.TotalPieces > capacity.pieces || rows > capacity.tableRows) {
+        Preparation refused;
+        refused.status = 1;
+        if (rows > capacity.tableRows) {
+            refused.text = kTextJobTooManyRows;
+            refused.message = WithNumbers(Text(refused.text), rows, capacity.tableRows);
+        } else {
+            refused.text = kTextJobTooManyPieces;
+            refused.message =
+                WithNumbers(Text(refused.text), project_.input.TotalPieces, capacity.pieces);
+        }
+        project_ = std::move(before.project);
+        return refused;
+    }
     // The previous result is replaced: its stock bookkeeping no longer applies.
-    if (preparation.Ready()) stock_.Disable();
+    stock_.Disable();
+    stockUndo_.reset();
+    beforeRun_ = std::move(before);
     return preparation;
 }
 
-void ProjectSession::LayOutAutomatically(const CandidateProgress& progress) {
-    RunAutomaticLayout(project_.input, project_.result,
-                       CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
-                       progress);
+bool ProjectSession::LayOutAutomatically(const CandidateProgress& progress,
+                                         const std::atomic<bool>* cancel) {
+    methodText_ = 0;
+    if (RunAutomaticLayout(project_.input, project_.result,
+                           CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
+                           progress, cancel, CutRulesOfSettings(*settings_)))
+        return true;
+    if (beforeRun_) {
+        project_ = std::move(beforeRun_->project);
+        stock_ = beforeRun_->stock;
+        stockUndo_ = std::move(beforeRun_->stockUndo);
+        beforeRun_.reset();
+    }
+    return false;
+}
+
+CutRules CutRulesOfSettings(const Settings& settings) {
+    return CutRulesOf(settings.MaxStages, settings.FirstCut);
+}
+
+BoardTrim BoardTrimOfSettings(const Settings& settings) {
+    BoardTrim trim;
+    trim.lengthEdges = std::clamp(settings.TrimLength, 0, kMaxBoardTrim);
+    trim.widthEdges = std::clamp(settings.TrimWidth, 0, kMaxBoardTrim);
+    return trim;
 }
 
 BestYieldOptions ProjectSession::BestOptions() const {
     BestYieldOptions options;
     // The dialog keeps the value in range; a session fed from elsewhere must not run forever.
     options.seconds = std::clamp(settings_->BestTime, kBestTimeMin, kBestTimeMax);
+    options.rules = CutRulesOfSettings(*settings_);
     return options;
 }
 
@@ -104,6 +175,16 @@ std::string BestSoFarLine(std::string_view text, int32_t sheets) {
     return line;
 }
 
+std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
+                          AreaStyle style) {
+    std::string line(text);
+    const std::string area = FormatArea(progress.areaUsed, style, true);
+    const std::string sheets = std::to_string(progress.sheetsUsed);
+    if (const size_t at = line.find("%1"); at != std::string::npos) line.replace(at, 2, area);
+    if (const size_t at = line.find("%2"); at != std::string::npos) line.replace(at, 2, sheets);
+    return line;
+}
+
 int BestProgressPosition(double fraction) {
     // Not a number counts as nothing spent.
     if (!(fraction > 0)) return 0;
@@ -113,11 +194,15 @@ int BestProgressPosition(double fraction) {
 
 void ProjectSession::LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop,
                                 const BestYieldProgressFn& progress) {
-    RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    const bool automatic =
+        RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    methodText_ = automatic ? kTextMadeByAutomatic : kTextMadeBySearch;
 }
 
 int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
     ManualLayoutOptions manual = options;
+    methodText_ = 0;
+    manual.rules = CutRulesOfSettings(*settings_);
     manual.manparam = settings_->manparam;
     manual.manualDuplicate = settings_->ManualDuplicate;
     return RunManualLayout(project_, manual);
@@ -126,7 +211,9 @@ int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
 void ProjectSession::RebuildResults() {
     // The offcuts were divided anew: codes given to the old ones name none of them.
     offcutCodes_.clear();
-    lastRun_ = FinishRunReport(project_, MakeReportOptions(*settings_, *bands_), text_);
+    ReportOptions options = MakeReportOptions(*settings_, *bands_);
+    options.methodText = methodText_;
+    lastRun_ = FinishRunReport(project_, options, text_);
     // A bill that stopped at a text it could not read leaves the statistics as they were.
     if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
     texts_.report = PlainText(lastRun_.report);
@@ -134,6 +221,7 @@ void ProjectSession::RebuildResults() {
 }
 
 RunOutcome ProjectSession::FinishRun() {
+    beforeRun_.reset();
     RebuildResults();
     RunOutcome outcome;
     outcome.allPlaced = lastRun_.allPlaced;
@@ -173,16 +261,101 @@ std::string Today() {
 
 }  // namespace
 
-StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
-    if (!stock_.transferGoodOffcuts) return {};
-    std::vector<int32_t> layoutSheets;
-    for (const Layout& layout : lastRun_.layouts.layouts) layoutSheets.push_back(layout.sheet);
+std::vector<int32_t> ProjectSession::LayoutSheets() const {
+    std::vector<int32_t> sheets;
+    for (const Layout& layout : lastRun_.layouts.layouts) sheets.push_back(layout.sheet);
+    return sheets;
+}
+
+GoodOffcutRules ProjectSession::OffcutRules() const {
     GoodOffcutRules rules;
-    rules.kerf = settings_->Testera;
+    rules.kerf = ResultKerf(project_, settings_->Testera);
     rules.minLength = settings_->Visak;
     rules.minWidth = settings_->Visak2;
     rules.unit = settings_->JedMere;
     rules.remnantText = Text(kTextRemnant);
+    return rules;
+}
+
+std::string ProjectSession::StockRowLine(int32_t count, Tenths length, Tenths width,
+                                         const std::string& detail) const {
+    const LengthUnit unit = settings_->JedMere;
+    std::string line = std::to_string(count) + " \u00D7 " + FormatLength(length, unit) +
+                       " \u00D7 " + FormatLength(width, unit);
+    if (!detail.empty()) line += "   (" + detail + ")";
+    return line;
+}
+
+StockQuestion ProjectSession::GoodOffcutsQuestion() const {
+    StockQuestion question;
+    const GoodOffcutRules rules = OffcutRules();
+    // Equal sizes are counted together, in the order the rows are added.
+    std::vector<std::pair<UsableSize, int32_t>> sizes;
+    for (const UsableSize& size : GoodOffcutSizes(project_, LayoutSheets(), rules)) {
+        auto same = std::find_if(sizes.begin(), sizes.end(),
+                                 [&](const auto& entry) { return entry.first == size; });
+        if (same != sizes.end())
+            ++same->second;
+        else
+            sizes.emplace_back(size, 1);
+    }
+    if (sizes.empty()) {
+        question.text = Text(kTextOffcutsNothing);
+        return question;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [size, count] : sizes)
+        lines.push_back(StockRowLine(count, size.length, size.width, rules.remnantText));
+    question.text = StockQuestionText(kTextOffcutsQuestion, lines);
+    return question;
+}
+
+std::string ProjectSession::StockQuestionText(int head,
+                                              const std::vector<std::string>& lines) const {
+    // A message box holds so many lines; the rest are counted.
+    std::string text = Text(head) + "\n";
+    const size_t listed = std::min(lines.size(), static_cast<size_t>(kUnplacedRowsShown));
+    for (size_t i = 0; i < listed; ++i) text += "\n" + lines[i];
+    if (lines.size() > listed)
+        text += "\n" + Text(kTextMoreRows) + std::to_string(lines.size() - listed);
+    return text + "\n\n" + Text(kTextStockUndoHint);
+}
+
+StockQuestion ProjectSession::UsedSheetsQuestion() const {
+    StockQuestion question;
+    const LengthUnit unit = settings_->JedMere;
+    const std::optional<std::vector<RowTaking>> plan = PlanUsedSheets(project_, unit);
+    if (!plan) {
+        question.messageText = kTextQuantityCell;
+        return question;
+    }
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < plan->size(); ++i) {
+        const RowTaking& row = (*plan)[i];
+        if (row.taken == 0 && !row.Removed()) continue;
+        const int32_t r = static_cast<int32_t>(i) + 1;
+        std::string detail = Text(kTextRowLabel) + std::to_string(r) + ": " +
+                             std::to_string(row.quantity) + " \u2192 " +
+                             std::to_string(row.quantity - row.taken);
+        if (row.Removed()) detail += ", " + Text(kTextRowRemoved);
+        lines.push_back(
+            StockRowLine(row.taken, ParseLength(unit, project_.sheets.Cell(kLengthColumn, r)),
+                         ParseLength(unit, project_.sheets.Cell(kWidthColumn, r)), detail));
+    }
+    if (lines.empty()) {
+        question.text = Text(kTextSubtractNothing);
+        return question;
+    }
+    question.text = StockQuestionText(kTextSubtractQuestion, lines);
+    return question;
+}
+
+StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
+    if (!stock_.transferGoodOffcuts) return {};
+    const std::vector<int32_t> layoutSheets = LayoutSheets();
+    const GoodOffcutRules rules = OffcutRules();
+    StockUndo undo{
+        project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_, {}};
     std::vector<std::string> codes;
     if (toStore) {
         const std::vector<GoodOffcut> good = GoodOffcuts(project_, layoutSheets, rules);
@@ -213,8 +386,10 @@ StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
             offcutCodes_[static_cast<std::size_t>(good[k].index)] = codes[k];
             reserved_.push_back({codes[k], holder});
         }
+        undo.storeCodes = codes;
     }
     trimora::TransferGoodOffcuts(project_, layoutSheets, rules, stock_, codes);
+    stockUndo_ = std::move(undo);
     return StockOutcome{true, 0, 0, {}};
 }
 
@@ -232,6 +407,8 @@ StockOutcome ProjectSession::SubtractUsedSheets() {
                 !code.empty())
                 used.push_back(std::move(code));
 
+    StockUndo undo{
+        project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_, {}};
     StockActions actions = stock_;
     const int refused = trimora::SubtractUsedSheets(project_, settings_->JedMere, actions);
     // Refused, nothing changed: the user corrects the quantity and tries again.
@@ -248,6 +425,11 @@ StockOutcome ProjectSession::SubtractUsedSheets() {
         outcome.storeText = moved.messageText;
         outcome.storeMessage = StoreMessageText(moved, text_);
     }
+    // A store offcut marked used stays used: then the table change cannot be taken back either.
+    if (marked.empty())
+        stockUndo_ = std::move(undo);
+    else
+        stockUndo_.reset();
     return outcome;
 }
 
@@ -340,6 +522,28 @@ StoreOutcome ProjectSession::ReleaseReservations() {
     return MoveReservations(reserved_, OffcutState::InStock);
 }
 
+bool ProjectSession::UndoStock() {
+    if (!stockUndo_) return false;
+    project_.sheets = std::move(stockUndo_->sheets);
+    project_.SheetRowCount = stockUndo_->SheetRowCount;
+    project_.SheetQuantityTotal = stockUndo_->SheetQuantityTotal;
+    stock_ = stockUndo_->stock;
+    // Offcuts the command put into the store are no rows of this project any more: their
+    // reservation goes, and they stay in stock for any project. A store that refuses keeps
+    // them reserved until the project closes.
+    std::vector<Reservation> release;
+    for (const Reservation& reservation : reserved_)
+        if (std::find(stockUndo_->storeCodes.begin(), stockUndo_->storeCodes.end(),
+                      reservation.code) != stockUndo_->storeCodes.end())
+            release.push_back(reservation);
+    if (!release.empty()) {
+        MoveReservations(std::move(release), OffcutState::InStock);
+        offcutCodes_.clear();
+    }
+    stockUndo_.reset();
+    return true;
+}
+
 // ---- files --------------------------------------------------------------------------------
 
 ProjectDocumentSettings ProjectSession::DocumentSettings() const {
@@ -347,12 +551,21 @@ ProjectDocumentSettings ProjectSession::DocumentSettings() const {
 }
 
 std::filesystem::path ProjectSession::DialogFolder() const {
-    // The name remembered from the last program start may be a folder (the Projects folder
-    // at a first start): then the dialogs start in it.
+    // The name remembered from the last program start may be a folder (the projects folder
+    // at a first start): then the dialogs start in it, even before the first save created it.
     std::error_code error;
-    if (!project_.fileName.empty() && std::filesystem::is_directory(project_.fileName, error))
+    if (!project_.fileName.empty() && (std::filesystem::is_directory(project_.fileName, error) ||
+                                       SameFolderName(project_.fileName, folders_.projects)))
         return project_.fileName;
-    return ProjectDialogFolder(project_, programFolder_);
+    return ProjectDialogFolder(project_, folders_.projects);
+}
+
+std::filesystem::path ProjectSession::SaveDialogFolder() const {
+    const std::filesystem::path folder = DialogFolder();
+    std::error_code error;
+    if (!folders_.projects.empty() && SameFolderName(folder, folders_.projects))
+        std::filesystem::create_directories(folders_.projects, error);
+    return folder;
 }
 
 SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadSource source) {
@@ -374,6 +587,12 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     lastRun_ = FinishedRun{};
     stock_.Disable();
     offcutCodes_.clear();
+    stockUndo_.reset();
+    beforeRun_.reset();
+    methodText_ = 0;
+    // The file keeps no saw rules: its cut sequences follow the shop's settings.
+    project_.input.MaxStages = settings_->MaxStages;
+    project_.input.FirstCut = settings_->FirstCut;
     if (outcome.file.showResults) outcome.reopened = FinishRun();
     // A project read whole is as its file keeps it; added rows are not in any file yet.
     if (outcome.ownFileNameChanged) MarkSaved();
@@ -411,7 +630,7 @@ SaveOutcome ProjectSession::Save(bool saveAs, bool asXml, const std::string& cho
     options.saveAs = saveAs || !named;
     options.asXml = asXml;
     options.chosenPath = chosenPath;
-    options.templatePath = ProjectTemplatePath(programFolder_);
+    options.templatePath = folders_.File(ProjectTemplatePath).ReadPath();
     SaveOutcome outcome = SaveProject(project_, DocumentSettings(), texts_, options);
     if (outcome.messageText != 0 || outcome.cancelled) return outcome;
     // An export leaves the project's own file as it was.

@@ -16,6 +16,7 @@
 
 #include "config/band_table.h"
 #include "config/settings.h"
+#include "core/program_folder.h"
 #include "core/project.h"
 #include "files/offcut_store.h"
 #include "files/project_document.h"
@@ -39,6 +40,36 @@ inline constexpr int kTextBestSoFar = 182;
 
 // Text 182 with the sheet count in place of its %1 (after the text when it has none).
 std::string BestSoFarLine(std::string_view text, int32_t sheets);
+
+// The progress line of a long manual run without a window: pieces placed (%1) of entered (%2).
+inline constexpr int kTextManualProgress = 411;
+std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t total);
+
+// A run refused because its result could not be saved: the job's pieces (%1) or rows (%1)
+// and what a project file holds (%2).
+inline constexpr int kTextJobTooManyPieces = 409;
+inline constexpr int kTextJobTooManyRows = 410;
+
+// The questions of the two stock commands: a head, a line per row changed, a foot.
+inline constexpr int kTextSubtractQuestion = 401;  // the sheets that will be taken
+inline constexpr int kTextSubtractNothing = 402;   // no row matches a sheet used
+inline constexpr int kTextOffcutsQuestion = 403;   // the rows that will be added
+inline constexpr int kTextOffcutsNothing = 404;    // no offcut is good
+inline constexpr int kTextRowRemoved = 405;        // after a row that reaches 0
+inline constexpr int kTextStockUndoHint = 406;     // Edit > Undo takes the change back
+// The best-yield progress line: %1 the board area in the area style, %2 the sheets.
+std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
+                          AreaStyle style);
+
+// Language texts of the best-yield run.
+inline constexpr int kTextBestSoFarArea = 660;    // progress: "board area %1, %2 sheet(s)"
+inline constexpr int kTextMadeBySearch = 661;     // report: the search's own layout
+inline constexpr int kTextMadeByAutomatic = 662;  // report: the automatic layout was best
+
+// The saw's rules of the settings (MaxStages, FirstCut).
+CutRules CutRulesOfSettings(const Settings& settings);
+// The board trim of the settings (TrimLength, TrimWidth).
+BoardTrim BoardTrimOfSettings(const Settings& settings);
 // Where the progress bar (0..100) of a best-yield run stands: the share of its budget spent.
 int BestProgressPosition(double fraction);
 
@@ -69,6 +100,11 @@ struct StockOutcome {
 // The store code a sheet row's description names (the last word that is one), or empty:
 // rows taken from or put into the offcut store carry their code there.
 std::string StoreCodeIn(std::string_view description);
+// What a stock command will change, asked before it does (O.K. / Cancel).
+struct StockQuestion {
+    int messageText = 0;  // refused before asking (a quantity that is not a whole number)
+    std::string text;     // the question: the rows and counts it changes
+};
 
 struct SessionLoadOutcome {
     LoadOutcome file;  // status, error text, recent list
@@ -88,15 +124,17 @@ class ProjectSession {
 public:
     // The settings and band table stay the caller's (they outlive projects); the session
     // reads them at every operation, so changes made in the settings dialog apply at once.
+    // The folders: the shipped files, the user's copies (the template) and where dialogs start.
     ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
-                   std::filesystem::path programFolder);
+                   ProgramFolders folders);
 
     // ---- state ----------------------------------------------------------------------------
     Project& project() { return project_; }
     const Project& project() const { return project_; }
     const Settings& settings() const { return *settings_; }
     const BandTable& Bands() const { return *bands_; }
-    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const std::filesystem::path& ProgramFolder() const { return folders_.program; }
+    const ProgramFolders& Folders() const { return folders_; }
     std::string Text(int number) const { return text_ ? text_(number) : std::string(); }
 
     // The layout list, rich report and bill and statistics panel of the last finished run.
@@ -124,10 +162,16 @@ public:
 
     // The start of either run: checks and sorts the tables and rebuilds the optimiser input.
     // A refused run changes nothing but the row order. A ready one gives up the previous
-    // result's stock commands.
+    // result's stock commands. A job whose result no project file could hold is refused
+    // (kTextJobTooManyPieces, kTextJobTooManyRows, with the numbers in the message) and
+    // leaves the project as it was.
     Preparation PrepareRun();
     // The automatic layout over the prepared input, with the candidate count of the settings.
-    void LayOutAutomatically(const CandidateProgress& progress = {});
+    // Setting `cancel` ends the run after the candidate being reported: the project, its
+    // result and the stock commands are then as they were before PrepareRun, and false is
+    // returned.
+    bool LayOutAutomatically(const CandidateProgress& progress = {},
+                             const std::atomic<bool>* cancel = nullptr);
     // The best-yield search's options with the time budget of the settings (BestTime).
     BestYieldOptions BestOptions() const;
     // The best-yield search over the prepared input: the result records are replaced by the
@@ -151,7 +195,8 @@ public:
     // project, and their rows and labels carry their codes. A store that refuses leaves
     // everything as it was.
     StockOutcome TransferGoodOffcuts(bool toStore = false);
-    // TableMinus; offcuts from the store that the result used are marked used there.
+    // TableMinus; offcuts from the store that the result used are marked used there, and
+    // then the command cannot be undone (a used offcut stays used).
     StockOutcome SubtractUsedSheets();
 
     // ---- offcut store ---------------------------------------------------------------------
@@ -173,6 +218,17 @@ public:
     // with kTextStoreNotInStock (and the first such code) when a row's offcut went to
     // another project or was used meanwhile; codes the store does not know are left alone.
     StoreOutcome ReserveStoreRows();
+    // The input changed: the result no longer describes it. Its layouts, texts, stock
+    // commands and stock undo go.
+    void DiscardResult();
+
+    // The questions asked before the stock commands, naming every row they change.
+    StockQuestion GoodOffcutsQuestion() const;
+    StockQuestion UsedSheetsQuestion() const;
+    // Edit > Undo: takes back the last stock command (one level): the sheet table as it was
+    // and the command offered again; offcuts it put into the store are released there.
+    bool CanUndoStock() const { return stockUndo_.has_value(); }
+    bool UndoStock();
 
     // The report page's clear buttons; the file never keeps these texts.
     void ClearReport() { texts_.report.clear(); }
@@ -187,8 +243,12 @@ public:
     SavePlan PlanSave(bool saveAs, bool asXml) const;
     SaveOutcome Save(bool saveAs, bool asXml, const std::string& chosenPath = {});
 
-    // Where the open and save dialogs start.
+    // Where the open and save dialogs start: the project's folder, the folder remembered from
+    // the last start, or the projects folder (which may not exist yet).
     std::filesystem::path DialogFolder() const;
+    // Where a save dialog starts: DialogFolder, with the projects folder created at the first
+    // save so that the dialog can show it.
+    std::filesystem::path SaveDialogFolder() const;
 
 private:
     // What a project file keeps of the project, to tell whether it changed.
@@ -197,9 +257,32 @@ private:
         ProjectDetails details;
         std::vector<PlacedPart> placed;
         std::vector<Offcut> offcuts;
+        int32_t kerf = -1;
         StatisticsTexts statistics;
         friend bool operator==(const Snapshot&, const Snapshot&) = default;
     };
+    // What a stock command changed, to take it back.
+    struct StockUndo {
+        TextGrid sheets{kSheetColumns};
+        int32_t SheetRowCount = 0;
+        int32_t SheetQuantityTotal = 0;
+        StockActions stock;
+        std::vector<std::string> storeCodes;  // offcuts the command put into the store
+    };
+    // The project before a run, given back when the run is cancelled.
+    struct BeforeRun {
+        Project project;
+        StockActions stock;
+        std::optional<StockUndo> stockUndo;
+    };
+    void KeepStockUndo();
+    std::string StockRowLine(int32_t count, Tenths length, Tenths width,
+                             const std::string& detail) const;
+    // The head, the lines (as many as a message box holds, the rest counted) and the foot.
+    std::string StockQuestionText(int head, const std::vector<std::string>& lines) const;
+    std::vector<int32_t> LayoutSheets() const;
+    GoodOffcutRules OffcutRules() const;
+
     Snapshot TakeSnapshot() const;
     void MarkSaved() { saved_ = TakeSnapshot(); }
     void ForgetResult();
@@ -208,12 +291,16 @@ private:
     const Settings* settings_;
     const BandTable* bands_;
     TextLookup text_;
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
 
     Project project_;
+    // The report line that names how a best-yield result was made; 0 for the other methods.
+    int methodText_ = 0;
     FinishedRun lastRun_;
     ProjectTexts texts_;
     StockActions stock_;
+    std::optional<StockUndo> stockUndo_;
+    std::optional<BeforeRun> beforeRun_;
     std::string ownFileName_;
     Snapshot saved_;
 

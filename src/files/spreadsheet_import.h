@@ -8,10 +8,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "config/band_table.h"
+#include "config/language.h"
 #include "config/settings.h"
 #include "core/project.h"
 #include "core/tables.h"
@@ -26,12 +31,21 @@ inline constexpr int kImportColumns = 4;  // preview columns 1..4
 inline constexpr int kTextImportCaption = 163;        // caption of the information boxes
 inline constexpr int kTextWorkbookNotFound = 234;     // followed by "(" path ")"
 inline constexpr int kTextLinkFailed = 235;           // no worksheet to link to
-inline constexpr int kTextImportNotNumber = 236;      // followed by column "," row
-inline constexpr int kTextImportNotInteger = 237;     // followed by column "," row
+inline constexpr int kTextImportNotNumber = 236;      // %1: the cell, such as B4
+inline constexpr int kTextImportNotInteger = 237;     // %1: the cell
 inline constexpr int kTextTooManyColumns = 238;       // a selection wider than four columns
 inline constexpr int kTextSelectionUnreadable = 242;  // nothing (rectangular) selected
 inline constexpr int kTextImportTooManyRows = 172;    // the table would grow beyond its limit
-inline constexpr int kTextImportCellTooLong = 394;    // followed by column "," row
+inline constexpr int kTextImportCellTooLong = 394;    // %1: the cell
+inline constexpr int kTextImportNameTooLong = 591;    // %1: the cell (names kMaxNameChars)
+inline constexpr int kTextImportFormula = 585;        // %1: a formula cell without its value
+inline constexpr int kTextImportNoColumn = 584;       // %1: the caption of the table column
+// Words a header row may hold for length, width, quantity and name, ";" between them, in
+// addition to the captions of the table columns.
+inline constexpr int kTextHeaderWordsFirst = 580;  // 580..583
+inline constexpr int kTextSheetsAdded = 586;       // %1 rows, %2 sheets
+inline constexpr int kTextPartsAdded = 587;        // %1 rows, %2 parts
+inline constexpr int kTextImportAgain = 588;       // the block is already in the table
 
 // A table holds no more rows than a project document may carry, so whatever is imported
 // can be saved and opened again.
@@ -57,7 +71,37 @@ void StoreImportLink(Settings& settings, InputTable table, const ImportLink& lin
 struct ImportPreview {
     TextGrid grid{kImportColumns + 1};
     int32_t rows = 0;
+    // (column, row) of the preview cells whose worksheet cell holds a formula without a
+    // computed value.
+    std::set<std::pair<int, int32_t>> uncomputed;
 };
+
+// The worksheet cell a preview cell came from ("B4"), found from its column's range; empty
+// when the column has none.
+std::string PreviewCellAddress(const ImportPreview& preview, int column, int32_t row);
+
+// The rows an import takes: up to the last row holding anything, so blank rows at the end of
+// a range longer than the data end it.
+int32_t ImportedRows(const ImportPreview& preview);
+
+// What a header row may say for each of the four import columns, in lower case: the table's
+// column captions and quick-entry captions of every language, and the words each language
+// lists for a column.
+struct ImportHeaderWords {
+    std::array<std::vector<std::string>, kImportColumns> words;
+};
+// From every language file of the program folder.
+ImportHeaderWords ImportHeaderWordsOf(const std::filesystem::path& programFolder, InputTable table);
+// The same from one language table (added to `words`).
+void AddImportHeaderWords(const LanguageTable& texts, InputTable table, ImportHeaderWords& words);
+// A header cell as it is compared: trimmed, lower case (the Latin letters of both languages),
+// without a trailing ":" or a unit in parentheses ("Length (mm):" -> "length").
+std::string NormalizeHeaderText(std::string_view text);
+
+// When the first row of the preview holds only header texts, each naming a different column
+// (empty cells allowed), the columns are put where their headers say, the header row is left
+// out and the ranges start one row lower. False (nothing changed) otherwise.
+bool MapHeaderRow(const ImportHeaderWords& words, ImportPreview& preview);
 
 // With XlConvComma a value that is a number written with a decimal comma ("12,5") gets a
 // full stop instead; other texts ("Side, left") are left as they are.
@@ -68,35 +112,56 @@ std::string ConvertDecimalComma(std::string text, bool convert);
 // and its values fill the rows below. A block wider than four columns gives
 // kTextTooManyColumns and one taller than a table can be gives kTextImportTooManyRows; both
 // leave the preview and the ranges as they were.
+// With header words, a first row of headers maps the columns (MapHeaderRow).
 int PreviewSelection(const Worksheet& sheet, const CellRange& block, bool convertComma,
-                     ImportPreview& preview, std::array<std::string, kImportColumns>& ranges);
+                     ImportPreview& preview, std::array<std::string, kImportColumns>& ranges,
+                     const ImportHeaderWords* words = nullptr);
 
 // Re-reads remembered ranges: each non-empty range fills its column with the first column of
 // that range. The preview gets as many rows as the longest range, so a shorter column shows
 // empty cells below its data. A range that is not an address gives kTextRangeInvalid (the
 // preview is then left as it was).
 int ReadImportRanges(const Worksheet& sheet, const std::array<std::string, kImportColumns>& ranges,
-                     bool convertComma, ImportPreview& preview);
+                     bool convertComma, ImportPreview& preview,
+                     const ImportHeaderWords* words = nullptr);
 
 // The first refused cell of a preview, or none.
 struct ImportCheck {
-    int error = 0;  // 0, kTextImportNotNumber, kTextImportNotInteger, kTextImportCellTooLong
-                    // or kTextImportTooManyRows
+    int error = 0;  // 0, kTextImportNotNumber, kTextImportNotInteger, kTextImportCellTooLong,
+                    // kTextImportNameTooLong, kTextImportFormula, kTextImportNoColumn or
+                    // kTextImportTooManyRows
     int column = 0;
     int32_t row = 0;
+    std::string cell;  // the worksheet cell, such as "B4"
 
     bool Ok() const { return error == 0; }
-    // The message: the language text, then column "," row directly after it (when a cell is
-    // named).
+    // The language text with the cell in place of %1 (after the text when it has no %1; the
+    // preview position column "," row when the cell is not known).
     std::string Message(std::string_view languageText) const;
 };
 
-// Checks every data row, column by column and top to bottom: columns 1 and 2 must be plain
-// decimal numbers above zero, column 3 a whole number not below zero, and no cell may be
-// longer than kMaxImportCellChars. Then whether the table can take the rows: appended after
-// its rows, or in place of them.
+// Checks the rows an import takes (ImportedRows), column by column and top to bottom: a
+// formula cell without its value is refused, columns 1 and 2 must be plain decimal numbers
+// above zero, column 3 a whole number not below zero, column 4 at most kMaxNameChars
+// characters and no cell longer than kMaxImportCellChars. When the preview comes from ranges,
+// each of the columns 1..3 needs one (kTextImportNoColumn, `column` naming it). Then whether
+// the table can take the rows: appended after its rows, or in place of them.
 ImportCheck CheckImport(const Project& project, InputTable table, const ImportPreview& preview,
                         bool append);
+
+// The whole message of a refused import: the cell, or the caption of a column without a range.
+std::string ImportCheckMessage(const ImportCheck& check, InputTable table,
+                               const std::function<std::string(int)>& languageText);
+
+// Whether the rows the import takes are already, in the same order, rows of the table.
+bool ImportAlreadyInTable(const Project& project, InputTable table, const ImportPreview& preview);
+
+// What an import added: table rows and the pieces they count.
+struct ImportAdded {
+    int32_t rows = 0;
+    int64_t pieces = 0;
+};
+ImportAdded ImportedCounts(const ImportPreview& preview);
 
 // Copies the preview rows into the table after its filled rows (in replace mode the caller
 // clears the table first, after the user agreed). Parts get grain "0" and band entry 0 on all
@@ -122,7 +187,8 @@ ImportReopen ReopenImportLink(const ImportLink& link, bool convertComma,
 // appending, all or nothing.
 struct WorkbookImport {
     int error = 0;
-    std::string detail;  // text that follows the language text, such as "2,3" or a name
+    std::string detail;  // text that goes with the language text, such as "B4" or a name
+    int detailText = 0;  // or a language text that does (the caption of a missing column)
     bool ok() const { return error == 0; }
 };
 WorkbookImport ImportWorkbookRanges(Project& project, const std::filesystem::path& workbook,
@@ -130,8 +196,25 @@ WorkbookImport ImportWorkbookRanges(Project& project, const std::filesystem::pat
                                     std::string_view partRanges, bool convertComma, bool append,
                                     const BandTable& bands, const WorkbookLimits& limits = {});
 
-// A message text with the detail that goes with it: directly after a text that ends with a
-// blank, else after one blank.
+// The same with a worksheet of its own for each table (empty: `worksheet`) and header words
+// that map a first row of headers.
+struct WorkbookImportRequest {
+    std::filesystem::path workbook;
+    std::string worksheet;
+    std::string sheetsWorksheet;
+    std::string partsWorksheet;
+    std::string sheetRanges;
+    std::string partRanges;
+    bool convertComma = false;
+    bool append = true;
+    const ImportHeaderWords* sheetWords = nullptr;
+    const ImportHeaderWords* partWords = nullptr;
+};
+WorkbookImport ImportWorkbookRanges(Project& project, const WorkbookImportRequest& request,
+                                    const BandTable& bands, const WorkbookLimits& limits = {});
+
+// A message text with the detail that goes with it: in place of %1 when the text has one,
+// else directly after a text that ends with a blank, else after one blank.
 std::string MessageWithDetail(std::string_view languageText, std::string_view detail);
 
 // "A2:A40,B2:B40" into its ranges; more than four gives nothing.

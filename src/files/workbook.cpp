@@ -95,6 +95,14 @@ struct Budget {
         if (added && ++cells > limits.cells) return Fail(kTextWorkbookTooLarge);
         return true;
     }
+    // Notes a formula cell that carries no computed value; it counts as a cell.
+    bool PutUncomputed(Worksheet& sheet, int32_t column, int32_t row) {
+        if (column < 1 || column > kMaxWorkbookColumns || row < 1 || row > kMaxWorkbookRows)
+            return Fail(kTextWorkbookUnreadable);
+        if (sheet.uncomputed.insert({row, column}).second && ++cells > limits.cells)
+            return Fail(kTextWorkbookTooLarge);
+        return true;
+    }
 };
 
 // ---- zip archives ----------------------------------------------------------------------
@@ -298,6 +306,9 @@ bool ReadXlsxSheet(pugi::xml_node root, const std::vector<std::string>& shared, 
                 if (!number) return budget.Fail(kTextWorkbookUnreadable);
                 text = std::move(*number);
             }
+            if (text.empty() && type != "inlineStr" && Child(cell, "f") &&
+                !budget.PutUncomputed(sheet, column, row))
+                return false;
             if (!budget.Put(sheet, column, row, std::move(text))) return false;
         }
     }
@@ -468,17 +479,26 @@ bool ReadOdsRows(const pugi::xml_node& parent, Worksheet& sheet, int32_t& row, B
         if (row >= kMaxWorkbookRows) return true;  // trailing filler beyond the last row
         // The row's non-empty cells, with the columns they repeat over.
         std::vector<std::pair<int32_t, std::string>> values;
+        // Formula cells without a computed value.
+        std::vector<int32_t> formulas;
         int64_t column = 0;
         for (pugi::xml_node cell : node.children()) {
             if (!Is(cell, "table-cell") && !Is(cell, "covered-table-cell")) continue;
             const int64_t columns = Repeat(cell, "number-columns-repeated");
             std::string text =
                 Is(cell, "table-cell") ? OdsCellText(cell, budget.limits.cellBytes) : std::string();
-            if (!text.empty()) {
-                if (static_cast<int64_t>(values.size()) + columns > budget.limits.cells)
+            const bool uncomputed = text.empty() && Is(cell, "table-cell") &&
+                                    Attribute(cell, "formula") && !Attribute(cell, "value-type");
+            if (!text.empty() || uncomputed) {
+                if (static_cast<int64_t>(values.size() + formulas.size()) + columns >
+                    budget.limits.cells)
                     return budget.Fail(kTextWorkbookTooLarge);
-                for (int64_t k = 1; k <= columns && column + k <= kMaxWorkbookColumns; ++k)
-                    values.emplace_back(static_cast<int32_t>(column + k), text);
+                for (int64_t k = 1; k <= columns && column + k <= kMaxWorkbookColumns; ++k) {
+                    if (uncomputed)
+                        formulas.push_back(static_cast<int32_t>(column + k));
+                    else
+                        values.emplace_back(static_cast<int32_t>(column + k), text);
+                }
             }
             column += columns;
         }
@@ -490,6 +510,14 @@ bool ReadOdsRows(const pugi::xml_node& parent, Worksheet& sheet, int32_t& row, B
             for (int64_t r = row + 1; r <= last; ++r)
                 for (const auto& [c, text] : values)
                     if (!budget.Put(sheet, c, static_cast<int32_t>(r), text)) return false;
+        }
+        if (!formulas.empty()) {
+            if ((last - row) * static_cast<int64_t>(formulas.size()) >
+                budget.limits.cells - budget.cells)
+                return budget.Fail(kTextWorkbookTooLarge);
+            for (int64_t r = row + 1; r <= last; ++r)
+                for (const int32_t c : formulas)
+                    if (!budget.PutUncomputed(sheet, c, static_cast<int32_t>(r))) return false;
         }
         row = static_cast<int32_t>(last);
     }

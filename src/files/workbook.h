@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,9 +48,15 @@ struct Worksheet {
     std::string name;
     // Non-empty cells keyed by (row, column), both 1-based.
     std::map<std::pair<int32_t, int32_t>, std::string> cells;
+    // Cells keyed by (row, column) that hold a formula but no computed value, as some programs
+    // write them, leaving the calculation to a spreadsheet program. They read as empty.
+    std::set<std::pair<int32_t, int32_t>> uncomputed;
 
     // The text of a cell; empty where nothing is stored.
     const std::string& Cell(int32_t column, int32_t row) const;
+    bool Uncomputed(int32_t column, int32_t row) const {
+        return uncomputed.count({row, column}) != 0;
+    }
     // The last used row and column (0 for an empty worksheet).
     int32_t UsedRows() const;
     int32_t UsedColumns() const;

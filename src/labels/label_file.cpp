@@ -134,8 +134,9 @@ std::filesystem::path LabelSettingsPath(const std::filesystem::path& programFold
     return programFolder / "Config" / "trmxlabels.xml";
 }
 
-int RestoreDefaultLabelSettings(const std::filesystem::path& file) {
-    return WriteFileAtomically(file, DefaultLabelSettingsXml()) == FileWriteStatus::Written
+int RestoreDefaultLabelSettings(const UserFile& file) {
+    return WriteFileAtomically(file.WritePath(), DefaultLabelSettingsXml()) ==
+                   FileWriteStatus::Written
                ? 0
                : kTextLabelFileNotWritten;
 }
@@ -214,12 +215,13 @@ LabelSettingsFile::~LabelSettingsFile() = default;
 LabelSettingsFile::LabelSettingsFile(LabelSettingsFile&&) noexcept = default;
 LabelSettingsFile& LabelSettingsFile::operator=(LabelSettingsFile&&) noexcept = default;
 
-int LabelSettingsFile::Open(const std::filesystem::path& file) {
+int LabelSettingsFile::Open(const UserFile& file) {
     file_ = file;
+    const std::filesystem::path read = file.ReadPath();
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    const std::uintmax_t size = std::filesystem::file_size(read, error);
     if (error || size > kMaxLabelFileBytes) return kTextLabelFileDamaged;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(read, std::ios::binary);
     if (!in) return kTextLabelFileDamaged;
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -246,8 +248,8 @@ std::string LabelSettingsFile::Serialize() const {
 }
 
 int LabelSettingsFile::Save() const {
-    if (file_.empty() || !impl_->labels) return kTextLabelFileNotWritten;
-    return WriteFileAtomically(file_, Serialize()) == FileWriteStatus::Written
+    if (file_.Shipped().empty() || !impl_->labels) return kTextLabelFileNotWritten;
+    return WriteFileAtomically(file_.WritePath(), Serialize()) == FileWriteStatus::Written
                ? 0
                : kTextLabelFileNotWritten;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program_folder.h"
+
 namespace trimora {
 
 // Language texts of the label windows.
@@ -121,9 +123,9 @@ std::string_view DefaultLabelSettingsXml();
 
 std::filesystem::path LabelSettingsPath(const std::filesystem::path& programFolder);
 
-// Puts the shipped content in place of a missing or damaged file, only when the user asked
-// for it: 0 or kTextLabelFileNotWritten.
-int RestoreDefaultLabelSettings(const std::filesystem::path& file);
+// Puts the shipped content in place of a missing or damaged file (the user's copy), only when
+// the user asked for it: 0 or kTextLabelFileNotWritten.
+int RestoreDefaultLabelSettings(const UserFile& file);
 
 // One opened label settings file. Open checks the whole file once: every style the count
 // names and every class and item of the content section must be readable, so the accessors
@@ -136,9 +138,10 @@ public:
     LabelSettingsFile& operator=(LabelSettingsFile&&) noexcept;
 
     // 0, or kTextLabelFileDamaged for a missing, oversized, unparsable or incomplete file.
-    int Open(const std::filesystem::path& file);
+    // Reads the user's copy when there is one; Save writes the user's copy.
+    int Open(const UserFile& file);
     int OpenText(std::string_view xml);
-    // Saves under the name it was opened from: 0 or kTextLabelFileNotWritten.
+    // Saves as the user's copy of the file it was opened from: 0 or kTextLabelFileNotWritten.
     int Save() const;
     std::string Serialize() const;
 
@@ -167,7 +170,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::filesystem::path file_;
+    UserFile file_;
 };
 
 }  // namespace trimora

@@ -15,7 +15,7 @@ LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText)
     sources.dateText = std::move(dateText);
     sources.Visak = settings.Visak;
     sources.Visak2 = settings.Visak2;
-    sources.Testera = settings.Testera;
+    sources.Testera = ResultKerf(project, settings.Testera);
     sources.lengthUnit = settings.JedMere;
     for (int side = 0; side < 4; ++side)
         sources.bandCaptions[static_cast<std::size_t>(side)] = session.Text(184 + side);

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "optimiser/board_trim.h"
 #include "optimiser/candidate_filling.h"
 #include "optimiser/candidate_runner.h"
 
@@ -62,18 +63,35 @@ CandidateRecord ChooseBestCandidate(const CandidateRecord& best, const Candidate
 AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
                                        const std::vector<PartInput>& parts, int candidateCount,
                                        LayoutRandom& random, const CandidateProgress& progress,
-                                       int threads) {
+                                       int threads, const CutRules& rules) {
+    return *ComputeAutomaticLayout(sheets, parts, candidateCount, random, progress, threads,
+                                   nullptr, rules);
+}
+
+std::optional<AutomaticLayout> ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
+                                                      const std::vector<PartInput>& parts,
+                                                      int candidateCount, LayoutRandom& random,
+                                                      const CandidateProgress& progress,
+                                                      int threads,
+                                                      const std::atomic<bool>* cancel,
+                                                      const CutRules& rules) {
     const int count = std::max(candidateCount, 1);
-    const automatic::Problem problem(sheets, parts);
+    const bool trimmed = AnyTrim(sheets);
+    const std::vector<SheetInstance> usable =
+        trimmed ? UsableSheets(sheets) : std::vector<SheetInstance>{};
+    const automatic::Problem problem(trimmed ? usable : sheets, parts);
     if (threads <= 0) {
         const unsigned cores = std::thread::hardware_concurrency();
         threads = cores >= 2 ? 2 : 1;
     }
     if (count < 3) threads = 1;
 
-    automatic::BestKeeper keeper(problem);
-    automatic::RunCandidates(problem, count, random, progress, threads, keeper);
-    return automatic::ExtractLayout(problem, keeper.State(), keeper.Record());
+    automatic::BestKeeper keeper(problem, rules);
+    if (!automatic::RunCandidates(problem, count, random, progress, threads, keeper, cancel))
+        return std::nullopt;
+    AutomaticLayout layout = automatic::ExtractLayout(problem, keeper.State(), keeper.Record());
+    if (trimmed) MoveOntoBoards(sheets, layout.PlacedParts, layout.Offcuts);
+    return layout;
 }
 
 void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart> placed,
@@ -87,11 +105,15 @@ void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart
     result.Offcuts = std::move(offcuts);
 }
 
-void RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
-                        LayoutRandom& random, const CandidateProgress& progress) {
-    AutomaticLayout layout = ComputeAutomaticLayout(input.SheetInstances, input.PartInputs,
-                                                    candidateCount, random, progress);
-    TakeLayout(input, result, std::move(layout.PlacedParts), std::move(layout.Offcuts));
+bool RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
+                        LayoutRandom& random, const CandidateProgress& progress,
+                        const std::atomic<bool>* cancel, const CutRules& rules) {
+    std::optional<AutomaticLayout> layout =
+        ComputeAutomaticLayout(input.SheetInstances, input.PartInputs, candidateCount, random,
+                               progress, 0, cancel, rules);
+    if (!layout) return false;
+    TakeLayout(input, result, std::move(layout->PlacedParts), std::move(layout->Offcuts));
+    return true;
 }
 
 }  // namespace trimora

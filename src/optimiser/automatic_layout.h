@@ -3,11 +3,14 @@
 // which is forced for the first two candidates and drawn from the generator for the others.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 #include "optimiser/free_rectangles.h"
 
 namespace trimora {
@@ -49,7 +52,7 @@ struct CandidateRecord {
     int index = 0;
     int64_t cutMeasure = 0;
     int64_t placedCount = 0;  // pieces placed
-    bool cuttable = true;     // every sheet can be cut by through cuts
+    bool cuttable = true;     // every sheet can be cut by through cuts (within the rules)
 };
 // Applies the choice rules to one more candidate and returns the new best. The first best
 // is candidate 0's sheets and yield with index 0 and cut measure 0; candidate 0 is then
@@ -76,11 +79,20 @@ using CandidateProgress = std::function<void(int candidate)>;
 // their quantities in order, and returns the chosen one. The generator is advanced by one
 // draw per placement of every candidate. `threads` 0 uses the machine's cores (at most 2);
 // the result does not depend on it. A piece without area (a prepared side of 0 or less) is
-// never placed; a grain flag other than 1 lets a piece turn.
+// never placed; a grain flag other than 1 lets a piece turn. Trimmed sheets are laid out
+// inside their trim. With limiting rules a candidate counts as cuttable only when every
+// sheet meets them.
 AutomaticLayout ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
                                        const std::vector<PartInput>& parts, int candidateCount,
                                        LayoutRandom& random, const CandidateProgress& progress = {},
-                                       int threads = 0);
+                                       int threads = 0, const CutRules& rules = {});
+// The same, ended after the candidate being reported once `cancel` is set: then no layout.
+std::optional<AutomaticLayout> ComputeAutomaticLayout(const std::vector<SheetInstance>& sheets,
+                                                      const std::vector<PartInput>& parts,
+                                                      int candidateCount, LayoutRandom& random,
+                                                      const CandidateProgress& progress,
+                                                      int threads, const std::atomic<bool>* cancel,
+                                                      const CutRules& rules = {});
 
 // The end of every layout step of a run: the computed records replace the result records and
 // each placed piece lowers its row's remaining quantity in PartWorks.
@@ -89,8 +101,11 @@ void TakeLayout(OptimiserInput& input, RunResult& result, std::vector<PlacedPart
 
 // The whole automatic step of a run: computes the layout from the prepared input, replaces
 // the result records with it and lowers each placed piece's remaining quantity in PartWorks.
-void RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
+// Setting `cancel` ends the run after the candidate being reported: the input and the result
+// records are left as they were and false is returned.
+bool RunAutomaticLayout(OptimiserInput& input, RunResult& result, int candidateCount,
                         LayoutRandom& random = DefaultLayoutRandom(),
-                        const CandidateProgress& progress = {});
+                        const CandidateProgress& progress = {},
+                        const std::atomic<bool>* cancel = nullptr, const CutRules& rules = {});
 
 }  // namespace trimora

@@ -31,13 +31,14 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                                        const std::atomic<bool>* stop,
                                        const BestYieldProgressFn& progress) {
     const Clock::time_point start = Clock::now();
-    best::Problem problem(sheets, parts);
+    best::Problem problem(sheets, parts, options.rules);
 
     // The automatic layout is the first result: the search only ever replaces it with a
     // better one, so it is never worse than what the automatic button would give.
     LayoutRandom random(options.automaticRandomState);
-    const AutomaticLayout automatic = ComputeAutomaticLayout(
-        sheets, parts, std::max(options.automaticCandidates, 1), random, {}, options.threads);
+    const AutomaticLayout automatic =
+        ComputeAutomaticLayout(sheets, parts, std::max(options.automaticCandidates, 1), random, {},
+                               options.threads, options.rules);
 
     int threads = options.threads;
     if (threads <= 0) {
@@ -108,14 +109,27 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
         for (std::thread& w : workers) w.join();
     }
 
-    const best::Solution chosen = shared.Snapshot().first;
+    auto [chosen, version] = shared.Snapshot();
+    // At last each sheet is cut with as few stages and as short a cutting length as its
+    // pieces allow.
+    bool polished = false;
+    if (chosen.pool.empty() && !(stop && stop->load(std::memory_order_relaxed))) {
+        best::Search polisher(problem, shared, options.seed);
+        polished = polisher.Polish(chosen);
+    }
     BestYieldLayout layout;
     problem.ToLayout(chosen, layout.PlacedParts, layout.Offcuts);
     layout.summary = summaryOf(chosen);
     layout.summary.fraction = 1;
+    // The first offer is the automatic layout; any later one is the search's.
+    layout.automatic = version <= 1 && !polished;
     // Whatever the search did, the shop gets layouts its saw can cut: a result that is not
     // falls back to the automatic layout (which the choice of candidates keeps cuttable).
-    if (!AllSheetsGuillotineCuttable(sheets, layout.PlacedParts, layout.Offcuts)) {
+    // Every piece placed comes first: a result that places fewer than the automatic layout
+    // (whose sheets may break a stage limit that the search could not keep) gives way to it.
+    if (!AllSheetsMeetCutRules(sheets, layout.PlacedParts, layout.Offcuts, options.rules) ||
+        layout.PlacedParts.size() < automatic.PlacedParts.size()) {
+        layout.automatic = true;
         layout.PlacedParts = automatic.PlacedParts;
         layout.Offcuts = automatic.Offcuts;
         layout.summary = summaryOf(problem.FromLayout(automatic.PlacedParts, automatic.Offcuts));
@@ -125,11 +139,12 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
     return layout;
 }
 
-void RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYieldOptions& options,
+bool RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYieldOptions& options,
                         const std::atomic<bool>* stop, const BestYieldProgressFn& progress) {
     BestYieldLayout layout =
         ComputeBestYieldLayout(input.SheetInstances, input.PartInputs, options, stop, progress);
     TakeLayout(input, result, std::move(layout.PlacedParts), std::move(layout.Offcuts));
+    return layout.automatic;
 }
 
 int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,

@@ -3,8 +3,11 @@
 // tries to fit its pieces onto the other sheets (or onto a cheaper sheet), repacking sheets as
 // it goes. Every sheet it lays out is cut by through cuts only, so a panel saw can cut it.
 //
-// Order of merit between two results: more pieces placed; then less sheet area used; then
-// fewer sheets; then a larger largest offcut.
+// Order of merit between two results, as a shop sees it: more pieces placed; then less board
+// area used (the full boards, trim included); of equal area, less of it on new boards, so the
+// stock offcuts go first; then fewer cut stages; then a shorter cutting length; then a larger
+// largest offcut. Trimmed boards are laid out inside their trim, and with a stage limit every
+// sheet stays within it.
 #pragma once
 
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 
 namespace trimora {
 
@@ -29,12 +33,13 @@ struct BestYieldOptions {
     // starts (the program's generator starts here too).
     int automaticCandidates = 300;
     uint64_t automaticRandomState = 22695478;
+    CutRules rules;
 };
 
 // How the best result found so far looks.
 struct BestYieldProgress {
     int32_t sheetsUsed = 0;
-    int64_t areaUsed = 0;     // sum of the used sheets' areas, in square tenths
+    int64_t areaUsed = 0;     // sum of the used sheets' full areas, in square tenths
     int64_t placedCount = 0;  // pieces placed
     int64_t totalPieces = 0;  // pieces that were to be placed
     double elapsed = 0;       // seconds since the start
@@ -50,6 +55,9 @@ struct BestYieldLayout {
     std::vector<PlacedPart> PlacedParts;  // sheet by sheet
     std::vector<Offcut> Offcuts;          // sheet by sheet
     BestYieldProgress summary;
+    // The search found nothing better than the automatic layout it started from, which is
+    // then the result.
+    bool automatic = false;
 };
 
 // Runs the search over the sheets (each a physical sheet, as the automatic layout takes them)
@@ -64,7 +72,8 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
 
 // The whole best-yield step of a run: computes the layout from the prepared input, replaces
 // the result records with it and lowers each placed piece's remaining quantity in PartWorks.
-void RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYieldOptions& options,
+// Returns whether the automatic layout it started from is the result (nothing better found).
+bool RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYieldOptions& options,
                         const std::atomic<bool>* stop = nullptr,
                         const BestYieldProgressFn& progress = {});
 

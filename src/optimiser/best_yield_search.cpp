@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <span>
+#include <tuple>
 
 #include "optimiser/guillotine.h"
 
@@ -41,28 +43,44 @@ constexpr int kJoinShare = 2;
 constexpr int kExhaustiveShare = 16;
 constexpr size_t kExhaustiveMaxPieces = 10;
 constexpr int64_t kExhaustiveNodes = 400;
+// The last polish of a result: orders and packing rules tried per sheet and stage count.
+constexpr int kPolishOrders = 4;
+constexpr int kPolishRules = 8;
 
 }  // namespace
 
 // ---- problem ------------------------------------------------------------------------------
 
-Problem::Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts) {
-    std::map<std::pair<int32_t, int32_t>, size_t> typeOf;
+Problem::Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts,
+                 const CutRules& rules)
+    : rules_(rules) {
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, bool>, size_t> typeOf;
     for (const SheetInstance& s : sheets) {
-        if (s.length <= 0 || s.width <= 0) continue;
-        auto [it, added] = typeOf.try_emplace({s.length, s.width}, types_.size());
+        const int32_t trimX = std::max(s.trimX, 0), trimY = std::max(s.trimY, 0);
+        const int64_t length = static_cast<int64_t>(s.length) - 2 * static_cast<int64_t>(trimX);
+        const int64_t width = static_cast<int64_t>(s.width) - 2 * static_cast<int64_t>(trimY);
+        if (length <= 0 || width <= 0) continue;
+        auto [it, added] =
+            typeOf.try_emplace({s.length, s.width, trimX, trimY, s.offcut}, types_.size());
         if (added) {
             SheetType t;
-            t.length = s.length;
-            t.width = s.width;
-            t.area = static_cast<int64_t>(s.length) * s.width;
+            t.length = static_cast<int32_t>(length);
+            t.width = static_cast<int32_t>(width);
+            t.area = length * width;
+            t.boardArea = static_cast<int64_t>(s.length) * s.width;
+            t.trimX = trimX;
+            t.trimY = trimY;
+            t.offcut = s.offcut;
             types_.push_back(t);
         }
         types_[it->second].numbers.push_back(s.number);
     }
-    // Cheapest first: where the search opens a sheet it looks for the first that fits.
-    std::stable_sort(types_.begin(), types_.end(),
-                     [](const SheetType& a, const SheetType& b) { return a.area < b.area; });
+    // Cheapest first: where the search opens a sheet it looks for the first that fits. Of
+    // equal boards, the offcuts the shop holds come before new ones.
+    std::stable_sort(types_.begin(), types_.end(), [](const SheetType& a, const SheetType& b) {
+        if (a.boardArea != b.boardArea) return a.boardArea < b.boardArea;
+        return a.offcut && !b.offcut;
+    });
 
     for (const PartInput& p : parts) {
         if (p.quantity > 0) totalPieces_ += p.quantity;
@@ -104,6 +122,14 @@ bool Problem::Fits(int32_t item, int32_t type) const {
     return it.turn && it.h <= t.length && it.w <= t.width;
 }
 
+void Problem::SortLongestSideFirst(std::vector<int32_t>& pieces) const {
+    std::sort(pieces.begin(), pieces.end(), [this](int32_t a, int32_t b) {
+        const Item& x = items_[static_cast<size_t>(a)];
+        const Item& y = items_[static_cast<size_t>(b)];
+        return std::max(x.w, x.h) > std::max(y.w, y.h);
+    });
+}
+
 void Problem::SortLargestFirst(std::vector<int32_t>& pieces) const {
     std::sort(pieces.begin(), pieces.end(), [this](int32_t a, int32_t b) {
         return items_[static_cast<size_t>(a)].area > items_[static_cast<size_t>(b)].area;
@@ -134,12 +160,111 @@ int64_t LargestOffcut(const Solution& s) {
     return largest;
 }
 
+int64_t NewBoardArea(const Solution& s, const std::vector<SheetType>& types) {
+    int64_t area = 0;
+    for (const Bin& b : s.bins) {
+        const SheetType& t = types[static_cast<size_t>(b.type)];
+        if (!t.offcut) area += t.boardArea;
+    }
+    return area;
+}
+
 }  // namespace
+
+Rect Problem::Board(const SheetType& type) const {
+    Rect r{0, 0, type.length, type.width};
+    r.stage = 1;
+    r.line = rules_.firstCut == FirstCut::kAlongLength    ? kLineY
+             : rules_.firstCut == FirstCut::kAcrossLength ? kLineX
+                                                          : kLineAny;
+    return r;
+}
+
+void Problem::Remainders(const Rect& r, int32_t w, int32_t h, bool acrossFirst, Rect& first,
+                         Rect& second, int32_t& highest) {
+    auto stageOf = [](int32_t stage, int8_t line, int8_t cut) {
+        return line == kLineAny || line == cut ? stage : stage + 1;
+    };
+    const bool right = r.x2 - r.x1 > w, top = r.y2 - r.y1 > h;
+    int32_t stage = r.stage;
+    int8_t line = r.line;
+    highest = 0;
+    // The first cut runs through r; the second through the strip the piece lies in.
+    auto cut = [&](int8_t way) {
+        stage = stageOf(stage, line, way);
+        line = way;
+        highest = std::max(highest, stage);
+        return Rect{0, 0, 0, 0, static_cast<int16_t>(std::min<int32_t>(stage, kLockedStage)), way};
+    };
+    first = second = Rect{};
+    if (acrossFirst) {
+        if (top) {
+            first = cut(kLineY);
+            first.x1 = r.x1, first.y1 = r.y1 + h, first.x2 = r.x2, first.y2 = r.y2;
+        }
+        if (right) {
+            second = cut(kLineX);
+            second.x1 = r.x1 + w, second.y1 = r.y1, second.x2 = r.x2, second.y2 = r.y1 + h;
+        }
+    } else {
+        if (right) {
+            first = cut(kLineX);
+            first.x1 = r.x1 + w, first.y1 = r.y1, first.x2 = r.x2, first.y2 = r.y2;
+        }
+        if (top) {
+            second = cut(kLineY);
+            second.x1 = r.x1, second.y1 = r.y1 + h, second.x2 = r.x1 + w, second.y2 = r.y2;
+        }
+    }
+}
+
+bool Problem::Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst, int32_t limit) {
+    if (limit <= 0) return true;
+    Rect first, second;
+    int32_t highest = 0;
+    Remainders(r, w, h, acrossFirst, first, second, highest);
+    return highest <= limit;
+}
+
+std::pair<int32_t, int64_t> Problem::CutsOf(const Bin& bin) const {
+    const SheetType& t = types_[static_cast<size_t>(bin.type)];
+    std::vector<PlacedPart> records;
+    std::vector<Offcut> offs;
+    for (const Place& pl : bin.places) {
+        const Item& it = items_[static_cast<size_t>(pl.item)];
+        const int32_t w = pl.rot ? it.h : it.w, h = pl.rot ? it.w : it.h;
+        records.push_back({1, pl.x, pl.y, pl.x + w, pl.y + h, pl.rot ? 1 : 0, it.row});
+    }
+    for (const Rect& r : bin.free)
+        if (r.x2 > r.x1 && r.y2 > r.y1) offs.push_back({1, r.x1, r.y1, r.x2, r.y2});
+    const std::optional<std::vector<SawCut>> cuts =
+        BuildCutSequence({t.length, t.width, records, offs}, 0, rules_);
+    if (!cuts) return {-1, 0};
+    int32_t stages = 0;
+    for (const SawCut& c : *cuts) stages = std::max(stages, c.stage);
+    return {stages, TotalCutLength(*cuts)};
+}
 
 bool Problem::Better(const Solution& a, const Solution& b) const {
     if (a.pool.size() != b.pool.size()) return a.pool.size() < b.pool.size();
     if (a.area != b.area) return a.area < b.area;
-    if (a.bins.size() != b.bins.size()) return a.bins.size() < b.bins.size();
+    const int64_t newA = NewBoardArea(a, types_), newB = NewBoardArea(b, types_);
+    if (newA != newB) return newA < newB;
+    // The rest costs a cut sequence per sheet: only for results equal so far.
+    int32_t stagesA = 0, stagesB = 0;
+    int64_t lengthA = 0, lengthB = 0;
+    for (const Bin& bin : a.bins) {
+        const auto [stages, length] = CutsOf(bin);
+        stagesA = std::max(stagesA, stages);
+        lengthA += length;
+    }
+    for (const Bin& bin : b.bins) {
+        const auto [stages, length] = CutsOf(bin);
+        stagesB = std::max(stagesB, stages);
+        lengthB += length;
+    }
+    if (stagesA != stagesB) return stagesA < stagesB;
+    if (lengthA != lengthB) return lengthA < lengthB;
     return LargestOffcut(a) > LargestOffcut(b);
 }
 
@@ -168,12 +293,19 @@ Solution Problem::FromLayout(const std::vector<PlacedPart>& parts,
             s.bins.back().type = type->second;
         }
         Bin& bin = s.bins[it->second];
-        bin.places.push_back({item, p.x1, p.y1, p.rotated != 0});
+        const SheetType& t = types_[static_cast<size_t>(type->second)];
+        bin.places.push_back({item, p.x1 - t.trimX, p.y1 - t.trimY, p.rotated != 0});
         bin.filled += items_[static_cast<size_t>(item)].area;
     }
     for (const Offcut& o : offcuts) {
         auto it = binOfNumber.find(o.sheet);
-        if (it != binOfNumber.end()) s.bins[it->second].free.push_back({o.x1, o.y1, o.x2, o.y2});
+        if (it == binOfNumber.end()) continue;
+        Bin& bin = s.bins[it->second];
+        const SheetType& t = types_[static_cast<size_t>(bin.type)];
+        // How the layout's cuts made it is not known: with a stage limit nothing is cut in it.
+        Rect r{o.x1 - t.trimX, o.y1 - t.trimY, o.x2 - t.trimX, o.y2 - t.trimY};
+        if (rules_.maxStages > 0) r.stage = kLockedStage;
+        bin.free.push_back(r);
     }
     for (auto& [row, pieces] : free)
         for (int32_t item : pieces) s.pool.push_back(item);
@@ -192,7 +324,8 @@ Solution Problem::FromLayout(const std::vector<PlacedPart>& parts,
             records.push_back({1, pl.x, pl.y, pl.x + w, pl.y + h, pl.rot ? 1 : 0, it.row});
         }
         for (const Rect& r : bin.free) offs.push_back({1, r.x1, r.y1, r.x2, r.y2});
-        if (IsGuillotineCuttable({t.length, t.width, records, offs})) {
+        if (rules_.Limited() ? MeetsCutRules({t.length, t.width, records, offs}, rules_)
+                             : IsGuillotineCuttable({t.length, t.width, records, offs})) {
             kept.push_back(std::move(bin));
             continue;
         }
@@ -211,7 +344,7 @@ Solution Problem::FromLayout(const std::vector<PlacedPart>& parts,
         }
     }
     s.bins = std::move(kept);
-    for (const Bin& b : s.bins) s.area += types_[static_cast<size_t>(b.type)].area;
+    for (const Bin& b : s.bins) s.area += types_[static_cast<size_t>(b.type)].boardArea;
     return s;
 }
 
@@ -235,13 +368,17 @@ void Problem::ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
     std::sort(numbered.begin(), numbered.end());
     for (const auto& [number, b] : numbered) {
         const Bin& bin = s.bins[b];
+        const SheetType& t = types_[static_cast<size_t>(bin.type)];
+        const int32_t dx = t.trimX, dy = t.trimY;
         for (const Place& pl : bin.places) {
             const Item& it = items_[static_cast<size_t>(pl.item)];
             const int32_t w = pl.rot ? it.h : it.w, h = pl.rot ? it.w : it.h;
-            parts.push_back({number, pl.x, pl.y, pl.x + w, pl.y + h, pl.rot ? 1 : 0, it.row});
+            parts.push_back({number, pl.x + dx, pl.y + dy, pl.x + dx + w, pl.y + dy + h,
+                             pl.rot ? 1 : 0, it.row});
         }
         for (const Rect& r : bin.free)
-            if (r.x2 > r.x1 && r.y2 > r.y1) offcuts.push_back({number, r.x1, r.y1, r.x2, r.y2});
+            if (r.x2 > r.x1 && r.y2 > r.y1)
+                offcuts.push_back({number, r.x1 + dx, r.y1 + dy, r.x2 + dx, r.y2 + dy});
     }
 }
 
@@ -250,12 +387,8 @@ void Problem::ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
 void Packer::Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng,
                    std::vector<Rect>& into) {
     const int32_t rw = r.x2 - r.x1 - w, rh = r.y2 - r.y1 - h;
-    // Across first: the strip above the piece runs the whole width of the rectangle.
-    const Rect acrossTop{r.x1, r.y1 + h, r.x2, r.y2};
-    const Rect acrossRight{r.x1 + w, r.y1, r.x2, r.y1 + h};
-    // Along first: the strip right of the piece runs its whole height.
-    const Rect alongRight{r.x1 + w, r.y1, r.x2, r.y2};
-    const Rect alongTop{r.x1, r.y1 + h, r.x1 + w, r.y2};
+    // Across first: the strip above the piece runs the whole width of the rectangle. Along
+    // first: the strip right of the piece runs its whole height.
     bool across;
     switch (split) {
         case 0: {
@@ -277,8 +410,11 @@ void Packer::Split(const Rect& r, int32_t w, int32_t h, int split, Rng& rng,
             across = rng.Below(2) == 0;
             break;
     }
-    const Rect& first = across ? acrossTop : alongRight;
-    const Rect& second = across ? acrossRight : alongTop;
+    // Under a stage limit the other way round where the chosen one needs too many stages.
+    if (!Problem::Allowed(r, w, h, across, limit_)) across = !across;
+    Rect first, second;
+    int32_t highest = 0;
+    Problem::Remainders(r, w, h, across, first, second, highest);
     if (first.x2 > first.x1 && first.y2 > first.y1) into.push_back(first);
     if (second.x2 > second.x1 && second.y2 > second.y1) into.push_back(second);
 }
@@ -289,7 +425,7 @@ int Packer::PackInOrder(const SheetType& type, const std::vector<int32_t>& order
     out.free.clear();
     out.filled = 0;
     free_.clear();
-    free_.push_back({0, 0, type.length, type.width});
+    free_.push_back(problem_.Board(type));
     const bool byArea = (rule & 1) != 0;
     const int split = (rule >> 1) % 4;
     const auto& items = problem_.Items();
@@ -304,7 +440,7 @@ int Packer::PackInOrder(const SheetType& type, const std::vector<int32_t>& order
             const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
             for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
                 const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh) continue;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit_)) continue;
                 const int64_t shortSide = std::min(fw - w, fh - h);
                 const int64_t longSide = std::max(fw - w, fh - h);
                 const int64_t waste = static_cast<int64_t>(fw) * fh - it.area;
@@ -341,7 +477,7 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
     out.free.clear();
     out.filled = 0;
     free_.clear();
-    free_.push_back({0, 0, type.length, type.width});
+    free_.push_back(problem_.Board(type));
     used_.assign(candidates.size(), 0);
     const auto& items = problem_.Items();
     const int split = (rule >> 1) % 4;
@@ -370,7 +506,7 @@ int Packer::FillRectangles(const SheetType& type, const std::vector<int32_t>& ca
             const Item& it = items[static_cast<size_t>(candidates[c])];
             for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
                 const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh) continue;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit_)) continue;
                 // How much of the rectangle's short side the piece spans.
                 const int32_t fill = fw <= fh ? w : h;
                 const double score = weight[static_cast<size_t>(candidates[c])];
@@ -412,7 +548,7 @@ bool Packer::SearchAll(const SheetType& type, const std::vector<int32_t>& items,
     dfsUsed_.assign(items.size(), 0);
     dfsPlaces_.clear();
     free_.clear();
-    free_.push_back({0, 0, type.length, type.width});
+    free_.push_back(problem_.Board(type));
     int64_t remaining = 0;
     for (int32_t i : items) remaining += problem_.Items()[static_cast<size_t>(i)].area;
     nodes_ = 0;
@@ -454,7 +590,7 @@ bool Packer::Dfs(int left, int64_t leftArea, int64_t freeArea) {
         if (seen) continue;
         for (int o = 0; o < (it.turn && it.w != it.h ? 2 : 1); ++o) {
             const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-            if (w > fw || h > fh) continue;
+            if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit_)) continue;
             const int splits = (w == fw || h == fh) ? 1 : 2;
             for (int sp = 0; sp < splits; ++sp) {
                 const size_t base = free_.size();
@@ -552,7 +688,7 @@ bool Search::OpenSheetsForPool(Solution& s) {
                                trial_);
         if (trial_.places.empty()) break;
         s.bins.push_back(trial_);
-        s.area += types[static_cast<size_t>(chosen)].area;
+        s.area += types[static_cast<size_t>(chosen)].boardArea;
         mark_.assign(items.size(), 0);
         for (const Place& p : trial_.places) mark_[static_cast<size_t>(p.item)] = 1;
         std::erase_if(s.pool, [this](int32_t i) { return mark_[static_cast<size_t>(i)] != 0; });
@@ -600,10 +736,16 @@ bool Search::Tighten(Solution& s) {
         chosen.push_back(order[k]);
     }
     int64_t removedArea = 0;
-    for (size_t v : chosen) removedArea += types[static_cast<size_t>(s.bins[v].type)].area;
+    bool removedNew = false;  // a new board closes: offcuts of as much area may replace it
+    for (size_t v : chosen) {
+        const SheetType& type = types[static_cast<size_t>(s.bins[v].type)];
+        removedArea += type.boardArea;
+        removedNew = removedNew || !type.offcut;
+    }
 
     // Their place may go to other sizes in stock, on less material in all (or as much
-    // material on fewer sheets). Without a replacement every closed sheet must be saved.
+    // material on fewer sheets, or on offcuts instead of new boards). Without a replacement
+    // every closed sheet must be saved.
     std::vector<int32_t> used(types.size(), 0);
     for (const Bin& b : s.bins) ++used[static_cast<size_t>(b.type)];
     for (size_t v : chosen) --used[static_cast<size_t>(s.bins[v].type)];
@@ -618,16 +760,17 @@ bool Search::Tighten(Solution& s) {
                 const SheetType& type = types[static_cast<size_t>(t)];
                 if (used[static_cast<size_t>(t)] >= static_cast<int32_t>(type.numbers.size()))
                     continue;
-                const bool cheaper = type.area < budget;
-                const bool fewer = type.area == budget && added.size() + 1 < chosen.size();
-                if (cheaper || fewer) options.push_back(t);
+                const bool cheaper = type.boardArea < budget;
+                const bool fewer = type.boardArea == budget && added.size() + 1 < chosen.size();
+                const bool stock = type.boardArea == budget && type.offcut && removedNew;
+                if (cheaper || fewer || stock) options.push_back(t);
             }
             if (options.empty()) break;
             const int32_t t =
                 options[static_cast<size_t>(rng_.Below(static_cast<int32_t>(options.size())))];
             added.push_back(t);
             ++used[static_cast<size_t>(t)];
-            budget -= types[static_cast<size_t>(t)].area;
+            budget -= types[static_cast<size_t>(t)].boardArea;
             if (rng_.Below(2) == 0) break;
         }
     }
@@ -636,16 +779,15 @@ bool Search::Tighten(Solution& s) {
     std::sort(chosen.begin(), chosen.end(), std::greater<size_t>());
     for (size_t v : chosen) {
         for (const Place& p : s.bins[v].places) s.pool.push_back(p.item);
-        s.area -= types[static_cast<size_t>(s.bins[v].type)].area;
+        s.area -= types[static_cast<size_t>(s.bins[v].type)].boardArea;
         s.bins.erase(s.bins.begin() + static_cast<std::ptrdiff_t>(v));
     }
     for (int32_t t : added) {
         Bin empty;
         empty.type = t;
-        empty.free.push_back(
-            {0, 0, types[static_cast<size_t>(t)].length, types[static_cast<size_t>(t)].width});
+        empty.free.push_back(problem_.Board(types[static_cast<size_t>(t)]));
         s.bins.push_back(empty);
-        s.area += types[static_cast<size_t>(t)].area;
+        s.area += types[static_cast<size_t>(t)].boardArea;
     }
     return true;
 }
@@ -654,7 +796,7 @@ void Search::DropEmptySheets(Solution& s) const {
     const auto& types = problem_.Types();
     for (size_t b = s.bins.size(); b-- > 0;) {
         if (!s.bins[b].places.empty()) continue;
-        s.area -= types[static_cast<size_t>(s.bins[b].type)].area;
+        s.area -= types[static_cast<size_t>(s.bins[b].type)].boardArea;
         s.bins.erase(s.bins.begin() + static_cast<std::ptrdiff_t>(b));
     }
 }
@@ -696,6 +838,17 @@ void Search::Jitter(std::vector<int32_t>& order, int32_t share) {
         if (rng_.Below(share) == 0) std::swap(order[i], order[i + 1]);
 }
 
+void Search::OrderForAttempt(int attempt) {
+    if (attempt == 0) {
+        problem_.SortLargestFirst(order_);
+    } else if (attempt == 1) {
+        problem_.SortLongestSideFirst(order_);
+    } else {
+        // A random swap of neighbours in the area order.
+        Jitter(order_, 3);
+    }
+}
+
 bool Search::TryInsert(Solution& s, int32_t poolIndex) {
     const int32_t item = s.pool[static_cast<size_t>(poolIndex)];
     const auto& items = problem_.Items();
@@ -718,7 +871,8 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
             const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
             for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
                 const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh) continue;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, problem_.Rules().maxStages))
+                    continue;
                 const int32_t score = std::min(fw - w, fh - h);
                 if (best < 0 || score < bestScore) {
                     best = static_cast<int>(f);
@@ -750,18 +904,7 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
         for (const Place& p : bin.places) order_.push_back(p.item);
         order_.push_back(item);
         for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
-            if (attempt == 0) {
-                problem_.SortLargestFirst(order_);
-            } else if (attempt == 1) {
-                std::sort(order_.begin(), order_.end(), [&items](int32_t a, int32_t c) {
-                    const Item& x = items[static_cast<size_t>(a)];
-                    const Item& y = items[static_cast<size_t>(c)];
-                    return std::max(x.w, x.h) > std::max(y.w, y.h);
-                });
-            } else {
-                // A random swap of neighbours in the area order.
-                Jitter(order_, 3);
-            }
+            OrderForAttempt(attempt);
             const int rule = attempt == 0 ? 0 : rng_.Below(8);
             if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) >= 0) {
                 Commit(s, {{b, &trial_}});
@@ -888,6 +1031,43 @@ bool Search::TryConcentrate(Solution& s) {
         std::shuffle(rest.begin(), rest.end(), ShuffleRng{rng_});
     }
     return false;
+}
+
+bool Search::Polish(Solution& s) {
+    const auto& types = problem_.Types();
+    const int32_t ruleLimit = problem_.Rules().maxStages;
+    bool changed = false;
+    for (Bin& bin : s.bins) {
+        if (bin.places.size() < 2) continue;
+        auto [stages, length] = problem_.CutsOf(bin);
+        if (stages < 0) continue;
+        const SheetType& type = types[static_cast<size_t>(bin.type)];
+        order_.clear();
+        for (const Place& p : bin.places) order_.push_back(p.item);
+        bool improved = false;
+        // The fewest stages first; at the sheet's own count only a shorter cutting length.
+        for (int32_t limit = 2; limit <= stages && !improved; ++limit) {
+            if (ruleLimit > 0 && limit > ruleLimit) break;
+            packer_.SetStageLimit(limit);
+            for (int attempt = 0; attempt < kPolishOrders && !improved; ++attempt) {
+                OrderForAttempt(attempt);
+                for (int rule = 0; rule < kPolishRules && !improved; ++rule) {
+                    if (packer_.PackInOrder(type, order_, rule, true, rng_, trial_) < 0) continue;
+                    trial_.type = bin.type;
+                    const auto [trialStages, trialLength] = problem_.CutsOf(trial_);
+                    if (trialStages < 0 ||
+                        !(trialStages < stages || (trialStages == stages && trialLength < length)))
+                        continue;
+                    std::swap(bin.places, trial_.places);
+                    std::swap(bin.free, trial_.free);
+                    improved = true;
+                }
+            }
+        }
+        packer_.SetStageLimit(ruleLimit);
+        changed = changed || improved;
+    }
+    return changed;
 }
 
 void Search::Step(Solution& s) {

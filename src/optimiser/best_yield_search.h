@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 
 namespace trimora::best {
 
@@ -29,9 +30,14 @@ struct Item {
     int64_t area = 0;
 };
 
+// Sheets of one size and kind. The search lays out inside the board trim: length, width and
+// area are those of the trimmed board; what the sheet costs is its full area.
 struct SheetType {
     int32_t length = 0, width = 0;
     int64_t area = 0;
+    int64_t boardArea = 0;
+    int32_t trimX = 0, trimY = 0;
+    bool offcut = false;           // a stock offcut: used before new boards
     std::vector<int32_t> numbers;  // the sheet instances of this size, in order
 };
 
@@ -41,8 +47,18 @@ struct Place {
     bool rot = false;
 };
 
+// Which way the cut that made a free rectangle runs: lines x = c (across the length), lines
+// y = c (along it), or none yet (the whole board, when the first cuts may run either way).
+enum : int8_t { kLineX = 0, kLineY = 1, kLineAny = 2 };
+
+// A free rectangle and the stage of the cut that made it: a further cut the same way is of
+// that stage, a cut the other way of the next. With a stage limit, a rectangle whose making
+// is not known (taken from an outside layout) is given kLockedStage: nothing is cut in it.
+inline constexpr int16_t kLockedStage = 1000;
 struct Rect {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t stage = 1;
+    int8_t line = kLineAny;
 };
 
 // One open sheet: which pieces lie on it and where, and what is left as offcuts.
@@ -56,12 +72,13 @@ struct Bin {
 struct Solution {
     std::vector<Bin> bins;
     std::vector<int32_t> pool;  // placeable pieces on no sheet
-    int64_t area = 0;           // sum of the open sheets' areas
+    int64_t area = 0;           // sum of the open sheets' full board areas
 };
 
 class Problem {
 public:
-    Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts);
+    Problem(const std::vector<SheetInstance>& sheets, const std::vector<PartInput>& parts,
+            const CutRules& rules = {});
 
     const std::vector<Item>& Items() const { return items_; }
     const std::vector<SheetType>& Types() const { return types_; }
@@ -71,6 +88,8 @@ public:
     bool Fits(int32_t item, int32_t type) const;
     // Sorts pieces by decreasing area.
     void SortLargestFirst(std::vector<int32_t>& pieces) const;
+    // Sorts pieces by decreasing longer side.
+    void SortLongestSideFirst(std::vector<int32_t>& pieces) const;
     // The piece is more than half the sheet both ways (however it is turned): no two such
     // pieces share a sheet of the type.
     bool Alone(int32_t item, int32_t type) const;
@@ -86,14 +105,33 @@ public:
     void ToLayout(const Solution& s, std::vector<PlacedPart>& parts,
                   std::vector<Offcut>& offcuts) const;
 
-    // a is strictly better than b.
+    // a is strictly better than b: more pieces placed; less board area; of that, less on
+    // new boards (more on stock offcuts); fewer stages; a shorter cutting length; a larger
+    // largest offcut.
     bool Better(const Solution& a, const Solution& b) const;
+
+    const CutRules& Rules() const { return rules_; }
+    // The empty board of a type as the first free rectangle.
+    Rect Board(const SheetType& type) const;
+    // Whether a w x h piece in the corner of r can be cut within `limit` stages (0: any),
+    // and how: acrossFirst cuts the strip above the piece off first (a line y = c),
+    // otherwise the strip beside it (a line x = c).
+    static bool Allowed(const Rect& r, int32_t w, int32_t h, bool acrossFirst, int32_t limit);
+    static bool CanPlace(const Rect& r, int32_t w, int32_t h, int32_t limit) {
+        return limit <= 0 || Allowed(r, w, h, true, limit) || Allowed(r, w, h, false, limit);
+    }
+    // The remainders of r once a w x h piece is cut from its corner, with their stages.
+    static void Remainders(const Rect& r, int32_t w, int32_t h, bool acrossFirst, Rect& first,
+                           Rect& second, int32_t& highest);
+    // The sheet's highest stage and its cutting length (stages -1 when no saw can cut it).
+    std::pair<int32_t, int64_t> CutsOf(const Bin& bin) const;
 
 private:
     std::vector<Item> items_;
     std::vector<SheetType> types_;
     int64_t totalPieces_ = 0;
     int64_t lowerBound_ = 0;
+    CutRules rules_;
 };
 
 // A small generator of the search's own (xorshift*).
@@ -131,7 +169,11 @@ struct ShuffleRng {
 // they lay out is cuttable by construction.
 class Packer {
 public:
-    explicit Packer(const Problem& problem) : problem_(problem) {}
+    explicit Packer(const Problem& problem)
+        : problem_(problem), limit_(problem.Rules().maxStages) {}
+
+    // The most stages of the sheets it packs (0: any); the rules' limit unless set.
+    void SetStageLimit(int32_t limit) { limit_ = limit; }
 
     // Places the pieces in the given order, each in the free rectangle that fits it best;
     // with mustAll it gives up at the first piece that fits nowhere (returns -1), otherwise
@@ -159,6 +201,7 @@ private:
     bool Dfs(int left, int64_t leftArea, int64_t freeArea);
 
     const Problem& problem_;
+    int32_t limit_ = 0;
     std::vector<Rect> free_;
     std::vector<char> used_;
     std::vector<int32_t> dfsItems_;
@@ -193,6 +236,10 @@ public:
     Search(const Problem& problem, Shared& shared, uint64_t seed, int variant = 0);
     // Runs until maxSteps steps (0: no limit) or until keepGoing says no.
     void Run(int64_t maxSteps, const std::function<bool()>& keepGoing);
+    // Repacks each sheet of a complete result where that needs fewer stages, or as many
+    // with a shorter cutting length, keeping every piece on its sheet. Returns whether any
+    // sheet changed.
+    bool Polish(Solution& s);
 
 private:
     void Restart();
@@ -213,6 +260,9 @@ private:
     void SortHeaviestFirst(std::vector<int32_t>& pieces) const;
     // Swaps each pair of neighbours one time in `share`: an order near the given one.
     void Jitter(std::vector<int32_t>& order, int32_t share);
+    // The order of order_'s pieces for the attempt-th try to pack them: by area, by the
+    // longer side, then near the order before.
+    void OrderForAttempt(int attempt);
     void Commit(Solution& s, std::initializer_list<std::pair<size_t, Bin*>> changes);
     double WeightOf(const Bin& b) const;
     int32_t UsedOfType(const Solution& s, int32_t type) const;

@@ -188,6 +188,11 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
 }
 
 bool BestKeeper::Cuttable(const CandidateState& state) const {
+    if (rules_.Limited()) {
+        // Every sheet counts: splitting alone may need more stages than allowed.
+        const AutomaticLayout layout = ExtractLayout(problem_, state, {});
+        return AllSheetsMeetCutRules(problem_.sheets, layout.PlacedParts, layout.Offcuts, rules_);
+    }
     if (state.mergedSheets.empty()) return true;
     // The sheets to check, renumbered 1..k in the order of their numbers.
     std::vector<int32_t> numbers = state.mergedSheets;

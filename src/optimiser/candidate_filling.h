@@ -104,7 +104,8 @@ AutomaticLayout ExtractLayout(const Problem& problem, const CandidateState& stat
 // Keeps the best candidate so far and applies the choice rules as candidates arrive in order.
 class BestKeeper {
 public:
-    explicit BestKeeper(const Problem& problem) : problem_(problem) {}
+    explicit BestKeeper(const Problem& problem, const CutRules& rules = {})
+        : problem_(problem), rules_(rules) {}
 
     // Returns the state to reuse: the loser of the comparison. Whether a candidate's sheets
     // can be cut is found out only when it matters: when the candidate would otherwise win,
@@ -117,6 +118,7 @@ private:
     bool Cuttable(const CandidateState& state) const;
 
     const Problem& problem_;
+    const CutRules rules_;
     // Reused by Cuttable.
     mutable std::vector<SheetInstance> sheets_;
     mutable std::vector<PlacedPart> parts_;

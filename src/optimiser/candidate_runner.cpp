@@ -30,7 +30,8 @@ public:
 
     ~ParallelRun() { StopHelpers(); }
 
-    uint64_t Run(BestKeeper& keeper, const CandidateProgress& progress) {
+    uint64_t Run(BestKeeper& keeper, const CandidateProgress& progress,
+                 const std::atomic<bool>* cancel) {
         for (int t = 1; t < threads_; ++t) helpers_.emplace_back([this] { HelperLoop(); });
         CandidateFiller filler(problem_);
         while (true) {
@@ -54,6 +55,10 @@ public:
                 lock.unlock();
                 cv_.notify_all();
                 if (progress) progress(c);
+                if (cancel != nullptr && cancel->load()) {
+                    cancelled_ = true;
+                    break;
+                }
                 continue;
             }
             if (CanClaim()) {
@@ -66,6 +71,8 @@ public:
         StopHelpers();
         return committedDraws_;
     }
+
+    bool Cancelled() const { return cancelled_; }
 
 private:
     bool CanClaim() const { return nextClaim_ < count_ && nextClaim_ < commitIndex_ + window_; }
@@ -138,13 +145,15 @@ private:
     uint64_t committedDraws_ = 0;
     int64_t lastPlaced_;
     bool stop_ = false;
+    bool cancelled_ = false;
     std::exception_ptr failure_;
 };
 
 }  // namespace
 
-void RunCandidates(const Problem& problem, int count, LayoutRandom& random,
-                   const CandidateProgress& progress, int threads, BestKeeper& keeper) {
+bool RunCandidates(const Problem& problem, int count, LayoutRandom& random,
+                   const CandidateProgress& progress, int threads, BestKeeper& keeper,
+                   const std::atomic<bool>* cancel) {
     if (threads == 1) {
         CandidateFiller filler(problem);
         auto state = std::make_unique<CandidateState>();
@@ -153,11 +162,13 @@ void RunCandidates(const Problem& problem, int count, LayoutRandom& random,
             state = keeper.Offer(c, std::move(state));
             if (!state) state = std::make_unique<CandidateState>();
             if (progress) progress(c);
+            if (cancel != nullptr && cancel->load()) return false;
         }
-    } else {
-        ParallelRun run(problem, count, random.State(), threads);
-        random.Skip(run.Run(keeper, progress));
+        return true;
     }
+    ParallelRun run(problem, count, random.State(), threads);
+    random.Skip(run.Run(keeper, progress, cancel));
+    return !run.Cancelled();
 }
 
 }  // namespace trimora::automatic

@@ -16,6 +16,31 @@
 
 namespace trimora {
 
+// Which way the cuts through the whole (trimmed) board run.
+enum class FirstCut {
+    kEither = 0,
+    kAlongLength = 1,   // lines y = position first: strips as long as the board
+    kAcrossLength = 2,  // lines x = position first
+};
+
+// What the shop's saw and habits allow. Stages count the rounds of through cuts: the cuts
+// through the whole board are stage 1, the cuts through the pieces they make stage 2, and so
+// on; the trim cuts come before and count as stage 0. When the first cuts must run one way
+// and a layout has none that way, its first cuts the other way are stage 2.
+struct CutRules {
+    int32_t maxStages = 0;  // 0: any number of stages
+    FirstCut firstCut = FirstCut::kEither;
+
+    // Whether a layout can break these rules at all: the direction alone never excludes a
+    // layout, since it only numbers the stages.
+    bool Limited() const { return maxStages > 0; }
+    friend bool operator==(const CutRules&, const CutRules&) = default;
+};
+
+// The rules of the settings MaxStages (0 any, 2..4; other values count as any) and FirstCut
+// (0 either, 1 along the length, 2 across; other values count as either).
+CutRules CutRulesOf(int32_t maxStages, int32_t firstCut);
+
 enum class CutDirection {
     kAcrossLength,  // a line x = position: the cut runs along the sheet's width
     kAlongLength,   // a line y = position: the cut runs along the sheet's length
@@ -51,7 +76,24 @@ struct SawCut {
 // cut off like any other piece (it frees nothing). A piece that reaches the sheet's edge needs
 // no cut there. Empty when no saw can cut the layout (the cases IsGuillotineCuttable refuses),
 // an empty list when nothing needs cutting (an empty sheet, or one piece that fills it).
-std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet, Tenths kerf);
+//
+// A trimmed board starts with its trim cuts (stage 0): along the length at y = trimY and
+// y = width - trimY, then across at x = trimX and x = length - trimX; every rectangle must
+// lie inside those lines. The first cuts of the rest follow the rules' direction; with
+// either direction they run across where they can (along where only that separates
+// anything), unless the rules limit the stages and first cuts along the length need fewer.
+std::optional<std::vector<SawCut>> BuildCutSequence(const SheetCutLayout& sheet, Tenths kerf,
+                                                    const CutRules& rules = {});
+
+// The highest stage of the sheet's cuts under the rules' direction (0 when it needs no cut
+// beyond the trim); -1 when no saw can cut it.
+int32_t SheetStages(const SheetCutLayout& sheet, const CutRules& rules = {});
+// The sheet can be cut within the rules.
+bool MeetsCutRules(const SheetCutLayout& sheet, const CutRules& rules);
+// Every sheet of a result can (sheet numbers as AllSheetsGuillotineCuttable takes them).
+bool AllSheetsMeetCutRules(const std::vector<SheetInstance>& sheets,
+                           const std::vector<PlacedPart>& parts, const std::vector<Offcut>& offcuts,
+                           const CutRules& rules);
 
 // The sum of the cuts' lengths. When the rectangles cover the sheet it equals the sum of
 // every rectangle's length plus width less the sheet's length plus width.

@@ -25,6 +25,9 @@ struct SheetCutLayout {
     Tenths width = 0;
     std::span<const PlacedPart> parts;
     std::span<const Offcut> offcuts;
+    // The board trim (SheetInstance::trimX, trimY): the cut sequence starts with it.
+    Tenths trimX = 0;
+    Tenths trimY = 0;
 };
 
 // True when through cuts separate every part and offcut. False also for a layout that no

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "core/length_units.h"
 #include "core/run_records.h"
+#include "optimiser/cut_sequence.h"
 
 namespace trimora {
 
@@ -217,8 +219,10 @@ std::optional<std::string> StepAlphaText(std::string_view text, double step);
 
 struct ManualSheet {
     int32_t number = 0;  // SheetInstance number, 1-based
-    Tenths length = 0;
+    Tenths length = 0;   // inside the board trim
     Tenths width = 0;
+    Tenths trimX = 0;  // where that starts on the board
+    Tenths trimY = 0;
 };
 
 // A layout a search offered, kept apart from the search that made it.
@@ -235,6 +239,8 @@ inline constexpr int32_t kSteerMaxSearches = 15;
 // Searches that join no two pieces are not counted above; this bounds them (alpha 1 is
 // reached after about a hundred steps).
 inline constexpr int32_t kSteerMaxSteps = 120;
+// The combinations per generation of a headless search once its time bound is spent.
+inline constexpr int32_t kBoundedCombinationLimit = 2000;
 
 enum class ManualAdvance {
     kNextSheet,      // a further sheet is current; the user presses Start for it
@@ -264,6 +270,10 @@ public:
     void FinishSearch();
     // Runs a whole search without a window in between.
     void Search(float alpha, int32_t targetYield, int32_t n);
+    // Once the deadline (if any) has passed, a steered search ends after its first search.
+    void SetDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        deadline_ = deadline;
+    }
 
     // O.K.: places alternative p on the current sheet, then moves on. With manualDuplicate
     // the accepted layout is repeated on the following identical sheets first.
@@ -299,6 +309,14 @@ public:
     // Prekini: drops the search data; the run is over.
     void Abandon();
 
+    // The saw's rules for the headless searches: with a stage limit they accept only a layout
+    // whose cuts stay within it (alternative 0 when none does, as the window would offer).
+    void SetCutRules(const CutRules& rules) { rules_ = rules; }
+    // Whether the layout, laid on the current sheet, meets the rules.
+    bool MeetsRules(const ManualLayout& layout) const;
+    // The first alternative of the last search that meets the rules (0 when none does).
+    int32_t FirstMeetingRules() const;
+
     // Repeats the layout of the current sheet on the following identical sheets while enough
     // parts remain. Returns whether at least one copy was made.
     bool DuplicateSheetLayout(Project& project);
@@ -309,6 +327,9 @@ public:
     bool TakeStopRequest();
 
     bool Active() const { return active_; }
+    bool PastDeadline() const {
+        return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
+    }
     const ManualSheet& Sheet() const { return sheet_; }
     int32_t SheetsUsed() const { return sheetsUsed_; }
     int32_t RemainingPieces() const { return remainingPieces_; }
@@ -333,8 +354,14 @@ public:
                      int previewHeight) const;
 
 private:
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     void SelectSheet(const Project& project, int32_t index);
     void RebuildParts(const Project& project);
+    // The records of a layout on the current sheet, moved by (dx, dy); parts of rows beyond
+    // `rows` are left out.
+    void LayoutRecords(const ManualLayout& layout, const std::vector<PartInput>& rows,
+                       size_t rowCount, int32_t dx, int32_t dy, std::vector<PlacedPart>& parts,
+                       std::vector<Offcut>& offcuts) const;
     void BeginSteering(float alpha, int32_t targetYield, int32_t n, bool keepBestSearch);
 
     struct Steer {
@@ -366,6 +393,7 @@ private:
     std::vector<std::string> initials_;  // their initials, for the preview
     bool stopRequested_ = false;
     bool active_ = false;
+    CutRules rules_;
 };
 
 struct ManualLayoutOptions {
@@ -376,6 +404,13 @@ struct ManualLayoutOptions {
     // Steer alpha on every sheet, starting from `alpha` (ManualRun::SteeredSearch), and
     // accept the best layout seen, instead of alternative 0 of one search at `alpha`.
     bool steer = false;
+    // A bound on the searching, in seconds (0: none). Once spent, the remaining sheets are
+    // still filled, each by one search of at most kBoundedCombinationLimit combinations per
+    // generation, so the run ends sooner with every piece it can place.
+    double seconds = 0;
+    // Called after every sheet accepted: the pieces placed so far and the pieces entered.
+    std::function<void(int64_t placed, int64_t total)> progress;
+    CutRules rules;
 };
 
 // Runs the manual search without a user: on every sheet a whole search (or a steered one),

@@ -5,6 +5,7 @@
 
 #include "core/canvas.h"
 #include "core/project.h"
+#include "optimiser/board_trim.h"
 
 namespace trimora {
 
@@ -26,8 +27,9 @@ void ManualRun::RebuildParts(const Project& project) {
 }
 
 void ManualRun::SelectSheet(const Project& project, int32_t index) {
-    const SheetInstance& s = project.input.SheetInstances[index];
-    sheet_ = {index + 1, s.length, s.width};
+    const SheetInstance& board = project.input.SheetInstances[index];
+    const SheetInstance s = UsableSheet(board);
+    sheet_ = {index + 1, s.length, s.width, std::max(board.trimX, 0), std::max(board.trimY, 0)};
     RebuildParts(project);
 }
 
@@ -37,8 +39,9 @@ namespace {
 int32_t FindSheet(const Project& project, size_t from) {
     const auto& sheets = project.input.SheetInstances;
     for (size_t k = from; k < sheets.size(); ++k) {
+        const SheetInstance usable = UsableSheet(sheets[k]);
         for (const PartWork& w : project.input.PartWorks) {
-            if (RowUsable(w) && w.length <= sheets[k].length && w.width <= sheets[k].width)
+            if (RowUsable(w) && w.length <= usable.length && w.width <= usable.width)
                 return static_cast<int32_t>(k);
         }
     }
@@ -127,40 +130,64 @@ std::optional<ManualAdvance> ManualRun::Accept(Project& project, int32_t alterna
     return Accept(project, {search_.AllEntry(k), search_.AllTriples(k)}, manualDuplicate);
 }
 
-std::optional<ManualAdvance> ManualRun::Accept(Project& project, const ManualLayout& layout,
-                                               bool manualDuplicate) {
-    if (!active_) return std::nullopt;
+void ManualRun::LayoutRecords(const ManualLayout& layout, const std::vector<PartInput>& rows,
+                              size_t rowCount, int32_t dx, int32_t dy,
+                              std::vector<PlacedPart>& parts, std::vector<Offcut>& offcuts) const {
     const CombinationInfo& info = layout.info;
     const std::vector<ManualTriple>& triples = layout.triples;
     const int32_t s = sheet_.number;
-    auto& parts = project.result.PlacedParts;
-    auto& offcuts = project.result.Offcuts;
-    auto& works = project.input.PartWorks;
+    const auto count = static_cast<int32_t>(std::min(rowCount, rows.size()));
     for (size_t t = 0; t < triples.size(); ++t) {
         const ManualTriple& d = triples[t];
         if (d.id == 0) {
             // A gap takes two triples: its corners.
             if (t + 1 < triples.size()) {
-                offcuts.push_back({s, d.x, d.y, triples[t + 1].x, triples[t + 1].y});
+                offcuts.push_back(
+                    {s, d.x + dx, d.y + dy, triples[t + 1].x + dx, triples[t + 1].y + dy});
                 ++t;
             }
             continue;
         }
         const bool turned = d.id > rowOffset_;
         const int32_t r = turned ? d.id - rowOffset_ : d.id;
-        if (r < 1 ||
-            r > static_cast<int32_t>(std::min(works.size(), project.input.PartInputs.size())))
-            continue;
-        const PartInput& row = project.input.PartInputs[r - 1];
+        if (r < 1 || r > count) continue;
+        const PartInput& row = rows[static_cast<size_t>(r) - 1];
         const Tenths l = turned ? row.width : row.length;
         const Tenths w = turned ? row.length : row.width;
-        parts.push_back({s, d.x, d.y, d.x + l, d.y + w, turned ? 1 : 0, r});
-        works[r - 1].quantity -= 1;
+        parts.push_back({s, d.x + dx, d.y + dy, d.x + dx + l, d.y + dy + w, turned ? 1 : 0, r});
     }
     if (info.length < sheet_.length)
-        offcuts.push_back({s, info.length, 0, sheet_.length, info.width});
+        offcuts.push_back({s, info.length + dx, dy, sheet_.length + dx, info.width + dy});
     if (info.width < sheet_.width)
-        offcuts.push_back({s, 0, info.width, sheet_.length, sheet_.width});
+        offcuts.push_back({s, dx, info.width + dy, sheet_.length + dx, sheet_.width + dy});
+}
+
+bool ManualRun::MeetsRules(const ManualLayout& layout) const {
+    if (!rules_.Limited()) return true;
+    std::vector<PlacedPart> parts;
+    std::vector<Offcut> offcuts;
+    LayoutRecords(layout, rowSizes_, rowSizes_.size(), 0, 0, parts, offcuts);
+    return MeetsCutRules({sheet_.length, sheet_.width, parts, offcuts}, rules_);
+}
+
+int32_t ManualRun::FirstMeetingRules() const {
+    if (!rules_.Limited() || !search_.HasData()) return 0;
+    const auto& alts = search_.Alternatives();
+    for (size_t a = 0; a < alts.size(); ++a)
+        if (MeetsRules({search_.AllEntry(alts[a]), search_.AllTriples(alts[a])}))
+            return static_cast<int32_t>(a);
+    return 0;
+}
+
+std::optional<ManualAdvance> ManualRun::Accept(Project& project, const ManualLayout& layout,
+                                               bool manualDuplicate) {
+    if (!active_) return std::nullopt;
+    auto& parts = project.result.PlacedParts;
+    const size_t firstNew = parts.size();
+    LayoutRecords(layout, project.input.PartInputs, project.input.PartWorks.size(), sheet_.trimX,
+                  sheet_.trimY, parts, project.result.Offcuts);
+    for (size_t i = firstNew; i < parts.size(); ++i)
+        project.input.PartWorks[static_cast<size_t>(parts[i].row) - 1].quantity -= 1;
     search_.FreeSearch();
 
     const auto sheetCount = static_cast<int32_t>(project.input.SheetInstances.size());
@@ -201,7 +228,7 @@ bool ManualRun::DuplicateSheetLayout(Project& project) {
     while (sheet_.number < static_cast<int32_t>(sheets.size())) {
         const SheetInstance& next = sheets[sheet_.number];
         if (next.length != sheets[s - 1].length || next.width != sheets[s - 1].width ||
-            !enoughLeft())
+            next.trimX != sheets[s - 1].trimX || next.trimY != sheets[s - 1].trimY || !enoughLeft())
             break;
         const int32_t number = sheet_.number + 1;
         for (PlacedPart p : placed) {
@@ -323,7 +350,8 @@ bool ManualRun::SteerAfterSearch() {
     // A search in which no two pieces could be joined offers single pieces only; a user
     // keeps raising alpha until joins appear, and such searches cost next to nothing.
     const bool joined = search_.Generation() > 1 || search_.LastNewCount() > 0;
-    const int32_t k = search_.Alternatives().front();
+    // Under a stage limit the first alternative that keeps it.
+    const int32_t k = search_.Alternatives()[static_cast<size_t>(FirstMeetingRules())];
     const CombinationInfo info = search_.AllEntry(k);
     const AreaTenths sheetWaste = info.waste + sheetArea - AreaTenths{info.length} * info.width;
     if (!s.best || sheetWaste < s.bestSheetWaste) {
@@ -353,9 +381,10 @@ void ManualRun::EndSteering() {
 
 std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t targetYield, int32_t n) {
     BeginSteering(alpha, targetYield, n, false);
+    // Once the deadline has passed, no further search of this sheet.
     do {
         Search(SteeringAlpha(), targetYield, n);
-    } while (SteerAfterSearch());
+    } while (SteerAfterSearch() && !PastDeadline());
     std::optional<ManualLayout> best = std::move(steer_.best);
     steer_ = Steer{};
     return best;
@@ -363,9 +392,18 @@ std::optional<ManualLayout> ManualRun::SteeredSearch(float alpha, int32_t target
 
 int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
     ManualRun run;
+    run.SetCutRules(options.rules);
     if (const int error = run.Begin(project); error != 0) return error;
-    const int32_t n = ManualCombinationLimit(options.manparam);
+    if (options.seconds > 0)
+        run.SetDeadline(std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(options.seconds)));
     for (;;) {
+        // Once the bound is spent, every further sheet gets one search with fewer
+        // combinations per generation: still whole searches, only shorter ones.
+        const int32_t n = run.PastDeadline() ? std::min(ManualCombinationLimit(options.manparam),
+                                                        kBoundedCombinationLimit)
+                                             : ManualCombinationLimit(options.manparam);
         std::optional<ManualAdvance> advance;
         if (options.steer) {
             const std::optional<ManualLayout> layout =
@@ -373,8 +411,11 @@ int RunManualLayout(Project& project, const ManualLayoutOptions& options) {
             if (layout) advance = run.Accept(project, *layout, options.manualDuplicate);
         } else {
             run.Search(options.alpha, options.targetYield, n);
-            advance = run.Accept(project, 0, options.manualDuplicate);
+            advance = run.Accept(project, run.FirstMeetingRules(), options.manualDuplicate);
         }
+        if (advance && options.progress)
+            options.progress(static_cast<int64_t>(project.result.PlacedParts.size()),
+                             project.input.TotalPieces);
         if (!advance || *advance != ManualAdvance::kNextSheet) break;
     }
     return 0;

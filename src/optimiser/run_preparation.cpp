@@ -100,13 +100,15 @@ std::string PreparationPlace(const Preparation& preparation,
 
 std::string PreparationMessage(const Preparation& preparation,
                                const std::function<std::string(int)>& text) {
+    if (!preparation.message.empty()) return preparation.message;
     std::string message = text(preparation.text);
     const std::string place = PreparationPlace(preparation, text);
     if (!place.empty()) message += "\n" + place;
     return message;
 }
 
-Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf) {
+Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
+                                  const BoardTrim& trim) {
     if (project.SheetRowCount <= 0 || project.PartRowCount <= 0) {
         Preparation p;
         p.status = 1;
@@ -117,6 +119,7 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
     SortPartTable(project, unit);
 
     OptimiserInput input;
+    input.kerf = kerf;
 
     const TextGrid& sheets = project.sheets;
     int64_t instances = 0;
@@ -128,13 +131,16 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
             return *refused;
         if (auto refused = CheckSize(sheets, InputTable::Sheets, kWidthColumn, r, unit, width))
             return *refused;
-        input.SheetRows.push_back({length, width, q, sheets.Cell(4, r)});
+        const bool offcut = SheetRowNoTrim(project, r);
+        const Tenths trimX = offcut ? 0 : std::max<Tenths>(trim.widthEdges, 0);
+        const Tenths trimY = offcut ? 0 : std::max<Tenths>(trim.lengthEdges, 0);
+        input.SheetRows.push_back({length, width, q, sheets.Cell(4, r), trimX, trimY, offcut});
         instances += q;
         if (instances > kMaxSheetInstances)
             return Refused(kTextRunNumber, InputTable::Sheets, kQuantityColumn, r);
         for (int32_t k = 0; k < q; ++k) {
             const int32_t number = static_cast<int32_t>(input.SheetInstances.size()) + 1;
-            input.SheetInstances.push_back({length, width, q, number, r});
+            input.SheetInstances.push_back({length, width, q, number, r, trimX, trimY, offcut});
         }
     }
 

@@ -41,6 +41,8 @@ struct Preparation {
     InputTable table = InputTable::Sheets;
     int column = 0;
     int row = 0;
+    // The refusal with its numbers filled in, when the text has any; it is shown instead.
+    std::string message;
 
     bool Ready() const { return status == 0; }
 };
@@ -51,7 +53,15 @@ struct Preparation {
 // run changes nothing but the order of the rows (the sort comes first, as the user sees the
 // tables sorted even when a cell then stops the run); a length or width of 0 or less stops
 // it with kTextSizeNotPositive at that cell. The kerf is the Testera setting.
-Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf);
+// The board trim of full boards (settings TrimLength, TrimWidth): every sheet instance of a
+// row not marked as offcuts (kSheetNoTrimColumn) carries it; marked rows carry none and are
+// flagged as offcuts.
+struct BoardTrim {
+    Tenths lengthEdges = 0;  // off each edge along the length: SheetInstance::trimY
+    Tenths widthEdges = 0;   // off each end: SheetInstance::trimX
+};
+Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
+                                  const BoardTrim& trim = {});
 
 // Where a refusal for a size of 0 or less lies: the table's title and the row ("PARTS, Row
 // 3"), since a loaded file can hold such a row anywhere; empty for other refusals.

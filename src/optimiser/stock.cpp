@@ -1,5 +1,6 @@
 #include "optimiser/stock.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -48,6 +49,15 @@ std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int3
     return good;
 }
 
+std::vector<UsableSize> GoodOffcutSizes(const Project& project,
+                                        std::span<const int32_t> layoutSheets,
+                                        const GoodOffcutRules& rules) {
+    std::vector<UsableSize> sizes;
+    for (const GoodOffcut& good : GoodOffcuts(project, layoutSheets, rules))
+        sizes.push_back(good.size);
+    return sizes;
+}
+
 void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
                           const std::string& description) {
     const int32_t row = ++project.SheetRowCount;
@@ -56,6 +66,8 @@ void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
     project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, unit));
     project.sheets.SetCell(kQuantityColumn, row, "1");
     project.sheets.SetCell(kDescriptionColumn, row, description);
+    // A remnant has clean sawn edges: the board trim is not for it.
+    SetSheetRowNoTrim(project, row, true);
 }
 
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
@@ -75,30 +87,53 @@ int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutShe
     return added;
 }
 
-int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions) {
-    TextGrid& grid = project.sheets;
-    const int32_t rows = project.SheetRowCount;
-    std::vector<int32_t> quantity(static_cast<size_t>(rows) + 1, 0);
-    std::vector<Tenths> length(quantity.size(), 0), width(quantity.size(), 0);
-    // Every quantity is read before anything changes, so a bad cell leaves the table whole.
+std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, LengthUnit unit) {
+    const TextGrid& grid = project.sheets;
+    const int32_t rows = std::max<int32_t>(project.SheetRowCount, 0);
+    std::vector<RowTaking> plan(static_cast<size_t>(rows));
+    std::vector<Tenths> length(plan.size(), 0), width(plan.size(), 0);
     for (int32_t r = 1; r <= rows; ++r) {
         const std::optional<int32_t> q = ParseQuantity(grid.Cell(kQuantityColumn, r));
-        if (!q) return kTextQuantityCell;
-        quantity[r] = *q;
-        length[r] = ParseLength(unit, grid.Cell(kLengthColumn, r));
-        width[r] = ParseLength(unit, grid.Cell(kWidthColumn, r));
+        if (!q) return std::nullopt;
+        plan[static_cast<size_t>(r - 1)].quantity = *q;
+        length[static_cast<size_t>(r - 1)] = ParseLength(unit, grid.Cell(kLengthColumn, r));
+        width[static_cast<size_t>(r - 1)] = ParseLength(unit, grid.Cell(kWidthColumn, r));
     }
     std::set<int32_t> used;
     for (const PlacedPart& p : project.result.PlacedParts) used.insert(p.sheet);
     for (const SheetInstance& sheet : project.input.SheetInstances) {
         if (!used.contains(sheet.number)) continue;
-        for (int32_t r = 1; r <= rows; ++r) {
-            if (length[r] == sheet.length && width[r] == sheet.width && quantity[r] > 0) {
-                --quantity[r];
-                grid.SetCell(kQuantityColumn, r, std::to_string(quantity[r]));
-                break;
+        // A row of the same kind first (offcuts or full boards), so that a used offcut is
+        // not taken from the new boards of its size.
+        auto take = [&](bool sameKind) {
+            for (size_t i = 0; i < plan.size(); ++i) {
+                if (length[i] == sheet.length && width[i] == sheet.width &&
+                    plan[i].quantity - plan[i].taken > 0 &&
+                    (!sameKind ||
+                     SheetRowNoTrim(project, static_cast<int32_t>(i) + 1) == sheet.offcut)) {
+                    ++plan[i].taken;
+                    return true;
+                }
             }
-        }
+            return false;
+        };
+        if (!take(true)) take(false);
+    }
+    return plan;
+}
+
+int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions) {
+    // Every quantity is read before anything changes, so a bad cell leaves the table whole.
+    const std::optional<std::vector<RowTaking>> plan = PlanUsedSheets(project, unit);
+    if (!plan) return kTextQuantityCell;
+    TextGrid& grid = project.sheets;
+    std::vector<int32_t> quantity(plan->size() + 1, 0);
+    for (size_t i = 0; i < plan->size(); ++i) {
+        const RowTaking& row = (*plan)[i];
+        quantity[i + 1] = row.quantity - row.taken;
+        if (row.taken > 0)
+            grid.SetCell(kQuantityColumn, static_cast<int32_t>(i) + 1,
+                         std::to_string(quantity[i + 1]));
     }
     for (int32_t r = 1; r <= project.SheetRowCount;) {
         if (quantity[r] == 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,9 +65,30 @@ void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
 // BitBtn15: appends one sheet row per good offcut of the result. Returns the number of rows
 // added; refreshes SheetQuantityTotal and disables the button. With store codes (one per good
 // offcut) each row's description names its code after the remnant text.
+// The usable sizes of the good offcuts of the result, in result order: the rows that
+// TransferGoodOffcuts appends.
+std::vector<UsableSize> GoodOffcutSizes(const Project& project,
+                                        std::span<const int32_t> layoutSheets,
+                                        const GoodOffcutRules& rules);
+
+// BitBtn15: appends one sheet row per good offcut of the result. layoutSheets holds the
+// representative sheet number of each layout of the layout list, in its order. Returns the
+// number of rows added; refreshes SheetQuantityTotal and disables the button.
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
                             const GoodOffcutRules& rules, StockActions& actions,
                             std::span<const std::string> storeCodes = {});
+
+// What TableMinus does to one sheet-table row: its quantity and the sheets it gives.
+struct RowTaking {
+    int32_t quantity = 0;
+    int32_t taken = 0;
+    // A row that ends at 0 is removed from the table (also one that was 0 already).
+    bool Removed() const { return quantity - taken == 0; }
+};
+
+// The takings of TableMinus for rows 1..SheetRowCount (index row - 1), or nullopt when a
+// quantity cell is not a whole number.
+std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, LengthUnit unit);
 
 // TableMinus: lowers, for every sheet that carries a part, the quantity of the first table
 // row of its size, then removes the rows that reached 0. Returns 0, or language text 272

@@ -98,7 +98,8 @@ std::string ArchiveGrandTotal(const std::vector<std::string>& totals) {
     double sum = 0;
     for (const std::string& total : totals)
         if (const std::optional<double> value = ParseDecimal(total)) sum += *value;
-    return FormatFixed(sum, 2, 0, true);
+    // One integer digit at least: a total of nothing reads 0.00, not .00.
+    return FormatFixed(sum, 2, 1, true);
 }
 
 std::string FormatFixed(double value, int decimals, int integerDigits, bool grouped) {

@@ -56,12 +56,15 @@ SheetCuts CutsOfSheet(const Project& project, int32_t sheet, Tenths kerf) {
     const auto& sheets = project.input.SheetInstances;
     if (sheet < 1 || static_cast<size_t>(sheet) > sheets.size()) return out;
     out.length = sheets[static_cast<size_t>(sheet) - 1].length;
+    const Tenths trimX = sheets[static_cast<size_t>(sheet) - 1].trimX;
+    const Tenths trimY = sheets[static_cast<size_t>(sheet) - 1].trimY;
     out.width = sheets[static_cast<size_t>(sheet) - 1].width;
     for (const PlacedPart& p : project.result.PlacedParts)
         if (p.sheet == sheet) out.parts.push_back(p);
     for (const Offcut& o : project.result.Offcuts)
         if (o.sheet == sheet) out.offcuts.push_back(o);
-    out.cuts = BuildCutSequence({out.length, out.width, out.parts, out.offcuts}, kerf);
+    out.cuts = BuildCutSequence({out.length, out.width, out.parts, out.offcuts, trimX, trimY}, kerf,
+                                CutRulesOf(project.input.MaxStages, project.input.FirstCut));
     return out;
 }
 

@@ -176,6 +176,12 @@ std::optional<std::pair<Offcut, Offcut>> OneAboveOther(const Offcut& A, const Of
 
 }  // namespace
 
+DiagramOptions DiagramOptionsFrom(const Settings& settings, const Project& project) {
+    DiagramOptions options = DiagramOptionsFrom(settings);
+    options.Testera = ResultKerf(project, settings.Testera);
+    return options;
+}
+
 DiagramOptions DiagramOptionsFrom(const Settings& settings) {
     DiagramOptions options;
     options.DefFont = settings.DefFont;
@@ -314,6 +320,21 @@ void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet) {
     canvas.FrameRect(sheet.left, sheet.top, sheet.right, sheet.bottom);
 }
 
+void DrawTrimStrips(Canvas& canvas, const PixelRect& board, const PixelRect& inside) {
+    const PixelRect strips[] = {
+        {board.left, board.top, board.right, inside.top},        // along the length
+        {board.left, inside.bottom, board.right, board.bottom},  // along the length
+        {board.left, inside.top, inside.left, inside.bottom},    // across, at x = 0
+        {inside.right, inside.top, board.right, inside.bottom},  // across, at the far end
+    };
+    canvas.SetPen(Pen{});
+    for (const PixelRect& r : strips) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        canvas.FillRect(r.left, r.top, r.right, r.bottom, kTrimStripGrey);
+        canvas.FrameRect(r.left, r.top, r.right, r.bottom);
+    }
+}
+
 void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spacing) {
     canvas.SetPen(Pen{kBlack, 1, PenStyle::Dot});
     const int64_t w = static_cast<int64_t>(right) - left;
@@ -361,6 +382,15 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
         T(text, kYieldCaption) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
         "% (x" + std::to_string(g->repeatCount) + ")";
     if (g->s <= 0) return labels;
+
+    const SheetInstance& board = project.input.SheetInstances[static_cast<size_t>(g->sheet) - 1];
+    if (board.trimX > 0 || board.trimY > 0) {
+        const Rect whole = g->Map(0, 0, g->length, g->width);
+        const Rect inside =
+            g->Map(board.trimX, board.trimY, g->length - board.trimX, g->width - board.trimY);
+        DrawTrimStrips(canvas, {whole.left, whole.top, whole.right, whole.bottom},
+                       {inside.left, inside.top, inside.right, inside.bottom});
+    }
 
     for (const PlacedPart& p : project.result.PlacedParts) {
         if (p.sheet != g->sheet) continue;

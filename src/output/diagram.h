@@ -36,6 +36,8 @@ struct DiagramOptions {
 };
 
 DiagramOptions DiagramOptionsFrom(const Settings& settings);
+// The same for showing a result: its sizes and cuts take the kerf it was computed with.
+DiagramOptions DiagramOptionsFrom(const Settings& settings, const Project& project);
 
 // The view's pick state, owned by the window.
 inline constexpr int32_t kNoOffcut = 99999;  // nothing picked
@@ -103,6 +105,11 @@ void DrawPartLabels(Canvas& canvas, const Font& font, const PixelRect& piece,
 // The board's edge, a 1-pixel frame drawn over the pieces so that it shows where offcuts
 // reach it; the caller places it one pixel beyond the pieces' far edges.
 void DrawSheetOutline(Canvas& canvas, const PixelRect& sheet);
+
+// The trim strips of a trimmed board (the rectangles between `board` and `inside`), filled
+// grey and framed: waste the saw takes off first, not offcuts.
+inline constexpr Color kTrimStripGrey{190, 190, 190};
+void DrawTrimStrips(Canvas& canvas, const PixelRect& board, const PixelRect& inside);
 
 // Dotted 45-degree lines from upper right to lower left, spacing pixels apart, inside the
 // rectangle. The pen is left dotted.

@@ -165,6 +165,10 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
 
     target.SetTextColor(kBlack);
     if (k > 0) {
+        if (sheet.trimX > 0 || sheet.trimY > 0)
+            DrawTrimStrips(target, {X(0), Y(0), X(sheet.length), Y(sheet.width)},
+                           {X(sheet.trimX), Y(sheet.trimY), X(sheet.length - sheet.trimX),
+                            Y(sheet.width - sheet.trimY)});
         // The boxes of the texts, for the cut numbers to keep clear of.
         std::vector<PixelRect> texts;
         for (const PlacedPart& p : project.result.PlacedParts) {
@@ -227,6 +231,12 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
 }
 
 }  // namespace
+
+PrintSettings PrintSettingsFrom(const Settings& settings, const Project& project) {
+    PrintSettings p = PrintSettingsFrom(settings);
+    p.Testera = ResultKerf(project, settings.Testera);
+    return p;
+}
 
 PrintSettings PrintSettingsFrom(const Settings& settings) {
     PrintSettings p;

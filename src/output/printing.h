@@ -38,6 +38,8 @@ struct PrintSettings {
 };
 
 PrintSettings PrintSettingsFrom(const Settings& settings);
+// The same for printing a result: its sizes and cuts take the kerf it was computed with.
+PrintSettings PrintSettingsFrom(const Settings& settings, const Project& project);
 
 // ---- which layouts -----------------------------------------------------------------------
 

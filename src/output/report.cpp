@@ -152,6 +152,8 @@ bool Stat::RunReport() {
         repeatCount = layout.repeatCount;
         sheetLength = sheets[sheetNumber - 1].length;
         sheetWidth = sheets[sheetNumber - 1].width;
+        sheetTrimX = std::max(sheets[sheetNumber - 1].trimX, 0);
+        sheetTrimY = std::max(sheets[sheetNumber - 1].trimY, 0);
         CollectLayoutParts();
         CollectLayoutOffcuts();
         WriteLayoutSection();
@@ -311,8 +313,15 @@ void Stat::CollectLayoutOffcuts() {
 void Stat::WriteLayoutSection() {
     partsPlaced += layoutPartCount;
     totalPartsArea += layoutPartsArea;
-    // Half the piece perimeters less half the sheet's perimeter: the inner cuts.
-    cutLength += perimeterSum / 2 - (static_cast<int64_t>(sheetLength) + sheetWidth) * repeatCount;
+    // Half the piece perimeters less half the perimeter of the board inside its trim: the
+    // inner cuts. A trimmed board adds its trim cuts: two along its length, two across the
+    // board left between them.
+    const int64_t innerLength = static_cast<int64_t>(sheetLength) - 2 * sheetTrimX;
+    const int64_t innerWidth = static_cast<int64_t>(sheetWidth) - 2 * sheetTrimY;
+    int64_t trimCuts = 0;
+    if (sheetTrimY > 0) trimCuts += 2 * static_cast<int64_t>(sheetLength);
+    if (sheetTrimX > 0) trimCuts += 2 * innerWidth;
+    cutLength += perimeterSum / 2 - (innerLength + innerWidth - trimCuts) * repeatCount;
     sheetsUsed += repeatCount;
 
     const int64_t sheetArea = static_cast<int64_t>(sheetLength) * sheetWidth;
@@ -469,6 +478,7 @@ bool Stat::WriteBillAndTotals() {
         {kBandLength, bandText + " " + LS(false)},
     };
     for (const auto& [number, value] : totals) AppendReportLine(indent + T(number) + " " + value);
+    if (options.methodText != 0) AppendReportLine(indent + T(options.methodText));
 
     StatisticsPanel p;
     p.Label34 = std::to_string(project.input.TotalPieces);

@@ -40,6 +40,9 @@ struct ReportOptions {
     Tenths Visak = 1000;        // minimum side of a good offcut
     bool PrintDuplicate = true;
     std::vector<ReportBand> bands;
+    // A language text naming the method that made the result, written below the totals;
+    // 0 for none.
+    int methodText = 0;
 };
 
 // The report's settings as they stand in the program's settings.
@@ -139,6 +142,7 @@ private:
     float lastYield = 0;
     int64_t bandLength = 0;
     Tenths sheetLength = 0, sheetWidth = 0;
+    Tenths sheetTrimX = 0, sheetTrimY = 0;
     std::string indent;
 };
 

@@ -75,7 +75,7 @@ void BandGridModel::Reload() {
 
 // ---- dialog -------------------------------------------------------------------------------
 
-TBands::TBands(std::filesystem::path bandFile, TextSource text, QWidget* parent)
+TBands::TBands(UserFile bandFile, TextSource text, QWidget* parent)
     : QDialog(parent), bandFile_(std::move(bandFile)), text_(std::move(text)) {
     setObjectName("TBands");
     setWindowTitle("Bands");
@@ -131,7 +131,7 @@ TBands::TBands(std::filesystem::path bandFile, TextSource text, QWidget* parent)
 
 void TBands::FillGrid() {
     // The main window reports a missing or damaged band file; here it only shows less.
-    BandTable table = LoadBandTypes(bandFile_).table;
+    BandTable table = LoadBandTypes(bandFile_.ReadPath()).table;
     ExpressBandTable(table, lengthUnit_, lengthUnit_);
     grid_ = BandGrid(table);
     const QString per = text_ ? text_(kTextPricePer) : QString();
@@ -198,7 +198,7 @@ void TBands::btnBandSaveClick() {
     editRejected_ = false;
     StringGrid1->CommitEditor();
     if (editRejected_) return;
-    if (const int error = SaveBandTypes(bandFile_, grid_.ToTable()); error != 0) {
+    if (const int error = SaveBandTypes(bandFile_.WritePath(), grid_.ToTable()); error != 0) {
         // The old file is still there; the user's rows stay in the grid for another try.
         Show(MessageKind::Error, error, std::nullopt);
         return;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "config/band_table.h"
+#include "core/program_folder.h"
 #include "ui/form_messages.h"
 #include "ui/table_models.h"
 
@@ -50,7 +51,7 @@ private:
 class TBands : public QDialog {
     Q_OBJECT
 public:
-    TBands(std::filesystem::path bandFile, TextSource text, QWidget* parent = nullptr);
+    TBands(UserFile bandFile, TextSource text, QWidget* parent = nullptr);
 
     void SetLengthUnit(LengthUnit unit) { lengthUnit_ = unit; }
     // Called after OK has written the band file (the main window reloads its band lists).
@@ -71,7 +72,7 @@ private:
     MessageAnswer Show(MessageKind kind, int number, std::optional<QPoint> position,
                        MessageButtons buttons = MessageButtons::Ok);
 
-    std::filesystem::path bandFile_;
+    UserFile bandFile_;
     TextSource text_;
     LengthUnit lengthUnit_ = 1;
     BandGrid grid_;

@@ -61,7 +61,7 @@ void Place(QWidget* widget, int x, int y, int w, int h) {
 
 }  // namespace
 
-TExportDXF::TExportDXF(std::filesystem::path settingsFile, TextSource text, QWidget* parent)
+TExportDXF::TExportDXF(UserFile settingsFile, TextSource text, QWidget* parent)
     : QDialog(parent), settingsFile_(std::move(settingsFile)), text_(std::move(text)) {
     setObjectName("TExportDXF");
     setWindowTitle("Export DXF");
@@ -160,7 +160,7 @@ void TExportDXF::FormActivate() {
 
 DxfSettingsStatus TExportDXF::LoadDxfSettings() {
     DxfSettings settings = ControlSettings();
-    const DxfSettingsStatus status = trimora::LoadDxfSettings(settingsFile_, settings);
+    const DxfSettingsStatus status = trimora::LoadDxfSettings(settingsFile_.ReadPath(), settings);
     // What was read before a fault is shown; the rest keeps what the controls held.
     lastPath_ = settings.filepath;
     for (std::size_t i = 0; i < kDxfLayerCount; ++i) {
@@ -225,7 +225,7 @@ void TExportDXF::txtLayerExit(int layer) {
 void TExportDXF::btnExportClick() {
     const QString folder =
         lastPath_.empty()
-            ? QString()
+            ? (firstFolder ? firstFolder() : QString())
             : QString::fromStdString(std::filesystem::path(lastPath_).parent_path().string());
     const QString chosen = chooseFile ? chooseFile(folder) : ChooseWithSaveDialog(folder);
     if (chosen.isEmpty()) return;
@@ -233,8 +233,8 @@ void TExportDXF::btnExportClick() {
 
     const DxfExportSource what = source ? source() : DxfExportSource{};
     const Project none;
-    const DxfExportOptions options =
-        DxfExportOptionsOf(ControlSettings(), settingsFile_, what.unit, what.areaStyle, what.kerf);
+    const DxfExportOptions options = DxfExportOptionsOf(ControlSettings(), settingsFile_.ReadPath(),
+                                                        what.unit, what.areaStyle, what.kerf);
     if (const int error = ExportLayoutsDxf(options, what.project ? *what.project : none,
                                            what.layouts, std::filesystem::path(lastPath_));
         error != 0) {

@@ -40,12 +40,14 @@ public:
     static constexpr int kCollapsedHeight = 336;
     static constexpr int kExpandedHeight = 568;
 
-    TExportDXF(std::filesystem::path settingsFile, TextSource text, QWidget* parent = nullptr);
+    TExportDXF(UserFile settingsFile, TextSource text, QWidget* parent = nullptr);
 
     // Read when Export is pressed.
     std::function<DxfExportSource()> source;
     // Asks for the output file, starting in `folder`; empty when cancelled. Tests replace it.
     std::function<QString(const QString& folder)> chooseFile;
+    // Where the file dialog starts before any export was made.
+    std::function<QString()> firstFolder;
 
     void FormActivate();
     void spdCustomizeClick();
@@ -65,7 +67,7 @@ private:
     QString ChooseWithSaveDialog(const QString& folder);
     void Show(int number);
 
-    std::filesystem::path settingsFile_;
+    UserFile settingsFile_;
     TextSource text_;
     std::string lastPath_;
 

@@ -106,6 +106,7 @@ TImportExcel::TImportExcel(ImportExcelHost host, QWidget* parent)
             FileDialogRequest request;
             request.title = windowTitle();
             request.filter = QString::fromUtf8(kWorkbookOpenFilter);
+            if (host_.startFolder) request.folder = host_.startFolder();
             return ChooseFileWithDialog(request, this);
         };
     }
@@ -130,6 +131,7 @@ void TImportExcel::BuildHalf(Half& half, QWidget* panel, int index) {
     half.ImportBtn = NewButton(sheets ? "ImportBtn1" : "ImportBtn2", "Import data", panel);
     for (QPushButton* button : {half.LinkBtn, half.PreviewBtn, half.ImportBtn})
         button->setEnabled(false);
+    half.added = NewLabel(sheets ? "ImportAdded1" : "ImportAdded2", "", panel);
 
     half.sheetGrid = new QTableView(panel);
     half.sheetGrid->setObjectName(sheets ? "WorksheetGrid1" : "WorksheetGrid2");
@@ -178,7 +180,7 @@ void TImportExcel::BuildHalf(Half& half, QWidget* panel, int index) {
     grid->addLayout(labels, 3, 2, 1, 2);
     grid->addWidget(half.previewGrid, 4, 2, 1, 2);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(half.added, 1);
     buttons->addWidget(half.PreviewBtn);
     buttons->addWidget(half.ImportBtn);
     grid->addLayout(buttons, 5, 2, 1, 2);
@@ -202,6 +204,10 @@ QTableView* TImportExcel::WorksheetGrid(InputTable table) const {
 
 const ImportPreview& TImportExcel::Preview(InputTable table) const {
     return table == InputTable::Sheets ? sheets_.preview : parts_.preview;
+}
+
+QString TImportExcel::AddedText(InputTable table) const {
+    return (table == InputTable::Sheets ? sheets_.added : parts_.added)->text();
 }
 
 MessageAnswer TImportExcel::Show(MessageKind kind, int number, const std::string& detail,
@@ -245,6 +251,7 @@ void TImportExcel::FormShow() {
         half->sheetList->setEnabled(false);
         half->WorkB->clear();
         half->WorkS->clear();
+        half->added->clear();
         for (QPushButton* button : {half->LinkBtn, half->PreviewBtn, half->ImportBtn})
             button->setEnabled(false);
         if (host_.settings->XlAutoPref != 2) {
@@ -269,6 +276,12 @@ void TImportExcel::Reopen(Half& half) {
     // A half without a remembered workbook has nothing to re-read and nothing to report.
     if (!half.link.HasWorkbook()) return;
     ImportReopen reopen = ReopenImportLink(half.link, host_.settings->XlConvComma);
+    // Remembered ranges were stored without their header row; one still there is mapped,
+    // and the ranges are remembered without it from now on.
+    if (reopen.error == 0 && MapHeaderRow(HeaderWords(half.table), reopen.preview)) {
+        for (int c = 1; c <= kImportColumns; ++c)
+            half.link.ranges[static_cast<std::size_t>(c - 1)] = reopen.preview.grid.Cell(c, 0);
+    }
     if (reopen.error == kTextWorkbookNotFound || reopen.workbook.sheets.empty()) {
         Show(MessageKind::Error, reopen.error, reopen.detail);
         return;
@@ -366,8 +379,9 @@ void TImportExcel::PreviewClick(Half& half) {
     }
     const QItemSelectionRange& block = selection.front();
     const CellRange range{block.left() + 1, block.top() + 1, block.right() + 1, block.bottom() + 1};
+    const ImportHeaderWords& words = HeaderWords(half.table);
     const int error = PreviewSelection(*sheet, range, host_.settings->XlConvComma, half.preview,
-                                       half.link.ranges);
+                                       half.link.ranges, &words);
     if (error == kTextTooManyColumns) {
         Show(MessageKind::Information, error);
         return;
@@ -429,13 +443,23 @@ void TImportExcel::ImportClick(Half& half) {
     const bool append = host_.settings->XlAppend;
     const ImportCheck check = CheckImport(project, half.table, half.preview, append);
     if (!check.Ok()) {
-        const std::string cell =
-            check.column > 0 ? std::to_string(check.column) + "," + std::to_string(check.row)
-                             : std::string();
-        Show(MessageKind::Error, check.error, cell);
+        MessageRequest request;
+        request.kind = MessageKind::Error;
+        request.textNumber = check.error;
+        request.text = QString::fromStdString(ImportCheckMessage(check, half.table, [this](int n) {
+            return host_.text ? host_.text(n).toStdString() : std::string();
+        }));
+        request.parent = this;
+        Messages().Show(request);
         return;
     }
-    if (!append) {
+    if (append) {
+        // The same block twice is most often a second click on Import.
+        if (ImportAlreadyInTable(project, half.table, half.preview) &&
+            Show(MessageKind::Confirmation, kTextImportAgain, {}, MessageButtons::YesNo) !=
+                MessageAnswer::Yes)
+            return;
+    } else {
         // Replacing asks first; anything but Yes leaves the table as it is.
         const Notice question = ClearTableQuestion(half.table);
         if (Show(MessageKind::Confirmation, question.text, {}, MessageButtons::YesNoCancel) !=
@@ -443,8 +467,20 @@ void TImportExcel::ImportClick(Half& half) {
             return;
         ClearTable(project, half.table);
     }
+    const ImportAdded added = ImportedCounts(half.preview);
     AppendImportedRows(project, half.table, half.preview, *host_.bands);
+    const int said = half.table == InputTable::Sheets ? kTextSheetsAdded : kTextPartsAdded;
+    half.added->setText((host_.text ? host_.text(said) : QString())
+                            .replace(QStringLiteral("%1"), QString::number(added.rows))
+                            .replace(QStringLiteral("%2"), QString::number(added.pieces)));
     if (host_.tablesChanged) host_.tablesChanged(half.table);
+}
+
+const ImportHeaderWords& TImportExcel::HeaderWords(InputTable table) {
+    std::optional<ImportHeaderWords>& words =
+        table == InputTable::Sheets ? sheetWords_ : partWords_;
+    if (!words) words = ImportHeaderWordsOf(host_.programFolder, table);
+    return *words;
 }
 
 }  // namespace trimora

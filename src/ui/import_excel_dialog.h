@@ -8,7 +8,9 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "config/band_table.h"
 #include "config/key_value_store.h"
@@ -49,11 +51,15 @@ struct ImportExcelHost {
     Settings* settings = nullptr;  // XlConvComma, XlAppend, XlAutoPref and the twelve links
     const BandTable* bands = nullptr;
     KeyValueStore* store = nullptr;  // the dialog's own handle on the settings store
+    // The language files there give the header texts a first row may hold.
+    std::filesystem::path programFolder;
     TextSource text;
     // The table's rows changed: the main window refreshes it and hides stale results.
     std::function<void(InputTable)> tablesChanged;
     // Chooses the workbook file; empty when cancelled. A file dialog unless replaced.
     std::function<QString()> chooseWorkbook;
+    // Where that file dialog starts.
+    std::function<QString()> startFolder;
 };
 
 class TImportExcel : public QDialog {
@@ -80,6 +86,8 @@ public:
     // The worksheet grid of a half (the user's selection there is what Preview reads).
     QTableView* WorksheetGrid(InputTable table) const;
     const ImportPreview& Preview(InputTable table) const;
+    // What the last import of a half added, as the dialog says it.
+    QString AddedText(InputTable table) const;
 
     void done(int result) override;
 
@@ -105,6 +113,7 @@ private:
         QPushButton* LinkBtn = nullptr;
         QPushButton* PreviewBtn = nullptr;
         QPushButton* ImportBtn = nullptr;
+        QLabel* added = nullptr;  // what the last import added
     };
 
     void BuildHalf(Half& half, QWidget* panel, int index);
@@ -120,7 +129,12 @@ private:
     MessageAnswer Show(MessageKind kind, int number, const std::string& detail = {},
                        MessageButtons buttons = MessageButtons::Ok);
 
+    // The header texts of every language, read once.
+    const ImportHeaderWords& HeaderWords(InputTable table);
+
     ImportExcelHost host_;
+    std::optional<ImportHeaderWords> sheetWords_;
+    std::optional<ImportHeaderWords> partWords_;
     Half sheets_{InputTable::Sheets, {}, {}, {}};
     Half parts_{InputTable::Parts, {}, {}, {}};
     bool closed_ = true;

@@ -31,6 +31,7 @@
 #include "ui/language_applier.h"
 #include "ui/string_grid.h"
 #include "ui/table_models.h"
+#include "ui/ui_texts.h"
 
 namespace trimora {
 
@@ -158,7 +159,7 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     Label2 = NewLabel("Label2", Caption("Label2"), panel);
     Label6 = NewLabel("Label6", Caption("Label6"), panel);
     Label3 = NewLabel("Label3", Caption("Label3"), panel);
-    Edit1 = NewEdit(Control::Edit1, 20, QString(), panel);
+    Edit1 = NewEdit(Control::Edit1, kMaxNameChars, QString(), panel);
     Edit2 = NewEdit(Control::Edit2, 20, QString(), panel);
     Edit3 = NewEdit(Control::Edit3, 20, QString(), panel);
     Edit4 = NewEdit(Control::Edit4, 4, "1", panel);
@@ -186,8 +187,11 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     StringGrid1 = new StringGridView(panel);
     StringGrid1->setObjectName(ControlObjectName(Control::StringGrid1));
     sheetModel_ = new TextGridModel(project_.sheets, project_.SheetRowCount, this);
-    sheetModel_->SetTextColumns(1, kSheetColumns - 1);
+    sheetModel_->SetTextColumns(1, 4);
+    sheetModel_->SetCheckColumn(kSheetNoTrimColumn);
     StringGrid1->setModel(sheetModel_);
+    StringGrid1->setItemDelegateForColumn(kDescriptionColumn,
+                                          new NameDelegate(kMaxNameChars, StringGrid1));
     StringGrid1->setColumnHidden(0, true);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -240,7 +244,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     Image13->setObjectName("Image13");
     Image13->setPixmap(TimesPixmap(10));
     Image13->setAlignment(Qt::AlignCenter);
-    Edit5 = NewEdit(Control::Edit5, 6, " ", partEntry_);
+    Edit5 = NewEdit(Control::Edit5, kMaxNameChars, " ", partEntry_);
     Edit6 = NewEdit(Control::Edit6, 20, QString(), partEntry_);
     Edit16 = NewEdit(Control::Edit16, 2, "0", partEntry_);
     Edit7 = NewEdit(Control::Edit7, 20, QString(), partEntry_);
@@ -260,6 +264,8 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     partModel_->SetGrainColumn(kGrainColumn);
     StringGrid2->setModel(partModel_);
     StringGrid2->setItemDelegateForColumn(kGrainColumn, new GrainDelegate(StringGrid2));
+    StringGrid2->setItemDelegateForColumn(kInitialsColumn,
+                                          new NameDelegate(kMaxNameChars, StringGrid2));
     StringGrid2->setColumnHidden(0, true);
     for (int c = 10; c < kPartColumns; ++c) StringGrid2->setColumnHidden(c, true);
     // The leftmost visible column is always column 1.
@@ -308,6 +314,11 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     }
     connect(sheetModel_, &TextGridModel::cellEdited, this,
             [this](int column, int row) { CellEdited(StringGrid1, column, row); });
+    connect(sheetModel_, &TextGridModel::checkToggled, this, [this](int row) {
+        ToggleSheetNoTrim(project_, row);
+        sheetModel_->Reload();
+        Changed();
+    });
     connect(partModel_, &TextGridModel::cellEdited, this,
             [this](int column, int row) { CellEdited(StringGrid2, column, row); });
 }
@@ -395,7 +406,7 @@ void InputPage::BuildBottomPanel(QWidget* panel) {
 }
 
 void InputPage::SetDefaultCaptions() {
-    const QStringList sheetHeaders = {"", "DUZINA", "VISINA", "KOM", "OPIS"};
+    const QStringList sheetHeaders = {"", "DUZINA", "VISINA", "KOM", "OPIS", "BEZ OBREZA"};
     for (int c = 0; c < sheetHeaders.size(); ++c)
         sheetModel_->setHeaderData(c, Qt::Horizontal, sheetHeaders[c], Qt::DisplayRole);
     const QStringList partHeaders = {"", "DUZINA", "VISINA", "KOM", "INICIJALI",
@@ -470,6 +481,13 @@ void InputPage::ShowLengthUnit() {
 
 void InputPage::ApplyTexts() {
     UpdateTitles();
+    // Where names are typed, how long they may be.
+    const auto limit = [this](int number) {
+        return (text_ ? text_(number) : QString())
+            .replace(QStringLiteral("%1"), QString::number(kMaxNameChars));
+    };
+    Edit5->setToolTip(limit(kTextPartNameHint));
+    Edit1->setToolTip(limit(kTextSheetNameHint));
     ShowLengthUnit();
     // The captions decide the columns' least widths.
     PanMainPartResize();
@@ -614,11 +632,12 @@ void InputPage::PanMainPartResize() {
 void InputPage::LayoutSheetColumns() {
     const double g = StringGrid1->width() - 28;
     QHeaderView* header = StringGrid1->horizontalHeader();
-    header->resizeSection(1, static_cast<int>(0.25 * g));
-    header->resizeSection(2, static_cast<int>(0.25 * g));
-    header->resizeSection(3, static_cast<int>(0.15 * g));
-    header->resizeSection(4, static_cast<int>(0.35 * g));
-    FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4}, 4);
+    header->resizeSection(1, static_cast<int>(0.22 * g));
+    header->resizeSection(2, static_cast<int>(0.22 * g));
+    header->resizeSection(3, static_cast<int>(0.12 * g));
+    header->resizeSection(4, static_cast<int>(0.30 * g));
+    header->resizeSection(kSheetNoTrimColumn, static_cast<int>(0.14 * g));
+    FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4, kSheetNoTrimColumn}, 4);
 }
 
 bool InputPage::eventFilter(QObject* watched, QEvent* event) {

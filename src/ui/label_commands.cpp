@@ -17,6 +17,7 @@
 #include "ui/language_applier.h"
 #include "ui/main_form.h"
 #include "ui/paged_print_target.h"
+#include "ui/pdf_file.h"
 #include "ui/print_dialogs.h"
 
 namespace trimora {
@@ -70,6 +71,14 @@ void PrintLabelJob(QWidget* parent, QPrinter& printer, const LabelJob& job,
     }
     if (preview.labels == 0 || !dialogs.Preview(parent, pages.Pages())) return;
 
+    if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
+        const LabelPrintResult printed = PrintLabels(file->Target(), job, sources);
+        if (printed.messageText != 0)
+            ShowError(parent, text, printed.messageText);
+        else if (!printed.opened || !file->Commit())
+            ShowError(parent, text, kPdfNotWrittenText);
+        return;
+    }
     LabelPrinterTarget target(printer);
     const LabelPrintResult printed = PrintLabels(target, job, sources);
     if (!printed.opened)
@@ -92,7 +101,7 @@ void SaveLabelJobPdf(QWidget* parent, const LabelJob& job, const LabelSources& s
 void TMainForm::CreateLabelDialogs() {
     const std::string language = languageName_.toStdString();
     const TextSource text = [this](int n) { return LanguageText(n); };
-    const std::filesystem::path labelFile = LabelSettingsPath(programFolder_);
+    const UserFile labelFile = folders_.File(LabelSettingsPath);
     labelPrintDialog_ = new TfrmLabelPrint(labelFile, text, this);
     const std::pair<QWidget*, int> forms[] = {
         {labelPrintDialog_, kFormLabelPrint},
@@ -123,7 +132,7 @@ void TMainForm::CreateLabelDialogs() {
         if (!labels) return;
         const std::filesystem::path own = session_.OwnFileName();
         const std::filesystem::path proposed =
-            own.empty() ? session_.DialogFolder() / "labels.pdf"
+            own.empty() ? session_.SaveDialogFolder() / "labels.pdf"
                         : own.parent_path() / (own.stem().string() + " labels.pdf");
         SaveLabelJobPdf(labelPrintDialog_, *labels, sources(), text,
                         QString::fromStdString(proposed.string()));

@@ -66,8 +66,8 @@ QPoint MouseOffset(int dx, int dy) {
 
 }  // namespace
 
-std::optional<LabelSettingsFile> OpenLabelSettings(const std::filesystem::path& file,
-                                                   const TextSource& text, QWidget* parent) {
+std::optional<LabelSettingsFile> OpenLabelSettings(const UserFile& file, const TextSource& text,
+                                                   QWidget* parent) {
     LabelSettingsFile settings;
     if (settings.Open(file) == 0) return settings;
     const MessageAnswer answer =
@@ -135,7 +135,7 @@ void LabelSampleView::paintEvent(QPaintEvent*) {
 
 // ---- TcstLabel -----------------------------------------------------------------------------
 
-TcstLabel::TcstLabel(std::filesystem::path file, TextSource text, QWidget* parent)
+TcstLabel::TcstLabel(UserFile file, TextSource text, QWidget* parent)
     : QDialog(parent), file_(std::move(file)), text_(std::move(text)) {
     setObjectName("TcstLabel");
     setWindowTitle("cstLabel");
@@ -490,7 +490,7 @@ void TcstLabel::Button2Click() {
 
 // ---- TfrmLabelItemSetup --------------------------------------------------------------------
 
-TfrmLabelItemSetup::TfrmLabelItemSetup(std::filesystem::path file, TextSource text, QWidget* parent)
+TfrmLabelItemSetup::TfrmLabelItemSetup(UserFile file, TextSource text, QWidget* parent)
     : QDialog(parent), file_(std::move(file)), text_(std::move(text)) {
     setObjectName("TfrmLabelItemSetup");
     setWindowTitle("frmLabelItemSetup");
@@ -616,7 +616,7 @@ void TfrmLabelItemSetup::btnCancelClick() {
 
 // ---- TfrmLabelPrint ------------------------------------------------------------------------
 
-TfrmLabelPrint::TfrmLabelPrint(std::filesystem::path file, TextSource text, QWidget* parent)
+TfrmLabelPrint::TfrmLabelPrint(UserFile file, TextSource text, QWidget* parent)
     : QDialog(parent), file_(std::move(file)), text_(std::move(text)) {
     setObjectName("TfrmLabelPrint");
     setWindowTitle("frmLabelPrint");

@@ -27,8 +27,8 @@ namespace trimora {
 
 // Opens the label settings file. A missing or damaged file is reported, and the user may
 // have the shipped file put in its place; nullopt when the file stays unusable.
-std::optional<LabelSettingsFile> OpenLabelSettings(const std::filesystem::path& file,
-                                                   const TextSource& text, QWidget* parent);
+std::optional<LabelSettingsFile> OpenLabelSettings(const UserFile& file, const TextSource& text,
+                                                   QWidget* parent);
 
 // Saves the file; a failure is reported. False when it was not saved.
 bool SaveLabelSettings(const LabelSettingsFile& file, const TextSource& text, QWidget* parent);
@@ -61,7 +61,7 @@ private:
 class TcstLabel : public QDialog {
     Q_OBJECT
 public:
-    TcstLabel(std::filesystem::path file, TextSource text, QWidget* parent = nullptr);
+    TcstLabel(UserFile file, TextSource text, QWidget* parent = nullptr);
 
     // The style the print dialog has selected; the designer starts with it.
     int requestedStyle = -1;
@@ -117,7 +117,7 @@ private:
     void ShowUnitLabels();
     void RedrawPreview();
 
-    std::filesystem::path file_;
+    UserFile file_;
     TextSource text_;
     int current_ = 0;
     std::array<int, 3> groupUnits_{};  // size, margins, gutters
@@ -149,7 +149,7 @@ private:
 class TfrmLabelItemSetup : public QDialog {
     Q_OBJECT
 public:
-    TfrmLabelItemSetup(std::filesystem::path file, TextSource text, QWidget* parent = nullptr);
+    TfrmLabelItemSetup(UserFile file, TextSource text, QWidget* parent = nullptr);
 
     // 1 parts, 2 used sheets, 3 offcuts: set by the print dialog before it shows this one.
     int classNumber = 1;
@@ -170,7 +170,7 @@ private:
         QCheckBox* bold = nullptr;
         QLineEdit* text = nullptr;
     };
-    std::filesystem::path file_;
+    UserFile file_;
     TextSource text_;
     std::array<Row, kLabelItemCount> rows_{};
     QCheckBox* chkBorder = nullptr;
@@ -185,7 +185,7 @@ private:
 class TfrmLabelPrint : public QDialog {
     Q_OBJECT
 public:
-    TfrmLabelPrint(std::filesystem::path file, TextSource text, QWidget* parent = nullptr);
+    TfrmLabelPrint(UserFile file, TextSource text, QWidget* parent = nullptr);
 
     // Whether the project holds a result (the main window's print command is enabled).
     std::function<bool()> printEnabled;
@@ -217,7 +217,7 @@ protected:
 private:
     void OpenContentSetup(int classNumber);
 
-    std::filesystem::path file_;
+    UserFile file_;
     TextSource text_;
     TcstLabel* designer_ = nullptr;
     TfrmLabelItemSetup* itemSetup_ = nullptr;

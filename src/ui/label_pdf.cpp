@@ -3,12 +3,10 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 #include "labels/label_session.h"
 #include "output/printing.h"
-#include "ui/paged_print_target.h"
+#include "ui/pdf_file.h"
 
 namespace trimora {
 
@@ -20,28 +18,20 @@ LabelPdfOutcome WriteLabelsPdf(const std::string& path, const LabelJob& job,
         outcome.messageText = refused;
         return outcome;
     }
-    QSaveFile file(QString::fromStdString(path));
-    QPdfWriter writer(&file);
-    writer.setResolution(dpi);
-    writer.setCreator(QStringLiteral("Trimora"));
-    writer.setTitle(QString::fromLatin1(kLabelJobTitle));
     const bool letter = paper.width > 211;
-    writer.setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
-    PagedPrintTarget target(writer);
-    if (!file.open(QIODevice::WriteOnly)) target.SetUnavailable();
-    const LabelPrintResult printed = PrintLabels(target, job, sources);
-    target.EndDoc();
+    PdfFile file(path, dpi,
+                 QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
+                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter),
+                 kLabelJobTitle);
+    const LabelPrintResult printed = PrintLabels(file.Target(), job, sources);
     outcome.labels = printed.labels;
     outcome.pages = printed.pages;
     if (printed.messageText != 0 || printed.labels == 0 || !printed.opened) {
         outcome.messageText = printed.messageText != 0 ? printed.messageText : kPdfNotWrittenText;
-        if (file.isOpen()) file.cancelWriting();
-        file.commit();  // discards the temporary file
         return outcome;
     }
-    if (!file.commit()) outcome.messageText = kPdfNotWrittenText;
+    // The file replaces an older one only once it is complete.
+    if (!file.Commit()) outcome.messageText = kPdfNotWrittenText;
     return outcome;
 }
 

@@ -215,12 +215,13 @@ LanguageLoadStatus LoadLanguage(QWidget* window, int formNumber,
             if (tell) {
                 MessageRequest request;
                 request.kind = MessageKind::Error;
-                request.text =
-                    QString::fromUtf8(kLanguageFileErrorText.data(),
-                                      static_cast<qsizetype>(kLanguageFileErrorText.size()));
+                request.text = QString::fromStdString(LanguageFileErrorMessage(result));
                 request.parent = window;
                 Messages().Show(request);
             }
+            // The loader gave the table the built-in English texts wherever the file could not
+            // give its own, so the window shows readable words throughout.
+            ApplyLanguage(window, formNumber, table);
             break;
         case LanguageLoadStatus::MissingFile: {
             if (tell) {

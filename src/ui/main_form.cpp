@@ -82,14 +82,16 @@ QString TMainForm::HomePageAddress() {
 }
 
 TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> store,
-                     QWidget* parent)
+                     QWidget* parent, std::optional<ProgramFolders> folders)
     : QMainWindow(parent),
-      programFolder_(ResolveProgramFolder(
-          std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()))),
+      folders_(folders ? std::move(*folders)
+                       : ResolveProgramFolders(std::filesystem::path(
+                             QCoreApplication::applicationDirPath().toStdString()))),
+      programFolder_(folders_.program),
       store_(std::move(store)),
       session_(
           settings_, bandTable_, [this](int n) { return LanguageText(n).toStdString(); },
-          programFolder_) {
+          folders_) {
     setObjectName("TMainForm");
     setMinimumSize(795, 590);
     // Numbers on the Qt side use the full stop whatever the user's locale says.
@@ -131,14 +133,17 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     aboutBox_ = new TAboutBox(this);
     trimora::LoadLanguage(aboutBox_, kFormAbout, programFolder_, language, language_);
     bandsDialog_ = new TBands(
-        BandTypesFile(programFolder_), [this](int n) { return LanguageText(n); }, this);
+        folders_.File(BandTypesFile), [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(bandsDialog_, kFormBands, programFolder_, language, language_);
     bandsDialog_->SetLengthUnit(settings_.JedMere);
     bandsDialog_->onSaved = [this] { LoadBandTypes(); };
     CreateSettingsDialogs();
     exportDxfDialog_ = new TExportDXF(
-        DxfSettingsFile(programFolder_), [this](int n) { return LanguageText(n); }, this);
+        folders_.File(DxfSettingsFile), [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(exportDxfDialog_, kFormExportDxf, programFolder_, language, language_);
+    exportDxfDialog_->firstFolder = [this] {
+        return QString::fromStdString(session_.SaveDialogFolder().string());
+    };
     exportDxfDialog_->source = [this] {
         DxfExportSource source;
         source.project = &session_.project();
@@ -146,7 +151,7 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
             DxfLayoutsOf(session_.project(), session_.LastRun().layouts, settings_.PrintDuplicate);
         source.unit = settings_.JedMere;
         source.areaStyle = settings_.AreaStyle;
-        source.kerf = settings_.Testera;
+        source.kerf = static_cast<uint16_t>(ResultKerf(session_.project(), settings_.Testera));
         return source;
     };
     ImportExcelHost importHost;
@@ -154,10 +159,14 @@ TMainForm::TMainForm(const QString& projectFile, std::unique_ptr<KeyValueStore> 
     importHost.settings = &settings_;
     importHost.bands = &bandTable_;
     importHost.store = store_.get();
+    importHost.programFolder = programFolder_;
     importHost.text = [this](int n) { return LanguageText(n); };
+    importHost.startFolder = [this] {
+        return QString::fromStdString(session_.DialogFolder().string());
+    };
     importHost.tablesChanged = [this](InputTable) {
         pag1->RefreshTables();
-        SetPreviewPageVisible(false);
+        DiscardResult();
     };
     importDialog_ = new TImportExcel(std::move(importHost), this);
     trimora::LoadLanguage(importDialog_, kFormImportExcel, programFolder_, language, language_);
@@ -217,6 +226,9 @@ void TMainForm::CreateActions() {
         recent[i]->setVisible(false);
     }
     Exit1 = NewAction("Exit1");
+    Undo1 = NewAction("Undo1", QKeySequence::Undo);
+    // Only a stock command can be taken back, and only until the next change.
+    Undo1->setEnabled(false);
     Settings1 = NewAction("Settings1");
     Kantiranje1 = NewAction("Kantiranje1");
     Ref1 = NewAction("Ref1", QKeySequence(Qt::Key_F1));
@@ -236,6 +248,7 @@ void TMainForm::CreateActions() {
     connect(Homepage1, &QAction::triggered, this, &TMainForm::Homepage1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
     connect(toDXF, &QAction::triggered, this, &TMainForm::toDXFClick);
+    connect(Undo1, &QAction::triggered, this, &TMainForm::Undo1Click);
 }
 
 void TMainForm::CreateMenus() {
@@ -272,6 +285,10 @@ void TMainForm::CreateMenus() {
     n6->setObjectName("N6");
     n6->setVisible(false);
     for (QAction* a : recent) File1->addAction(a);
+
+    Edit1 = bar->addMenu(BuiltInCaption(kFormMain, "Edit1"));
+    Edit1->setObjectName("Edit1");
+    Edit1->addAction(Undo1);
 
     Options1 = bar->addMenu(BuiltInCaption(kFormMain, "Options1"));
     Options1->setObjectName("Options1");
@@ -330,7 +347,7 @@ void TMainForm::CreatePages() {
     pag2 = manualPage_ = new ManualPage(session_, text, PageControl1);
     DiagramPage::Sources sources;
     sources.layouts = [this]() -> const LayoutList& { return session_.LastRun().layouts; };
-    sources.options = [this] { return DiagramOptionsFrom(settings_); };
+    sources.options = [this] { return DiagramOptionsFrom(settings_, session_.project()); };
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
     pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
@@ -355,10 +372,7 @@ void TMainForm::CreatePages() {
     archivePage_->printList = [this](const RichText& printout) {
         PrintText(printout, ListStyle());
     };
-    connect(pag1, &InputPage::inputChanged, this, [this] {
-        SetPreviewPageVisible(false);
-        UpdateModified();
-    });
+    connect(pag1, &InputPage::inputChanged, this, &TMainForm::DiscardResult);
     connect(pag1, &InputPage::automaticRunRequested, this, &TMainForm::Button4Click);
     connect(pag1, &InputPage::bestRunRequested, this, &TMainForm::BestButtonClick);
     connect(pag1, &InputPage::manualRunRequested, manualPage_, &ManualPage::Button1Click);
@@ -371,7 +385,7 @@ void TMainForm::CreatePages() {
     connect(pag4, &ReportPage::billCleared, this, [this] { session_.ClearBill(); });
     connect(manualPage_, &ManualPage::tablesSorted, this, [this] {
         pag1->RefreshTables();
-        pag1->ShowStock(session_.Stock());
+        ShowStockCommands();
     });
     connect(manualPage_, &ManualPage::runStarted, this, &TMainForm::ShowManualPageOnly);
     connect(manualPage_, &ManualPage::runFinished, this, [this] {
@@ -385,7 +399,7 @@ void TMainForm::CreatePages() {
 
 void TMainForm::LoadSettingsAndLanguage() {
     const LoadedSettings loaded =
-        LoadSettings(*store_, programFolder_, QLocale::system().name().toStdString());
+        LoadSettings(*store_, folders_, QLocale::system().name().toStdString());
     settings_ = loaded.settings;
     languageName_ = QString::fromStdString(loaded.language);
     session_.project().fileName = loaded.currentFileName;
@@ -395,10 +409,10 @@ void TMainForm::LoadSettingsAndLanguage() {
 }
 
 void TMainForm::ApplySettings() {
-    // The archive lists the folder it listed last; at first the program's Projects folder.
+    // The archive lists the folder it listed last; at first the projects folder.
     const std::string archiveFolder = store_->ReadString(kArchiveFolderValue).value_or("");
-    archivePage_->SetFolder(QString::fromStdString(
-        archiveFolder.empty() ? (programFolder_ / "Projects").string() : archiveFolder));
+    archivePage_->SetFolder(
+        QString::fromStdString(archiveFolder.empty() ? folders_.projects.string() : archiveFolder));
     pag4->SetFontSize(settings_.StatFontSize);
     pag1->SetLengthUnit(settings_.JedMere);
     pag1->SetBanding(settings_.Kantiranje);
@@ -479,7 +493,7 @@ void TMainForm::SetPreviewPageVisible(bool visible) {
 }
 
 void TMainForm::LoadBandTypes() {
-    BandLoadResult loaded = trimora::LoadBandTypes(BandTypesFile(programFolder_));
+    BandLoadResult loaded = trimora::LoadBandTypes(folders_.File(BandTypesFile).ReadPath());
     bandTable_ = std::move(loaded.table);
     ExpressBandTable(bandTable_, settings_.JedMere, settings_.JedMere);
     pag1->RefreshBandLists();
@@ -503,7 +517,23 @@ void TMainForm::Pocninovo1Click() {
     pag1->ClearStatistics();
     pag1->RefreshTables();
     SetCaption();
+    ShowStockCommands();
+}
+
+void TMainForm::DiscardResult() {
+    // A result that no longer describes the tables is gone, not only hidden: nothing of it
+    // is left to print, save, show as statistics or carry into stock.
+    session_.DiscardResult();
+    SetPreviewPageVisible(false);
+    ShowStockCommands();
+    pag1->ClearStatistics();
+    emit resultsChanged();
+    UpdateModified();
+}
+
+void TMainForm::ShowStockCommands() {
     pag1->ShowStock(session_.Stock());
+    Undo1->setEnabled(session_.CanUndoStock());
 }
 
 void TMainForm::RebuildResults() {
@@ -524,7 +554,7 @@ bool TMainForm::PrepareRun() {
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
     pag1->RefreshTables();
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     if (!preparation.Ready()) {
         // A refused run leaves the last result, its report and its pages as they were.
         Message(MessageKind::Error, preparation.text,
@@ -540,11 +570,20 @@ bool TMainForm::PrepareRun() {
 void TMainForm::Button4Click() {
     if (!PrepareRun()) return;
     const int candidates = CandidateCountForAutoparam(settings_.autoparam);
-    wndProgress->Start(LanguageText(kTextRunProgress), this);
-    session_.LayOutAutomatically([this, candidates](int candidate) {
-        wndProgress->SetPosition(ProgressPosition(candidate, candidates));
-    });
+    wndProgress->Start(LanguageText(kTextRunProgress), LanguageText(kTextCancelRun), this);
+    const bool done = session_.LayOutAutomatically(
+        [this, candidates](int candidate) {
+            wndProgress->ShowPosition(ProgressPosition(candidate, candidates));
+        },
+        wndProgress->StopFlag());
     wndProgress->Finish();
+    if (!done) {
+        // Cancelled: the project is as it was before the run, rows in their old order.
+        pag1->RefreshTables();
+        ShowStockCommands();
+        UpdateModified();
+        return;
+    }
     pag3->Rewind();
     FinishRun(true);
 }
@@ -552,12 +591,14 @@ void TMainForm::Button4Click() {
 void TMainForm::BestButtonClick() {
     if (!PrepareRun()) return;
     const BestYieldOptions options = session_.BestOptions();
-    const std::string line = LanguageText(kTextBestSoFar).toStdString();
+    // What the search minimises: the board area, then the sheets.
+    const std::string line = LanguageText(kTextBestSoFarArea).toStdString();
+    const AreaStyle style = settings_.AreaStyle;
     wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
     session_.LayOutBest(
-        options, wndProgress->StopFlag(), [this, &line](const BestYieldProgress& progress) {
+        options, wndProgress->StopFlag(), [this, &line, style](const BestYieldProgress& progress) {
             wndProgress->ShowBest(BestProgressPosition(progress.fraction),
-                                  QString::fromStdString(BestSoFarLine(line, progress.sheetsUsed)));
+                                  QString::fromStdString(BestSoFarLine(line, progress, style)));
         });
     wndProgress->Finish();
     // Stopped or not, the best layout found is the run's result.
@@ -590,31 +631,55 @@ void TMainForm::ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams) {
     ShowPage(pag1, true);
     ShowPage(pag2, false);
     SetPreviewPageVisible(true);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     if (openDiagrams) PageControl1->setCurrentWidget(pag3);
+}
+
+bool TMainForm::AskStockQuestion(const StockQuestion& question) {
+    if (question.messageText != 0) {
+        Message(MessageKind::Error, question.messageText, CentredMessagePosition());
+        return false;
+    }
+    MessageRequest request;
+    request.kind = MessageKind::Confirmation;
+    request.text = QString::fromStdString(question.text);
+    request.buttons = MessageButtons::OkCancel;
+    request.position = CentredMessagePosition();
+    request.parent = this;
+    return Messages().Show(request) == MessageAnswer::Ok;
 }
 
 void TMainForm::BitBtn15Click() {
     if (!session_.Stock().transferGoodOffcuts) return;
+    if (!AskStockQuestion(session_.GoodOffcutsQuestion())) return;
     // Yes: the good offcuts also go into the offcut store; No: into this project only.
     const MessageAnswer answer = Message(MessageKind::Confirmation, kTextOffcutsAlsoToStore,
                                          CentredMessagePosition(), MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return;
     const StockOutcome outcome = session_.TransferGoodOffcuts(answer == MessageAnswer::Yes);
     if (!outcome.storeMessage.empty()) StoreMessage(outcome.storeText, outcome.storeMessage);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     // The result itself is unchanged, so the diagrams stay; only the table and its title move.
     if (outcome.changed) pag1->RefreshTables();
     UpdateModified();
 }
 
+void TMainForm::Undo1Click() {
+    if (!session_.UndoStock()) return;
+    ShowStockCommands();
+    pag1->RefreshTables();
+    UpdateModified();
+}
+
 void TMainForm::TableMinusClick() {
+    if (!session_.Stock().subtractUsedSheets) return;
+    if (!AskStockQuestion(session_.UsedSheetsQuestion())) return;
     const StockOutcome outcome = session_.SubtractUsedSheets();
     // Refused: nothing was changed; the user corrects the quantity and presses again.
     if (outcome.messageText != 0)
         Message(MessageKind::Error, outcome.messageText, CentredMessagePosition());
     if (!outcome.storeMessage.empty()) StoreMessage(outcome.storeText, outcome.storeMessage);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     if (outcome.changed) pag1->RefreshTables();
     UpdateModified();
 }
@@ -635,7 +700,7 @@ void TMainForm::LeaveManualPage(bool abandoned) {
     // print, save or carry into stock.
     session_.GiveUpManualRun();
     SetPreviewPageVisible(false);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     pag1->ClearStatistics();
     emit resultsChanged();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "config/band_table.h"
 #include "config/language.h"
@@ -52,8 +53,11 @@ class TMainForm : public QMainWindow {
 public:
     // projectFile: a project named on the command line, opened before the window is shown.
     // store: where the settings live; the user's INI file when none is given.
+    // folders: the program, user data and projects folders; from the environment when none
+    // are given.
     explicit TMainForm(const QString& projectFile = QString(),
-                       std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr);
+                       std::unique_ptr<KeyValueStore> store = nullptr, QWidget* parent = nullptr,
+                       std::optional<ProgramFolders> folders = std::nullopt);
     ~TMainForm() override;
 
     ProjectSession& Session() { return session_; }
@@ -61,6 +65,7 @@ public:
     const Settings& settings() const { return settings_; }
     const QString& LanguageName() const { return languageName_; }
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }
+    const ProgramFolders& Folders() const { return folders_; }
     QString LanguageText(int number) const;
 
     // Command handlers, named after their menu items.
@@ -115,6 +120,7 @@ public:
     // budget, or until Stop in the progress window, and shows the best layout found.
     void BestButtonClick();
     // The stock buttons of the input page: good offcuts to stock, used sheets off the table.
+    // Each first says which rows it changes and how (O.K. / Cancel).
     void BitBtn15Click();
     void TableMinusClick();
     // File > Take offcuts from the store: the offcuts in stock, the chosen ones become sheet
@@ -122,6 +128,10 @@ public:
     void TakeOffcuts1Click();
     // Runs the take dialog; a real modal dialog unless replaced (tests choose in it).
     std::function<int(TTakeOffcuts& dialog)> takeOffcutsRunner;
+    // Edit > Undo: takes back the last stock command.
+    void Undo1Click();
+    // Any change of the input: the result is discarded with everything that shows it.
+    void DiscardResult();
     // A manual run shows its page instead of the input page and the preview page until it
     // finishes or is abandoned. Leaving an abandoned run empties the result and its views.
     void ShowManualPageOnly();
@@ -185,6 +195,10 @@ private:
     // tables; a refused run is explained here. True when the run can go on.
     bool PrepareRun();
     void ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams = false);
+    // The two stock buttons and Edit > Undo as the session offers them.
+    void ShowStockCommands();
+    // A stock command's question; true for O.K.
+    bool AskStockQuestion(const StockQuestion& question);
     // The window's one way to show a language text.
     MessageAnswer Message(MessageKind kind, int number,
                           std::optional<QPoint> position = std::nullopt,
@@ -226,6 +240,8 @@ private:
     // What the diagram printing draws: the layout list built anew from the result.
     LayoutPrintSources PrintSources(int32_t currentLayout);
 
+    ProgramFolders folders_;
+    // The shipped files (languages, help): folders_.program.
     std::filesystem::path programFolder_;
     std::unique_ptr<KeyValueStore> store_;
     Settings settings_;
@@ -245,6 +261,7 @@ private:
     ArchivePage* archivePage_ = nullptr;
 
     QMenu* File1 = nullptr;
+    QMenu* Edit1 = nullptr;
     QMenu* Options1 = nullptr;
     QMenu* Help1 = nullptr;
     QMenu* Export1 = nullptr;
@@ -268,6 +285,7 @@ private:
     QAction* Printlabels1 = nullptr;
     QAction* recent[5] = {};
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
     QAction* Settings1 = nullptr;
     QAction* Kantiranje1 = nullptr;
     QAction* Ref1 = nullptr;

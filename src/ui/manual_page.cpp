@@ -195,10 +195,11 @@ void ManualPage::BuildControls() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    const char* designCaptions[] = {"Visak :", "Elem.:", "Komb:", "T:", "Status:"};
+    // The panels stay empty until a run reports into them (offcut, pieces, combinations,
+    // time, state), each in the words of the current language.
     for (int i = 0; i < 5; ++i) {
-        statusPanels_[i] = NewLabel(qPrintable(QStringLiteral("StatusPanel%1").arg(i)),
-                                    designCaptions[i], StatusBar1);
+        statusPanels_[i] =
+            NewLabel(qPrintable(QStringLiteral("StatusPanel%1").arg(i)), "", StatusBar1);
         StatusBar1->addWidget(statusPanels_[i], i == 4 ? 2 : 1);
     }
 

@@ -28,16 +28,21 @@ bool IsFileInExistingFolder(const std::string& fileName) {
     return std::filesystem::is_directory(folder, ec) && !std::filesystem::is_directory(file, ec);
 }
 
+QPageLayout A4WithPrinterMargins() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                       QPageLayout::Millimeter);
+}
+
 }  // namespace
 
 struct PdfFile::Impl {
-    explicit Impl(const std::string& fileName, int dpi)
+    Impl(const std::string& fileName, int dpi, const QPageLayout& layout, const std::string& title)
         : path(fileName), writer(&buffer), target(writer) {
         writer.setResolution(dpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(layout);
         writer.setCreator(QStringLiteral("Trimora"));
+        if (!title.empty()) writer.setTitle(QString::fromStdString(title));
         // The document is made in memory and written like every other file of the program;
         // a target that cannot be written at all is known before anything is painted.
         if (!buffer.open(QIODevice::WriteOnly) || !IsFileInExistingFolder(fileName))
@@ -50,7 +55,12 @@ struct PdfFile::Impl {
     PagedPrintTarget target;
 };
 
-PdfFile::PdfFile(const std::string& path, int dpi) : impl_(std::make_unique<Impl>(path, dpi)) {}
+PdfFile::PdfFile(const std::string& path, int dpi)
+    : impl_(std::make_unique<Impl>(path, dpi, A4WithPrinterMargins(), std::string())) {}
+
+PdfFile::PdfFile(const std::string& path, int dpi, const QPageLayout& layout,
+                 const std::string& title)
+    : impl_(std::make_unique<Impl>(path, dpi, layout, title)) {}
 
 PdfFile::~PdfFile() = default;
 

@@ -8,6 +8,8 @@
 
 #include "core/canvas.h"
 
+class QPageLayout;
+
 namespace trimora {
 
 class PdfFile {
@@ -16,6 +18,9 @@ public:
     // through the safe file replacement (a read-only file is not replaced, a link is written
     // through).
     explicit PdfFile(const std::string& path, int dpi = 300);
+    // Pages of the given layout (paper, orientation, margins), such as a printer's.
+    PdfFile(const std::string& path, int dpi, const QPageLayout& layout,
+            const std::string& title = {});
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;

@@ -43,7 +43,7 @@ LayoutPrintSources TMainForm::PrintSources(int32_t currentLayout) {
     // The report as the report page shows it: cleared there, it prints empty.
     sources.report = pag4->Report();
     sources.projectFileName = session_.OwnFileName();
-    sources.settings = PrintSettingsFrom(settings_);
+    sources.settings = PrintSettingsFrom(settings_, project);
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
     sources.currentLayout = currentLayout;
     return sources;
@@ -67,7 +67,7 @@ void TMainForm::PrinterSetup1Click() {
 void TMainForm::SaveAsPdf1Click() {
     if (!SaveAsPdf1->isEnabled()) return;
     std::filesystem::path proposed = session_.OwnFileName();
-    if (proposed.empty()) proposed = session_.DialogFolder() / "layouts";
+    if (proposed.empty()) proposed = session_.SaveDialogFolder() / "layouts";
     proposed.replace_extension(".pdf");
     SaveLayoutsPdf(this, *prnEx_, PrintSources(pag3->CurrentLayout()),
                    QString::fromStdString(proposed.string()));

@@ -305,12 +305,12 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
 
     PrinterTarget target(printer);
     int failed = 0;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
         // Printing to a file: separate documents would each write over the one before.
-        OneDocumentTarget one(target);
+        OneDocumentTarget one(file->Target());
         failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);
-        if (failed == 0 && !one.Finish()) failed = kPrinterNotOpenedText;
+        if (failed == 0 && !(one.Finish() && file->Commit())) failed = kPdfNotWrittenText;
     } else {
         failed = PrintLayouts(target, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);
@@ -361,12 +361,26 @@ bool PrintRichText(QWidget* parent, QPrinter& printer, const RichText& lines,
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPrintRange(QPrinter::AllPages);
     if (!PrintDialogsInUse().ChoosePrinter(parent, printer, nullptr, nullptr)) return false;
-    PrinterTarget target(printer);
-    if (const int failed = PrintRichDocument(target, lines, title, style)) {
+    int failed = 0;
+    if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
+        failed = PrintRichDocument(file->Target(), lines, title, style);
+        if (failed == 0 && !file->Commit()) failed = kPdfNotWrittenText;
+    } else {
+        PrinterTarget target(printer);
+        failed = PrintRichDocument(target, lines, title, style);
+    }
+    if (failed != 0) {
         ShowError(parent, text, failed);
         return false;
     }
     return true;
+}
+
+std::unique_ptr<PdfFile> PdfFileOfPrinter(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return nullptr;
+    return std::make_unique<PdfFile>(printer.outputFileName().toStdString(), printer.resolution(),
+                                     printer.pageLayout(), printer.docName().toStdString());
 }
 
 }  // namespace trimora

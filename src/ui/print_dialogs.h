@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,12 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
 // The same documents as one PDF file, all layouts once. False when cancelled or failed.
 bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& sources,
                     const QString& proposedFile);
+
+class PdfFile;
+
+// The file a printer set to print into a PDF file writes, as every file of the program is
+// written: complete or not at all. Null when the printer prints on paper.
+std::unique_ptr<PdfFile> PdfFileOfPrinter(const QPrinter& printer);
 
 // A text document (report, bill, sheet or part list) after the print dialog, portrait.
 bool PrintRichText(QWidget* parent, QPrinter& printer, const RichText& lines,

@@ -12,7 +12,7 @@ namespace trimora {
 namespace {
 
 constexpr int kWidth = 360;
-constexpr int kPlainHeight = 60;
+constexpr int kAutomaticHeight = 100;
 constexpr int kBestHeight = 130;
 
 }  // namespace
@@ -39,7 +39,7 @@ TwndProgress::TwndProgress(QWidget* parent) : QDialog(parent) {
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     Label1->hide();
     BitBtn1->hide();
-    setFixedSize(kWidth, kPlainHeight);
+    setFixedSize(kWidth, kAutomaticHeight);
 }
 
 void TwndProgress::ShowCentred(const QString& caption, const QWidget* owner) {
@@ -50,28 +50,36 @@ void TwndProgress::ShowCentred(const QString& caption, const QWidget* owner) {
     QCoreApplication::processEvents();
 }
 
-void TwndProgress::Start(const QString& caption, const QWidget* owner) {
-    best_ = false;
-    Label1->hide();
-    BitBtn1->hide();
-    setFixedSize(kWidth, kPlainHeight);
-    ShowCentred(caption, owner);
-}
-
-void TwndProgress::StartBest(const QString& caption, const QString& stopCaption,
-                             const QWidget* owner) {
-    best_ = true;
+void TwndProgress::StartRun(const QString& caption, const QString& buttonCaption,
+                            const QWidget* owner, bool best) {
+    running_ = true;
     stop_ = false;
     Label1->clear();
-    Label1->show();
-    BitBtn1->setText(stopCaption);
+    Label1->setVisible(best);
+    BitBtn1->setText(buttonCaption);
     BitBtn1->setEnabled(true);
     BitBtn1->show();
-    setFixedSize(kWidth, kBestHeight);
+    setFixedSize(kWidth, best ? kBestHeight : kAutomaticHeight);
     // Modality takes effect when the window is shown.
     if (isVisible()) hide();
     setWindowModality(Qt::ApplicationModal);
     ShowCentred(caption, owner);
+}
+
+void TwndProgress::Start(const QString& caption, const QString& cancelCaption,
+                         const QWidget* owner) {
+    StartRun(caption, cancelCaption, owner, false);
+}
+
+void TwndProgress::StartBest(const QString& caption, const QString& stopCaption,
+                             const QWidget* owner) {
+    StartRun(caption, stopCaption, owner, true);
+}
+
+void TwndProgress::ShowPosition(int position) {
+    SetPosition(position);
+    emit positionShown();
+    QCoreApplication::processEvents();
 }
 
 void TwndProgress::SetPosition(int position) {
@@ -91,7 +99,7 @@ void TwndProgress::ShowBest(int position, const QString& line) {
 }
 
 void TwndProgress::BitBtn1Click() {
-    if (!best_) return;
+    if (!running_) return;
     stop_ = true;
     // Pressed once is enough; the search ends at its next check.
     BitBtn1->setEnabled(false);
@@ -99,14 +107,16 @@ void TwndProgress::BitBtn1Click() {
 
 void TwndProgress::Finish() {
     hide();
-    if (best_) {
-        best_ = false;
+    Label1->hide();
+    BitBtn1->hide();
+    if (running_) {
+        running_ = false;
         setWindowModality(Qt::NonModal);
     }
 }
 
 void TwndProgress::reject() {
-    if (best_) {
+    if (running_) {
         BitBtn1Click();
         return;
     }
@@ -114,7 +124,7 @@ void TwndProgress::reject() {
 }
 
 void TwndProgress::closeEvent(QCloseEvent* event) {
-    if (best_) {
+    if (running_) {
         BitBtn1Click();
         event->ignore();
         return;

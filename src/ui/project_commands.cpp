@@ -49,7 +49,8 @@ QString TMainForm::ChooseFile(bool save, bool asXml) {
     FileDialogRequest request;
     request.save = save;
     request.title = LanguageText(save ? kTextSaveDialogTitle : kTextOpenDialogTitle);
-    request.folder = QDir::cleanPath(QString::fromStdString(session_.DialogFolder().string()));
+    request.folder = QDir::cleanPath(QString::fromStdString(
+        (save ? session_.SaveDialogFolder() : session_.DialogFolder()).string()));
     if (save) {
         request.filter = asXml ? kXmlSaveFilter : kProjectSaveFilter;
         request.defaultSuffix = asXml ? "xml" : "trp";
@@ -129,7 +130,7 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     if (outcome.ownFileNameChanged) SetCaption();
     // The tables are new: the last run's views belong to another project now.
     SetPreviewPageVisible(false);
-    pag1->ShowStock(session_.Stock());
+    ShowStockCommands();
     pag1->RefreshTables();
     emit resultsChanged();
     if (outcome.file.noticeText != 0) Message(MessageKind::Information, outcome.file.noticeText);
@@ -172,10 +173,12 @@ bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
 
     const SaveOutcome outcome = session_.Save(saveAs, asXml, chosenPath);
     if (outcome.messageText != 0) {
-        // A read-only target says so after the general text.
-        MessageWithDetail(outcome.messageText,
-                          outcome.detailText != 0 ? LanguageText(outcome.detailText) : QString(),
-                          std::nullopt);
+        // Why the file could not be written, then which file it was.
+        QString detail = outcome.detailText != 0 ? LanguageText(outcome.detailText) : QString();
+        if (!outcome.failedPath.empty())
+            detail += (detail.isEmpty() ? "" : "\n") +
+                      QDir::toNativeSeparators(QString::fromStdString(outcome.failedPath));
+        MessageWithDetail(outcome.messageText, detail, std::nullopt);
         return false;
     }
     if (outcome.cancelled) return false;

@@ -7,6 +7,8 @@
 #include "ui/bands_dialog.h"
 #include "ui/details_dialog.h"
 #include "ui/diagram_page.h"
+#include "ui/export_dxf_dialog.h"
+#include "ui/import_excel_dialog.h"
 #include "ui/input_page.h"
 #include "ui/label_dialogs.h"
 #include "ui/language_applier.h"
@@ -19,8 +21,7 @@ namespace trimora {
 void TMainForm::CreateSettingsDialogs() {
     const std::string language = languageName_.toStdString();
     settingsDialog_ = new TFSettings(
-        settings_, session_.project(), programFolder_, [this](int n) { return LanguageText(n); },
-        this);
+        settings_, session_.project(), folders_, [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(settingsDialog_, kFormSettings, programFolder_, language, language_);
     settingsDialog_->currentLanguage = [this] { return languageName_; };
     settingsDialog_->onUnitChanged = [this](const UnitChangeOutcome& outcome) {
@@ -30,7 +31,7 @@ void TMainForm::CreateSettingsDialogs() {
         pag1->RefreshTables();
         // The band file was rewritten in the new unit; any problem with it was reported
         // when it was read at start.
-        bandTable_ = trimora::LoadBandTypes(BandTypesFile(programFolder_)).table;
+        bandTable_ = trimora::LoadBandTypes(folders_.File(BandTypesFile).ReadPath()).table;
         ExpressBandTable(bandTable_, settings_.JedMere, settings_.JedMere);
         pag1->RefreshBandLists();
         bandsDialog_->SetLengthUnit(settings_.JedMere);
@@ -83,13 +84,19 @@ void TMainForm::ChangeLanguage(const QString& name) {
     // Captions composed of a text and a value.
     pag1->ApplyTexts();
     pag3->ApplyTexts();
-    if (session_.LastRun().panel) pag1->ShowStatistics(*session_.LastRun().panel);
+    // The results speak the new language too: the report and the bill of a result, and the
+    // statistics captions (the last run's panel was composed in the old language).
+    RebuildReportIfAny();
+    if (session_.LastRun().panel) ShowDocumentStatistics();
     SetCaption();
     const std::pair<QWidget*, int> dialogs[] = {
         {settingsDialog_, kFormSettings},
         {aboutBox_, kFormAbout},
         {detailsDialog_, kFormProjectDetails},
         {bandsDialog_, kFormBands},
+        {importDialog_, kFormImportExcel},
+        {exportDxfDialog_, kFormExportDxf},
+        {prnEx_.get(), kFormPrintOptions},
         {labelPrintDialog_, kFormLabelPrint},
         {labelPrintDialog_->Designer(), kFormLabelDesigner},
         {labelPrintDialog_->ContentSetup(), kFormLabelContent},
@@ -97,6 +104,8 @@ void TMainForm::ChangeLanguage(const QString& name) {
     for (const auto& [dialog, form] : dialogs)
         trimora::LoadLanguage(dialog, form, programFolder_, language, language_,
                               LanguageProblemReport::Never);
+    // The band grid's price heading names its unit in words of the language.
+    bandsDialog_->FillGrid();
     languageName_ = name;
 }
 

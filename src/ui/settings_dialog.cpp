@@ -93,12 +93,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-TFSettings::TFSettings(Settings& settings, Project& project, std::filesystem::path programFolder,
+TFSettings::TFSettings(Settings& settings, Project& project, ProgramFolders folders,
                        TextSource text, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       project_(project),
-      programFolder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       text_(std::move(text)) {
     setObjectName("TFSettings");
     setWindowTitle("Opcije");
@@ -172,6 +172,15 @@ QLineEdit* TFSettings::NewLengthField(const char* name, SettingsLengthField fiel
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this,
             [this, edit, field] { LengthFieldExit(edit, field); });
+    return edit;
+}
+
+QLineEdit* TFSettings::NewTrimField(const char* name, bool ends, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit, ends] { TrimFieldExit(edit, ends); });
     return edit;
 }
 
@@ -315,10 +324,49 @@ void TFSettings::BuildLayoutTab(QWidget* page) {
         if (!filling_) settings_.BestTime = v;
     });
 
+    // The saw: the trim of full boards, and the stages and first cuts of every layout.
+    auto* trimGroup = NewGroup("grp_board_trim", "Board trim of full boards", page);
+    auto* trim = new QGridLayout(trimGroup);
+    TrimLength = NewTrimField("TrimLength", false, trimGroup);
+    TrimWidth = NewTrimField("TrimWidth", true, trimGroup);
+    trim->addWidget(NewLabel("lbl_trim_length", "Edges along the length", trimGroup), 0, 0);
+    trim->addWidget(TrimLength, 0, 1);
+    trim->addWidget(NewLabel("lbl_trim_width", "Ends", trimGroup), 0, 2);
+    trim->addWidget(TrimWidth, 0, 3);
+    QLabel* trimNote = NewLabel("lbl_trim_note", "", trimGroup);
+    trimNote->setWordWrap(true);
+    trim->addWidget(trimNote, 1, 0, 1, 4);
+
+    auto* stagesBox = new QWidget(page);
+    auto* stages = new QHBoxLayout(stagesBox);
+    stages->setContentsMargins(0, 0, 0, 0);
+    MaxStages = new QComboBox(stagesBox);
+    MaxStages->setObjectName("MaxStages");
+    for (const char* item : {"any", "2", "3", "4"}) MaxStages->addItem(QString::fromUtf8(item));
+    FirstCut = new QComboBox(stagesBox);
+    FirstCut->setObjectName("FirstCut");
+    for (const char* item : {"either way", "along the length", "across the length"})
+        FirstCut->addItem(QString::fromUtf8(item));
+    stages->addWidget(NewLabel("lbl_max_stages", "Most cut stages", stagesBox));
+    stages->addWidget(MaxStages);
+    stages->addSpacing(12);
+    stages->addWidget(NewLabel("lbl_first_cut", "First cuts", stagesBox));
+    stages->addWidget(FirstCut);
+    stages->addStretch(1);
+    // Item 0 is any number of stages; items 1..3 are 2..4.
+    connect(MaxStages, &QComboBox::activated, this, [this](int index) {
+        if (!filling_ && index >= 0) settings_.MaxStages = index == 0 ? 0 : index + 1;
+    });
+    connect(FirstCut, &QComboBox::activated, this, [this](int index) {
+        if (!filling_ && index >= 0 && index <= 2) settings_.FirstCut = index;
+    });
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group11);
     layout->addWidget(group12);
     layout->addWidget(bestBox);
+    layout->addWidget(trimGroup);
+    layout->addWidget(stagesBox);
     layout->addStretch(1);
 }
 
@@ -474,8 +522,10 @@ void TFSettings::FormActivate() {
     opened_.language = current;
     opened_.sheets = project_.sheets;
     opened_.parts = project_.parts;
-    opened_.bandFile = ReadWholeFile(BandTypesFile(programFolder_));
-    for (const std::string& name : LanguageNames(programFolder_))
+    const UserFile bandFile = folders_.File(BandTypesFile);
+    opened_.bandFileShipped = bandFile.ReadPath() != bandFile.User();
+    opened_.bandFile = ReadWholeFile(bandFile.ReadPath());
+    for (const std::string& name : LanguageNames(folders_.program))
         ComboBox1->addItem(QString::fromStdString(name));
     ComboBox1->setCurrentIndex(ComboBox1->findText(current));
 
@@ -498,6 +548,7 @@ void TFSettings::FormActivate() {
     TrackBar1->setValue(settings_.manparam);
     TrackBar2->setValue(settings_.autoparam);
     BestTime->setValue(settings_.BestTime);
+    FillSawRules();
     kantiranje->setChecked(settings_.Kantiranje);
     LoadSema->setChecked(settings_.LoadSema);
     LoadReport->setChecked(settings_.LoadReport);
@@ -556,6 +607,27 @@ void TFSettings::LengthFieldExit(QLineEdit* edit, SettingsLengthField field) {
         onDefaultSheetSizeChanged();
 }
 
+void TFSettings::TrimFieldExit(QLineEdit* edit, bool ends) {
+    if (checking_) return;
+    checking_ = true;
+    const LengthFieldOutcome outcome = LeaveTrimField(settings_, ends, edit->text().toStdString(),
+                                                      remembered_.toStdString(), settings_.JedMere);
+    edit->setText(QString::fromStdString(outcome.text));
+    if (outcome.error != 0) Show(MessageKind::Error, outcome.error);
+    if (outcome.warning != 0) Show(MessageKind::Warning, outcome.warning);
+    remembered_ = edit->text();
+    checking_ = false;
+}
+
+void TFSettings::FillSawRules() {
+    TrimLength->setText(QString::fromStdString(TrimFieldText(settings_, false, settings_.JedMere)));
+    TrimWidth->setText(QString::fromStdString(TrimFieldText(settings_, true, settings_.JedMere)));
+    MaxStages->setCurrentIndex(
+        settings_.MaxStages >= 2 && settings_.MaxStages <= 4 ? settings_.MaxStages - 1 : 0);
+    FirstCut->setCurrentIndex(
+        settings_.FirstCut >= 0 && settings_.FirstCut <= 2 ? settings_.FirstCut : 0);
+}
+
 void TFSettings::PriceChanged(QLineEdit* edit, float& price) {
     if (filling_ || checking_) return;
     const PriceOutcome outcome = ChangePriceField(price, edit->text().toStdString());
@@ -582,12 +654,13 @@ void TFSettings::WarnCellsKept(int tableText, int count) {
 void TFSettings::RadioGroup2Click(int unit) {
     if (filling_) return;
     const UnitChangeOutcome outcome =
-        ChangeLengthUnit(settings_, project_, BandTypesFile(programFolder_), unit);
+        ChangeLengthUnit(settings_, project_, folders_.File(BandTypesFile), unit);
     if (!outcome.changed) return;
     filling_ = true;
     QLineEdit* fields[5] = {testera, minviska, minviska2, defwidth, defheight};
     for (size_t k = 0; k < 5; ++k)
         fields[k]->setText(QString::fromStdString(outcome.lengthTexts[k]));
+    FillSawRules();
     if (QAbstractButton* button = unitButtons_->button(unit)) button->setChecked(true);
     filling_ = false;
     WarnCellsKept(kTextSheetCellNotConverted, outcome.sheetCellsKept);
@@ -611,6 +684,7 @@ void TFSettings::ComboBox1Change(int index) {
     // The reloaded texts of this dialog replace the item texts, not the choice.
     filling_ = true;
     areastyle_combo->setCurrentIndex(settings_.AreaStyle);
+    FillSawRules();
     setWindowTitle(text_(kTextSettingsCaption));
     filling_ = false;
 }
@@ -621,7 +695,7 @@ void TFSettings::SoundPathExit() {
     if (QFileInfo(path).isFile()) return;
     checking_ = true;
     Show(MessageKind::Warning, kTextSoundFileMissing);
-    SoundPath->setText(QString::fromStdString((programFolder_ / "sound.wav").string()));
+    SoundPath->setText(QString::fromStdString((folders_.program / "sound.wav").string()));
     checking_ = false;
 }
 
@@ -678,9 +752,15 @@ void TFSettings::reject() {
         // through another unit could round a length.
         project_.sheets = opened_.sheets;
         project_.parts = opened_.parts;
-        if (opened_.bandFile && WriteFileAtomically(BandTypesFile(programFolder_),
-                                                    *opened_.bandFile) != FileWriteStatus::Written)
-            Show(MessageKind::Error, kTextBandFileNotWritten);
+        // A user's copy that the unit change made goes again, so the shipped table counts.
+        const UserFile bandFile = folders_.File(BandTypesFile);
+        std::error_code error;
+        const bool restored = !opened_.bandFile || bandFile.User().empty() ||
+                              (opened_.bandFileShipped
+                                   ? std::filesystem::remove(bandFile.User(), error) || !error
+                                   : WriteFileAtomically(bandFile.WritePath(), *opened_.bandFile) ==
+                                         FileWriteStatus::Written);
+        if (!restored) Show(MessageKind::Error, kTextBandFileNotWritten);
     }
     settings_ = opened_.settings;
     checking_ = false;

@@ -34,8 +34,8 @@ class TFSettings : public QDialog {
 public:
     // The dialog edits `settings` and converts the tables of `project` and the band file on a
     // unit change; both belong to the main window and outlive the dialog.
-    TFSettings(Settings& settings, Project& project, std::filesystem::path programFolder,
-               TextSource text, QWidget* parent = nullptr);
+    TFSettings(Settings& settings, Project& project, ProgramFolders folders, TextSource text,
+               QWidget* parent = nullptr);
     ~TFSettings() override;
 
     // ---- what the main window does when a setting reaches beyond the dialog ----
@@ -78,6 +78,9 @@ private:
     void BuildViewTab(QWidget* page);
     QLineEdit* NewLengthField(const char* name, SettingsLengthField field, QWidget* parent);
     void LengthFieldExit(QLineEdit* edit, SettingsLengthField field);
+    QLineEdit* NewTrimField(const char* name, bool ends, QWidget* parent);
+    void TrimFieldExit(QLineEdit* edit, bool ends);
+    void FillSawRules();
     void PriceChanged(QLineEdit* edit, float& price);
     void SoundPathExit();
     void DrawHatch();
@@ -87,7 +90,7 @@ private:
 
     Settings& settings_;
     Project& project_;
-    std::filesystem::path programFolder_;
+    ProgramFolders folders_;
     TextSource text_;
     bool filling_ = false;
     bool checking_ = false;
@@ -112,6 +115,10 @@ private:
     QSlider* TrackBar1 = nullptr;
     QSlider* TrackBar2 = nullptr;
     QSpinBox* BestTime = nullptr;
+    QLineEdit* TrimLength = nullptr;
+    QLineEdit* TrimWidth = nullptr;
+    QComboBox* MaxStages = nullptr;
+    QComboBox* FirstCut = nullptr;
     QCheckBox* zvuk = nullptr;
     QLineEdit* SoundPath = nullptr;
     QPushButton* BitBtn1 = nullptr;
@@ -147,6 +154,7 @@ private:
         TextGrid sheets{kSheetColumns};
         TextGrid parts{kPartColumns};
         std::optional<std::string> bandFile;  // its bytes; unset when it could not be read
+        bool bandFileShipped = false;         // read from the shipped file: no user's copy yet
     };
     Opened opened_;
 };

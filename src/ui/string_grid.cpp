@@ -1,5 +1,7 @@
 #include "ui/string_grid.h"
 
+#include <QLineEdit>
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,6 +78,13 @@ void GrainDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QPixmap pixmap = GrainPixmap(image == kImageGrainKept, size);
     painter->drawPixmap(option.rect.left() + 4,
                         option.rect.top() + (option.rect.height() - size) / 2, pixmap);
+}
+
+QWidget* NameDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(maxChars_);
+    return editor;
 }
 
 }  // namespace trimora

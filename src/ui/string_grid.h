@@ -46,4 +46,17 @@ public:
                const QModelIndex& index) const override;
 };
 
+// The in-place editor of a name column: it takes no more characters than a name may hold.
+class NameDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    NameDelegate(int maxChars, QObject* parent)
+        : QStyledItemDelegate(parent), maxChars_(maxChars) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+private:
+    int maxChars_;
+};
+
 }  // namespace trimora

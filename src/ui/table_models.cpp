@@ -66,11 +66,22 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::ToolTipRole) return text;
         return {};
     }
+    if (index.column() == checkColumn_) {
+        if (role == Qt::CheckStateRole && IsFilledRow(index))
+            return text == "1" ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return text;
     return {};
 }
 
 bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (index.isValid() && role == Qt::CheckStateRole && index.column() == checkColumn_) {
+        if (!IsFilledRow(index)) return false;
+        emit checkToggled(GridRow(index));
+        emit dataChanged(index, index);
+        return true;
+    }
     if (!index.isValid() || role != Qt::EditRole) return false;
     const int column = index.column();
     const int row = GridRow(index);
@@ -89,6 +100,7 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
     if (IsFilledRow(index) && GridRow(index) >= firstEditableRow_ && c >= firstTextColumn_ &&
         c <= lastTextColumn_ && c != grainColumn_)
         f |= Qt::ItemIsEditable;
+    if (c == checkColumn_ && IsFilledRow(index)) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

@@ -55,6 +55,9 @@ public:
     // The column drawn as the grain picture (part table), -1 for none.
     void SetGrainColumn(int column) { grainColumn_ = column; }
     int GrainColumn() const { return grainColumn_; }
+    // The column drawn as a check box ("1" checked), -1 for none; a click asks the owner to
+    // switch it (checkToggled).
+    void SetCheckColumn(int column) { checkColumn_ = column; }
 
     // Call after the core changed the grid: adjusts the shown rows and repaints all cells.
     void Reload();
@@ -62,6 +65,8 @@ public:
 signals:
     // An in-place edit changed the text of a cell; the owner validates it.
     void cellEdited(int column, int gridRow);
+    // The check box of a filled row was clicked; the owner switches the cell.
+    void checkToggled(int gridRow);
 
 private:
     int WantedRows() const;
@@ -72,6 +77,7 @@ private:
     int firstTextColumn_ = 1;
     int lastTextColumn_ = 0;
     int grainColumn_ = -1;
+    int checkColumn_ = -1;
     int firstEditableRow_ = 1;
     bool showEmptyRow_ = true;
 };

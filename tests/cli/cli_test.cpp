@@ -1,5 +1,6 @@
 // Runs the real trimora-cli program on project files made with the core writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,13 +40,13 @@ CliRun RunCommand(const std::string& command) {
     return run;
 }
 
-// The user's settings file is looked for in a folder no test writes to, unless a test's
-// environment names another one.
+// The user's settings file and data folder are looked for in a folder no test writes to,
+// unless a test's environment names another one.
 CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
     const std::string noConfig =
         (fs::temp_directory_path() / "trimora_cli_test_no_config").string();
-    return RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " " + environment + " " + TRIMORA_CLI +
-                      " " + arguments + " 2>&1");
+    return RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " XDG_DATA_HOME=" + noConfig + " " +
+                      environment + " " + TRIMORA_CLI + " " + arguments + " 2>&1");
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -225,6 +226,33 @@ TEST_F(CliTest, ImportRefusalsExitWithTheirCodes) {
     }
 }
 
+TEST_F(CliTest, ImportTakesEachTableFromItsWorksheetByItsHeaders) {
+    const std::string book =
+        (fs::path(TRIMORA_TEST_DATA_DIR) / "workbooks" / "kitchen.xlsx").string();
+    const fs::path project = dir_ / "kitchen.trp";
+    const std::string tables =
+        " --sheets-worksheet Stock --sheets A1:A9,B1:B9,C1:C9,D1:D9"
+        " --parts-worksheet Parts --out " +
+        project.string();
+    CliRun run = RunCli("import " + book + " --unit 0 --parts A1:A4,B1:B4,C1:C4,D1:D4" + tables);
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.output.find("cell C4 holds a formula without a computed value"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(project));
+
+    run = RunCli("import " + book + " --unit 0 --parts A1:A3,B1:B3,C1:C3,D1:D3" + tables);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(project, back, texts), LoadStatus::Loaded);
+    EXPECT_EQ(back.SheetRowCount, 1);
+    EXPECT_EQ(back.sheets.Cell(4, 1), "Iverica bela");
+    EXPECT_EQ(back.PartRowCount, 2);
+    EXPECT_EQ(back.parts.Cell(1, 1), "720");
+    EXPECT_EQ(back.parts.Cell(4, 2), "Shelf");
+}
+
 TEST_F(CliTest, ShippedExampleProjectOptimises) {
     const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
     const CliRun run =
@@ -396,6 +424,22 @@ TEST_F(CliTest, ManualSearchWithoutAlphaSteersItselfOnTheExample) {
     EXPECT_NE(ReadFile(dir_ / "fixed.txt").find("Parts placed 22"), std::string::npos);
 }
 
+// Once its time is spent the search is shorter on every further sheet, so it may need more
+// sheets than the kitchen's three, but it still places every piece it has room for.
+TEST_F(CliTest, ManualSearchBoundedByTimeStillPlacesEveryPiece) {
+    Project job = Kitchen();
+    AddSheet(job, "2800", "2070", "4");
+    const fs::path in = Write(job, "kitchen.trp");
+    const fs::path out = dir_ / "manual.trp";
+    const CliRun run = RunCli("optimise " + in.string() + " --unit 0 --manual --time 0.001 --out " +
+                              out.string() + " --report " + (dir_ / "report.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    EXPECT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
+}
+
 TEST_F(CliTest, ManualSearchRefusalsAndBadOptions) {
     Project tooBig;
     AddSheet(tooBig, "1000", "600", "1");
@@ -442,11 +486,47 @@ TEST_F(CliTest, BestYieldRunPlacesEveryPieceWithinItsBudget) {
     }
 }
 
+TEST_F(CliTest, TrimAndStageOptionsShapeTheLayoutsAndTheirCuts) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path out = dir_ / "trimmed.trp";
+    const CliRun run = RunCli("optimise " + in.string() +
+                              " --unit 0 --language English --best --time 0.3 --trim 15,10 "
+                              "--stages 3 --first-cut length --out " +
+                              out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Made by: the "), std::string::npos) << run.output;
+
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    ASSERT_EQ(back.result.PlacedParts.size(), 4u + 6 + 8 + 1 + 10);
+    // 15 mm off the edges along the length, 10 mm off the ends, on every board.
+    for (const PlacedPart& placed : back.result.PlacedParts) {
+        const SheetInstance& s = back.input.SheetInstances[static_cast<size_t>(placed.sheet) - 1];
+        EXPECT_EQ(s.trimY, 150);
+        EXPECT_EQ(s.trimX, 100);
+        EXPECT_TRUE(placed.x1 >= 100 && placed.y1 >= 150 && placed.x2 <= s.length - 100 &&
+                    placed.y2 <= s.width - 150);
+    }
+    // The cut list starts with the trim cuts, stage 0, along the length.
+    const CliRun cuts = RunCli("cuts " + out.string() + " --unit 0 --language English");
+    ASSERT_EQ(cuts.exitCode, 0) << cuts.output;
+    EXPECT_NE(cuts.output.find("    1      0  along"), std::string::npos) << cuts.output;
+    EXPECT_EQ(cuts.output.find("      4  "), std::string::npos) << cuts.output;
+
+    for (const char* option : {"--trim abc", "--trim 101", "--trim 10,", "--trim -1", "--stages 1",
+                               "--stages 5", "--stages three", "--first-cut diagonal"}) {
+        const CliRun refused =
+            RunCli("optimise " + in.string() + " --unit 0 " + std::string(option));
+        EXPECT_EQ(refused.exitCode, 2) << option << "\n" << refused.output;
+    }
+}
+
 TEST_F(CliTest, BestYieldOptionsThatCannotGoTogetherOrBeReadAreUsageErrors) {
     const std::string kitchen = Write(Kitchen(), "kitchen.trp").string();
     const std::string options[] = {
         "--best --manual",     "--time 5",
-        "--manual --time 5",   "--best --time 0",
+        "--manual --time 0",   "--best --time 0",
         "--best --time 0.0",   "--best --time -1",
         "--best --time abc",   "--best --time 1e3",
         "--best --time inf",   "--best --time nan",
@@ -479,7 +559,7 @@ TEST_F(CliTest, AWrongCommandLineSaysInOneLineWhatIsWrong) {
          "\"abc\"",
          "optimise"},
         {"optimise " + kitchen + " --time 5",
-         "--time is the budget of --best and goes only with it", "optimise"},
+         "--time bounds --best or --manual and goes only with one of them", "optimise"},
         {"optimise " + kitchen + " --pdf " + pdf + " --per-page 3",
          "--per-page takes 1, 2 or 4, not \"3\"", "optimise"},
         {"print " + kitchen + " --pdf " + pdf + " --dpi 1201",
@@ -616,6 +696,61 @@ TEST_F(CliTest, CutsListsTheSawCutsOfEveryLayoutAsTextOrCsv) {
         RunCli("cuts " + saved.string() + " --csv " + (dir_ / "no" / "c.csv").string()).exitCode,
         5);
     EXPECT_EQ(RunCli("cuts").exitCode, 2);
+}
+
+// A saved result is drawn and listed with the kerf it was computed with, whatever kerf is set
+// now; a document that does not keep its kerf takes the one set now.
+TEST_F(CliTest, OutputsOfASavedResultKeepTheKerfItWasComputedWith) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(
+        RunCli("optimise " + in.string() + " --unit 0 --kerf 4 --out " + saved.string()).exitCode,
+        0);
+    const std::string document = ReadFile(saved);
+    ASSERT_NE(document.find("<kerf>40</kerf>"), std::string::npos);
+    const fs::path older = dir_ / "older.trp";
+    std::ofstream(older, std::ios::binary)
+        << document.substr(0, document.find("<kerf>40</kerf>")) +
+               document.substr(document.find("<kerf>40</kerf>") + 15);
+
+    struct Output {
+        const char* what;
+        std::string (*make)(const fs::path& project, const std::string& kerf, const fs::path& dir);
+    };
+    const Output outputs[] = {
+        {"cuts",
+         [](const fs::path& project, const std::string& kerf, const fs::path&) {
+             const CliRun run = RunCli("cuts " + project.string() + " --unit 0 --kerf " + kerf);
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return run.output;
+         }},
+        {"dxf",
+         [](const fs::path& project, const std::string& kerf, const fs::path& dir) {
+             const fs::path file = dir / "out.dxf";
+             const CliRun run = RunCli("dxf " + project.string() + " " + file.string() +
+                                       " --unit 0 --kerf " + kerf);
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return ReadFile(file);
+         }},
+        {"offcut labels",
+         [](const fs::path& project, const std::string& kerf, const fs::path& dir) {
+             const fs::path file = dir / "out.pdf";
+             const CliRun run = RunCli("labels " + project.string() + " --unit 0 --kerf " + kerf +
+                                       " --offcuts --pdf " + file.string());
+             EXPECT_EQ(run.exitCode, 0) << run.output;
+             return RunCommand("pdftotext " + file.string() + " -").output;
+         }},
+    };
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.what);
+        const std::string kept = output.make(saved, "4", dir_);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(output.make(saved, "0.4", dir_), kept);
+        EXPECT_EQ(output.make(saved, "10", dir_), kept);
+        // Without the element: the kerf set now, as before.
+        EXPECT_EQ(output.make(older, "4", dir_), kept);
+        EXPECT_NE(output.make(older, "10", dir_), kept);
+    }
 }
 
 TEST_F(CliTest, PdfOptionsAreCheckedAndAFailedFileLeavesTheOldOne) {
@@ -886,6 +1021,48 @@ TEST_F(CliTest, StoreCommandsKeepTheirRules) {
     EXPECT_EQ(ReadFile(home / "offcuts.xml"), "<trimora_offcuts next=");
 }
 
+TEST_F(CliTest, ReadsTheUsersCopiesOfTheLabelAndDxfSettings) {
+    // The desktop program keeps the files a user changed in the user's data folder; a label
+    // style and a DXF version renamed there are known by their new names.
+    const fs::path shipped = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Config";
+    const fs::path userConfig = dir_ / "data" / "Trimora" / "Config";
+    fs::create_directories(userConfig);
+    std::string labels = ReadFile(shipped / "trmxlabels.xml");
+    labels.replace(labels.find("A4 2x7 - 99.1 x 38.1 mm"), 23, "Workshop");
+    std::ofstream(userConfig / "trmxlabels.xml", std::ios::binary) << labels;
+    std::string dxf = ReadFile(shipped / "trmxdxf.xml");
+    dxf.replace(dxf.find("AutoCAD R14"), 11, "Workshop DXF");
+    std::ofstream(userConfig / "trmxdxf.xml", std::ios::binary) << dxf;
+
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + Write(Kitchen(), "kitchen.trp").string() + " --unit 0 --out " +
+                     saved.string())
+                  .exitCode,
+              0);
+    const std::string user = "XDG_DATA_HOME=" + (dir_ / "data").string();
+    const struct {
+        std::string arguments, environment;
+        int exitCode;
+    } cases[] = {
+        {"labels " + saved.string() + " --pdf " + (dir_ / "a.pdf").string() + " --style Workshop",
+         user, 0},
+        {"labels " + saved.string() + " --pdf " + (dir_ / "b.pdf").string() + " --style Workshop",
+         "", 2},
+        {"dxf " + saved.string() + " " + (dir_ / "a.dxf").string() +
+             " --dxf-version \"Workshop DXF\"",
+         user, 0},
+        {"dxf " + saved.string() + " " + (dir_ / "b.dxf").string() +
+             " --dxf-version \"Workshop DXF\"",
+         "", 2},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.arguments, c.environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "a.pdf"));
+    EXPECT_TRUE(fs::exists(dir_ / "a.dxf"));
+}
+
 // ---- settings --------------------------------------------------------------------------
 
 class CliSettingsTest : public CliTest {
@@ -1045,12 +1222,12 @@ TEST_F(CliTest, ProjectIsWrittenUnderTheNameGivenOrNotAtAll) {
 
 TEST_F(CliTest, LengthThatCannotBeReadInTheFilesUnitNamesItsCell) {
     Project p = Kitchen();
-    p.parts.SetCell(10, 3, "0.1x");
+    p.parts.SetCell(2, 3, "0.1x");
     const fs::path in = Write(p, "odd.trp");  // millimetres
     const CliRun result = RunCli("optimise " + in.string() + " --unit 2");
     EXPECT_EQ(result.exitCode, 3) << result.output;
     EXPECT_NE(result.output.find("[288]"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("row 3, column 10"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("row 3, column 2"), std::string::npos) << result.output;
 }
 
 }  // namespace
@@ -1175,6 +1352,114 @@ TEST_F(CliTest, DxfRefusalsExitWithTheirCodes) {
                  (dir_ / "missing" / "out.dxf").string());
     EXPECT_EQ(run.exitCode, 5) << run.output;
     EXPECT_NE(run.output.find("[157]"), std::string::npos) << run.output;
+}
+
+// ---- failed writes, outputs over inputs, odd files ------------------------------------------
+
+// A label PDF that cannot be written whole (the file-size limit of a nearly full disk, or a
+// device that takes nothing) is reported with exit code 5 and leaves the old file as it was.
+TEST_F(CliTest, LabelPdfOnAFullDiskKeepsTheOldFileAndExitsFive) {
+    const fs::path example = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Projects" / "kitchen.trp";
+    const fs::path pdf = dir_ / "labels.pdf";
+    const std::string old = "%PDF-1.4 the labels printed yesterday";
+    std::ofstream(pdf, std::ios::binary) << old;
+    // Files of the run may grow to 8 blocks (4 or 8 KB); the labels need far more.
+    const CliRun full = RunCommand(
+        "ulimit -f 8 && LANG=C XDG_CONFIG_HOME=" + (dir_ / "no_config").string() + " " +
+        TRIMORA_CLI + " labels " + example.string() + " --pdf " + pdf.string() + " --parts 2>&1");
+    EXPECT_EQ(full.exitCode, 5) << full.output;
+    EXPECT_NE(full.output.find("[112]"), std::string::npos) << full.output;
+    EXPECT_EQ(ReadFile(pdf), old);
+
+    fs::create_symlink("/dev/full", dir_ / "full.pdf");
+    for (const std::string& device : {std::string("/dev/full"), (dir_ / "full.pdf").string()}) {
+        const CliRun run = RunCli("labels " + example.string() + " --pdf " + device + " --parts");
+        EXPECT_EQ(run.exitCode, 5) << device << run.output;
+    }
+    // Nothing else was left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"full.pdf", "labels.pdf"}));
+}
+
+TEST_F(CliTest, AnOutputThatIsTheProjectOrAnotherOutputIsRefusedBeforeAnyWork) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    fs::create_symlink("saved.trp", dir_ / "link.trp");
+    fs::create_hard_link(saved, dir_ / "hard.trp");
+    const std::string project = ReadFile(saved);
+    const std::string s = saved.string();
+    const std::string link = (dir_ / "link.trp").string();
+    const std::string other = (dir_ / "other").string();
+    const std::string cases[] = {
+        "dxf " + s + " " + s,
+        "optimise " + s + " --report " + link,
+        "optimise " + s + " --pdf " + s,
+        "optimise " + s + " --report " + s,
+        "optimise " + s + " --bill " + (dir_ / "hard.trp").string(),
+        "optimise " + link + " --out " + s,
+        "import " + s + " --parts A1:A2 --out " + link,
+        "print " + s + " --pdf " + link,
+        "labels " + s + " --pdf " + s + " --parts",
+        // Two outputs of one command on the same file.
+        "optimise " + s + " --report " + other + ".txt --bill " + other + ".txt",
+        "optimise " + s + " --pdf " + other + ".pdf --report " +
+            (dir_ / "." / "other.pdf").string(),
+        // Every output option with an extension of its own is checked as --out is.
+        "optimise " + s + " --pdf " + other + ".txt",
+        "optimise " + s + " --dxf " + other + ".pdf",
+        "print " + s + " --pdf " + other,
+        "cuts " + s + " --csv " + other + ".txt",
+        "dxf " + s + " " + other + ".csv",
+        "labels " + s + " --pdf " + other + ".dxf --parts",
+    };
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCli(command);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(ReadFile(saved), project);
+    }
+    for (const char* name : {"other.txt", "other.pdf", "other", "other.csv", "other.dxf"})
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    // The extensions in any letter case, and devices that several outputs may share.
+    EXPECT_EQ(RunCli("cuts " + s + " --csv " + other + ".CSV").exitCode, 0);
+    EXPECT_EQ(RunCli("optimise " + s + " --report /dev/null --bill /dev/null").exitCode, 0);
+}
+
+TEST_F(CliTest, StandardOutputThatCannotBeWrittenExitsFive) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string()).exitCode, 0);
+    const std::string noConfig = (dir_ / "no_config").string();
+    for (const std::string& command :
+         {"optimise " + in.string(), "cuts " + saved.string(), "archive " + dir_.string()}) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCommand("LANG=C XDG_CONFIG_HOME=" + noConfig + " " + TRIMORA_CLI +
+                                      " " + command + " 2>&1 >/dev/full");
+        EXPECT_EQ(run.exitCode, 5) << run.output;
+        EXPECT_NE(run.output.find("standard output"), std::string::npos) << run.output;
+    }
+}
+
+// A pipe would block a reader until something writes into it: it is refused at once.
+TEST_F(CliTest, APipeGivenAsTheProjectOrTheSettingsIsRefused) {
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path pipe = dir_ / "pipe.trp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The timeout only keeps a regression from hanging the test run.
+    const std::string guard = "timeout 20 ";
+    CliRun run = RunCommand(guard + TRIMORA_CLI + " cuts " + pipe.string() + " --defaults 2>&1");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("[444]"), std::string::npos) << run.output;
+    run = RunCommand(guard + TRIMORA_CLI + " optimise " + in.string() + " --settings " +
+                     pipe.string() + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("not a file"), std::string::npos) << run.output;
+    run = RunCommand(guard + TRIMORA_CLI + " optimise " + dir_.string() + " --defaults 2>&1");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -172,22 +173,49 @@ TEST_F(LanguageFolder, MissingAndHostileNamesAreMissingFiles) {
     }
 }
 
-TEST_F(LanguageFolder, OversizedFileIsRefusedWithoutStoring) {
-    std::string big = "#1# \"a\"\n";
+TEST_F(LanguageFolder, OversizedFileIsRefusedWithoutStoringAndTheTextsAreEnglish) {
+    std::string big = "#2# \"a\"\n";
     big.resize(static_cast<size_t>(kMaxLanguageFileBytes) + 10, ' ');
     Write("Big.trl", big);
     LanguageTable table;
     EXPECT_EQ(LoadLanguageFile(folder_, "Big", table).status, LanguageLoadStatus::SyntaxError);
-    EXPECT_EQ(table.LanguageText(1), "");
+    EXPECT_EQ(table.LanguageText(2), BuiltInEnglishTexts().LanguageText(2));
+    EXPECT_FALSE(table.LanguageText(2).empty());
 }
 
-TEST_F(LanguageFolder, SyntaxErrorInFileKeepsEarlierTexts) {
-    Write("Bad.trl", "#1# \"one\"\n\n#two# \"x\"\n");
+// A damaged file gives its texts up to the damage; every text it could not give is the
+// built-in English one, whatever an earlier language had put there, so that every message
+// the program shows has its words.
+TEST_F(LanguageFolder, DamagedFileGivesItsTextsAndEnglishForEveryOtherOne) {
+    const fs::path shipped = fs::path(TRIMORA_SOURCE_DATA_DIR) / "Lang" / "Srpski.trl";
+    std::ifstream in(shipped, std::ios::binary);
+    std::string serbian((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t damage = serbian.find("#100#");
+    ASSERT_NE(damage, std::string::npos);
+    serbian.replace(damage, 5, "#1OO#");
+    Write("Srpski.trl", serbian);
+    const size_t line = static_cast<size_t>(std::count(
+                            serbian.begin(), serbian.begin() + static_cast<long>(damage), '\n')) +
+                        1;
+
     LanguageTable table;
-    table.SetText(2, "before");
-    EXPECT_EQ(LoadLanguageFile(folder_, "Bad", table).status, LanguageLoadStatus::SyntaxError);
-    EXPECT_EQ(table.LanguageText(1), "one");
-    EXPECT_EQ(table.LanguageText(2), "before");
+    table.SetText(300, "an earlier language");
+    const LanguageLoadResult result = LoadLanguageFile(folder_, "Srpski", table);
+    EXPECT_EQ(result.status, LanguageLoadStatus::SyntaxError);
+    EXPECT_EQ(result.errorLine, static_cast<int>(line));
+    EXPECT_EQ(LanguageFileErrorMessage(result),
+              "Language file has error: " + (folder_ / "Lang" / "Srpski.trl").string() + ", line " +
+                  std::to_string(line));
+    const LanguageTable& english = BuiltInEnglishTexts();
+    EXPECT_EQ(table.LanguageText(83), "Sačuvaj projekat");  // before the damage
+    EXPECT_EQ(table.LanguageText(300), english.LanguageText(300));
+    for (int n : kMessageTextNumbers) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(table.LanguageText(n).empty());
+        if (n >= 100) {
+            EXPECT_EQ(table.LanguageText(n), english.LanguageText(n));
+        }
+    }
 }
 
 TEST_F(LanguageFolder, LanguageNamesListTrlFilesOnly) {
@@ -247,7 +275,7 @@ TEST(LanguageForms, SampleAssignments) {
     LanguageTable table;
     table.SetText(254, "Title");
     EXPECT_EQ(ElementText(*title, table), "Title:");
-    EXPECT_EQ(FormElements(kFormSettings).size(), 72u);
+    EXPECT_EQ(FormElements(kFormSettings).size(), 83u);
 }
 
 TEST(LanguageForms, BuiltInDefaultsArePerForm) {

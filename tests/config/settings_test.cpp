@@ -63,6 +63,10 @@ const std::vector<std::string> kMainReadOrder = {
     "manparam",
     "autoparam",
     "BestTime",
+    "TrimLength",
+    "TrimWidth",
+    "MaxStages",
+    "FirstCut",
 };
 
 const std::vector<std::string> kSaveOrder = {
@@ -112,6 +116,10 @@ const std::vector<std::string> kSaveOrder = {
     "ManualDuplicate",
     "autoparam",
     "BestTime",
+    "TrimLength",
+    "TrimWidth",
+    "MaxStages",
+    "FirstCut",
 };
 
 const std::vector<std::string> kImportOrder = {
@@ -325,6 +333,26 @@ TEST(LoadSettings, EmptyProjectPathMeansTheProjectsFolder) {
     const LoadedSettings loaded = LoadSettings(store, kFolder, "en");
     EXPECT_EQ(loaded.currentFileName, "/opt/trimora/Projects/");
     EXPECT_EQ(loaded.settings.ProjectPath, "");
+}
+
+TEST(LoadSettings, InstalledProgramStartsInTheUsersProjectsFolder) {
+    // The sound comes with the program; projects start in the user's documents.
+    const ProgramFolders folders("/usr/share/trimora", "/home/ana/.local/share/Trimora",
+                                 "/home/ana/Documents/Trimora");
+    MemoryStore store;
+    const LoadedSettings loaded = LoadSettings(store, folders, "en");
+    EXPECT_EQ(loaded.currentFileName, "/home/ana/Documents/Trimora");
+    EXPECT_EQ(loaded.settings.SoundPath, "/usr/share/trimora/sound.wav");
+    EXPECT_EQ(store.ReadString("ProjectPath"), "/home/ana/Documents/Trimora");
+
+    // The program folder's Projects, remembered from a start before the installation, is
+    // read-only now: the dialogs start in the user's projects folder instead.
+    MemoryStore before;
+    before.Put("ProjectPath", std::string("/usr/share/trimora/Projects/"));
+    EXPECT_EQ(LoadSettings(before, folders, "en").currentFileName, "/home/ana/Documents/Trimora");
+    before.Put("ProjectPath", std::string("/usr/share/trimora/Projects/kitchen.trp"));
+    EXPECT_EQ(LoadSettings(before, folders, "en").currentFileName,
+              "/usr/share/trimora/Projects/kitchen.trp");
 }
 
 TEST(LoadSettings, StoreThatRefusesWritesStillGivesDefaults) {

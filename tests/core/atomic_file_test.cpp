@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -140,21 +141,66 @@ TEST_F(AtomicFileTest, FailedWritesLeaveTheOldFileAndNoTemporary) {
         rlimit tiny = previous;
         tiny.rlim_cur = 16;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        const FileWriteStatus status = WriteFileAtomically(target, std::string(4096, 'x'));
+        FileWriteProblem problem = FileWriteProblem::None;
+        const FileWriteStatus status = WriteFileAtomically(target, std::string(4096, 'x'), problem);
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
         EXPECT_EQ(status, FileWriteStatus::Failed);
+        EXPECT_EQ(problem, FileWriteProblem::DiskFull);
     }
     EXPECT_EQ(WriteFileAtomically(dir_, "X"), FileWriteStatus::Failed);  // a folder
     // A device is written into, never replaced by a file.
     EXPECT_EQ(WriteFileAtomically("/dev/null", "X"), FileWriteStatus::Written);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     fs::create_directories(dir_ / "folder.trp" / "inside");
-    EXPECT_EQ(WriteFileAtomically(dir_ / "folder.trp", "X"), FileWriteStatus::Failed);
-    EXPECT_EQ(WriteFileAtomically(dir_ / "missing" / "plan.trp", "X"), FileWriteStatus::Failed);
-    EXPECT_EQ(WriteFileAtomically("", "X"), FileWriteStatus::Failed);
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path target;
+        FileWriteProblem problem;
+    };
+    std::vector<Case> cases = {
+        {"/dev/full", FileWriteProblem::DiskFull},
+        {dir_ / "folder.trp", FileWriteProblem::Other},
+        {dir_ / "missing" / "plan.trp", FileWriteProblem::NoFolder},
+        {"", FileWriteProblem::Other},
+    };
+    // The system lets its administrator write anywhere.
+    if (::geteuid() != 0)
+        cases.push_back({dir_ / "locked" / "plan.trp", FileWriteProblem::NoPermission});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        FileWriteProblem problem = FileWriteProblem::None;
+        EXPECT_EQ(WriteFileAtomically(c.target, "X", problem), FileWriteStatus::Failed);
+        EXPECT_EQ(problem, c.problem);
+    }
     EXPECT_EQ(ReadFile(target), "OLD");
-    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"folder.trp", "plan.trp"}));
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"folder.trp", "locked", "plan.trp"}));
+    EXPECT_TRUE(Entries(dir_ / "locked").empty());
+}
+
+TEST_F(AtomicFileTest, AWriteRemovesTheTemporariesItsOwnKilledWritesLeft) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    const std::vector<std::pair<std::string, bool>> files = {
+        {".plan.trp.0123abcd.tmp", true},  // a killed save of plan.trp
+        {".plan.trp.89abcdef.tmp", true},
+        {".plan.trp.89ABCDEF.tmp", false},  // never a name the writer makes
+        {".plan.trp.0123abcg.tmp", false},  // not the pattern: the user's
+        {".plan.trp.0123abcd.tmp.keep", false},
+        {".plan.trp.tmp", false},
+        {".other.trp.0123abcd.tmp", false},  // another file's
+        {".plan.trp.0123abce.tmp", false},   // recent: a save may still be running
+    };
+    for (const auto& [name, stale] : files) {
+        WriteFile(dir_ / name, "left");
+        if (name != ".plan.trp.0123abce.tmp") fs::last_write_time(dir_ / name, old);
+    }
+    ASSERT_EQ(WriteFileAtomically(dir_ / "plan.trp", "NEW"), FileWriteStatus::Written);
+    std::vector<std::string> kept = {"plan.trp"};
+    for (const auto& [name, stale] : files)
+        if (!stale) kept.push_back(name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(dir_), kept);
 }
 
 }  // namespace

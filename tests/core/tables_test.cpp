@@ -587,6 +587,14 @@ TEST(UnitChange, LengthCellsAreRewrittenAndBadOnesCounted) {
     EXPECT_EQ(project.parts.Cell(10, 1), "0.1");
     EXPECT_EQ(project.parts.Cell(11, 1), "0");
     EXPECT_EQ(project.parts.Cell(12, 1), "junk");
+
+    // A band thickness that came in decimal inches into fractional inches is converted as
+    // the number it is.
+    project.parts.SetCell(12, 1, "0.04");
+    project.parts.SetCell(13, 1, "1/32\"");
+    EXPECT_EQ(ConvertLengthCells(project, InputTable::Parts, 4, kMm), 0);
+    EXPECT_EQ(project.parts.Cell(12, 1), "1");
+    EXPECT_EQ(project.parts.Cell(13, 1), "0.8");
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <pugixml.hpp>
+
+#include "core/table_columns.h"
 
 #include <csignal>
 
@@ -243,7 +246,7 @@ struct ConversionCase {
 TEST_F(ProjectDocumentTest, LoadReexpressesLengthsInTheCurrentUnit) {
     const std::vector<ConversionCase> cases = {
         {0, "2750", 1, "275"},       {0, "1676.4", 5, "5' 6\""}, {5, "5' 6\"", 0, "1676.4"},
-        {4, "12 1/2\"", 1, "31.75"}, {1, "0.2", 0, "2"},
+        {4, "12 1/2\"", 1, "31.75"}, {1, "280.2", 0, "2802"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.text + " to unit " + std::to_string(c.currentUnit));
@@ -302,12 +305,12 @@ TEST_F(ProjectDocumentTest, AddAppendsRowsConvertsOnlyThoseAndKeepsTheProjectNam
     EXPECT_EQ(texts.bill, "");
 }
 
-TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndNeverReopensTheResults) {
+TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndReopensItsResultsLikeAProjectFile) {
     const Project saved = Sample("2800", "2070");
     const fs::path trp = Save(saved, "plan.trp", 0);
     const fs::path xml = dir_ / "plan.xml";
     fs::copy_file(trp, xml);
-    settings_.loadSema = false;
+    settings_.loadSema = true;  // concerns the older line-based projects only
 
     Project p = Sample("1", "1");
     p.SheetRowCount = 2;
@@ -317,11 +320,11 @@ TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndNeverReopensTheResults) {
     EXPECT_EQ(p.SheetRowCount, 2);
     EXPECT_EQ(p.sheets.Cell(1, 1), "2800");
     EXPECT_EQ(p.fileName, xml.string());
-    EXPECT_FALSE(out.showResults);
+    EXPECT_TRUE(out.showResults);
     EXPECT_EQ(p.result.PlacedParts, saved.result.PlacedParts);
 
     out = Load(p, texts, xml, 0, false, LoadSource::XmlDialog);
-    EXPECT_FALSE(out.showResults);
+    EXPECT_TRUE(out.showResults);
     EXPECT_FALSE(out.addToRecent);
 
     out = Load(p, texts, trp, 0, false, LoadSource::XmlDialog);
@@ -329,25 +332,83 @@ TEST_F(ProjectDocumentTest, XmlFileIsNeverAppendedAndNeverReopensTheResults) {
     EXPECT_FALSE(out.addToRecent);
 }
 
-TEST_F(ProjectDocumentTest, ResultsViewReopensOnlyForAProjectFileWithLayouts) {
+TEST_F(ProjectDocumentTest, ResultsViewReopensForEveryProjectDocumentWithLayouts) {
     const fs::path path = Save(Sample("2800", "2070"), "MiXeD.Trp", 0);
     Project p;
     ProjectTexts texts;
-    settings_.loadSema = false;
-    LoadOutcome out = Load(p, texts, path, 0);
-    ASSERT_EQ(out.status, LoadStatus::Loaded);  // the letter case of the extension is no matter
-    EXPECT_TRUE(out.showResults);
-    EXPECT_TRUE(out.addToRecent);
+    for (const bool loadSema : {false, true}) {
+        SCOPED_TRACE(loadSema ? "LoadSema on" : "LoadSema off");
+        settings_.loadSema = loadSema;
+        const LoadOutcome out = Load(p, texts, path, 0);
+        ASSERT_EQ(out.status, LoadStatus::Loaded);  // the letter case of the extension is no matter
+        EXPECT_TRUE(out.showResults);
+        EXPECT_TRUE(out.addToRecent);
+        EXPECT_EQ(p.result.PlacedParts.size(), 2u);
+    }
 
-    settings_.loadSema = true;
-    EXPECT_FALSE(Load(p, texts, path, 0).showResults);
-
-    settings_.loadSema = false;
     Project empty = Sample("2800", "2070");
     empty.result = RunResult{};
     const fs::path noLayouts = Save(empty, "nolayouts.trp", 0);
     EXPECT_FALSE(Load(p, texts, noLayouts, 0).showResults);
     EXPECT_FALSE(Load(p, texts, noLayouts, 0, false, LoadSource::RecentEntry).addToRecent);
+}
+
+// The kerf of a result: written beside its layouts when known, read back, used for the
+// prepared sizes rebuilt from the tables; an absent one leaves the current kerf in charge.
+TEST_F(ProjectDocumentTest, ResultKeepsTheKerfItWasComputedWith) {
+    Project saved = Sample("2800", "2070");
+    saved.input.kerf = 40;
+    const std::string withKerf = ReadFile(Save(saved, "kerf.trp", 0));
+    ASSERT_NE(withKerf.find("<kerf>40</kerf>"), std::string::npos);
+    // Without a result there is no kerf to keep; nor when it is not known.
+    Project noResult = saved;
+    noResult.result = RunResult{};
+    EXPECT_EQ(ReadFile(Save(noResult, "none.trp", 0)).find("<kerf>"), std::string::npos);
+    Project unknown = saved;
+    unknown.input.kerf = -1;
+    EXPECT_EQ(ReadFile(Save(unknown, "unknown.trp", 0)).find("<kerf>"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string kerfElement;  // replaces <kerf>40</kerf>
+        bool loads;
+        int32_t kerf;           // input.kerf after the load
+        Tenths preparedLength;  // part row 2 (2800 mm long, no bands) with that kerf
+    };
+    settings_.kerf = 4;  // the current setting, unlike the stored one
+    const std::vector<Case> cases = {
+        {"stored", "<kerf>40</kerf>", true, 40, 28040},
+        {"absent: the current kerf", "", true, -1, 28004},
+        {"not a number", "<kerf>4 mm</kerf>", false, 0, 0},
+        {"empty", "<kerf/>", false, 0, 0},
+        {"negative", "<kerf>-1</kerf>", false, 0, 0},
+        {"beyond the setting's range", "<kerf>65536</kerf>", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = dir_ / "case.trp";
+        WriteFile(path, Replaced(withKerf, "<kerf>40</kerf>", c.kerfElement));
+        Project p;
+        ProjectTexts texts;
+        const LoadOutcome out = Load(p, texts, path, 0);
+        if (!c.loads) {
+            EXPECT_EQ(out.status, LoadStatus::ReadFailed);
+            continue;
+        }
+        ASSERT_EQ(out.status, LoadStatus::Loaded);
+        EXPECT_EQ(p.input.kerf, c.kerf);
+        EXPECT_EQ(ResultKerf(p, 4), c.kerf < 0 ? 4 : c.kerf);
+        ASSERT_EQ(p.input.PartInputs.size(), 2u);
+        EXPECT_EQ(p.input.PartInputs[1].length, c.preparedLength);
+    }
+
+    // The writer keeps to the limit its reader has.
+    ProjectDocumentSettings tight = settings_;
+    tight.limits.kerf = 39;
+    WriteFile(dir_ / "tight.trp", "OLD");
+    EXPECT_EQ(WriteProjectDocument(dir_ / "tight.trp", templ_, saved, tight, SampleTexts()),
+              kTextDocumentTooLarge);
+    EXPECT_EQ(ReadFile(dir_ / "tight.trp"), "OLD");
 }
 
 TEST_F(ProjectDocumentTest, BrokenOrUnsupportedFilesChangeNothing) {
@@ -510,19 +571,29 @@ TEST_F(ProjectDocumentTest, FailedSaveLeavesTheOldFileAndNoLeftovers) {
         const int result = WriteProjectDocument(target, templ_, p, settings_, SampleTexts());
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
-        EXPECT_EQ(result, 29);
+        EXPECT_EQ(result, kTextSaveDiskFull);
         EXPECT_EQ(ReadFile(target), "OLD");
     }
 
     // The rename cannot replace a folder: the write fails after the temporary was complete.
     const fs::path folder = dir_ / "folder.trp";
     fs::create_directories(folder / "inside");
-    EXPECT_EQ(WriteProjectDocument(folder, templ_, p, settings_, SampleTexts()), 29);
+    EXPECT_EQ(WriteProjectDocument(folder, templ_, p, settings_, SampleTexts()),
+              kTextSaveNotWritten);
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
 
     EXPECT_EQ(WriteProjectDocument(dir_ / "no_such_folder" / "plan.trp", templ_, p, settings_,
                                    SampleTexts()),
-              29);
+              kTextSaveNoFolder);
+    // A folder nobody may write into (the system's administrator may write anywhere).
+    if (::geteuid() != 0) {
+        fs::create_directories(dir_ / "locked");
+        fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(
+            WriteProjectDocument(dir_ / "locked" / "plan.trp", templ_, p, settings_, SampleTexts()),
+            kTextSaveNoPermission);
+        fs::remove(dir_ / "locked");
+    }
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"bad_template.trp", "folder.trp",
                                                          "plan.trp", "wrong_root.trp"}));
 
@@ -530,6 +601,45 @@ TEST_F(ProjectDocumentTest, FailedSaveLeavesTheOldFileAndNoLeftovers) {
     EXPECT_EQ(WriteProjectDocument(target, templ_, p, settings_, SampleTexts()), 0);
     EXPECT_NE(ReadFile(target).find("<trmx_root>"), std::string::npos);
     EXPECT_EQ(FolderEntries().size(), 4u);
+}
+
+// A band thickness comes from the band table, which may hold it in another unit than the
+// project's: it is read as the number it is, and whatever was read saves so that every unit
+// reads it back.
+TEST_F(ProjectDocumentTest, BandThicknessNotInTheDocumentsUnitNeverMakesTheProjectUnreadable) {
+    struct Case {
+        LengthUnit unit;
+        std::string length, width, thickness;
+        Tenths tenths;
+    };
+    const std::vector<Case> cases = {
+        {4, "110\"", "81 1/2\"", "0.04", 10},  // decimal inches in fractional inches
+        {5, "9' 2\"", "6' 9\"", "0.04", 10},
+        {0, "2800", "2070", "1/32\"", 8},     // an inch fraction in millimetres
+        {4, "110\"", "81 1/2\"", "thin", 0},  // no length at all: subtracts nothing, as in a run
+        {1, "280", "207", "0.05", 5},         // readable in the unit: kept as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thickness + " in unit " + std::to_string(c.unit));
+        Project p = Sample(c.length, c.width);
+        p.parts.SetCell(11, 2, c.thickness);
+        const fs::path first = Save(p, "band.trp", c.unit);
+        Project loaded;
+        ProjectTexts texts;
+        ASSERT_EQ(Load(loaded, texts, first, c.unit).status, LoadStatus::Loaded);
+        EXPECT_EQ(loaded.result, p.result);
+        const fs::path again = Save(loaded, "again.trp", c.unit);
+        for (const fs::path& file : {first, again})
+            for (LengthUnit unit = 0; unit <= 5; ++unit) {
+                SCOPED_TRACE(file.filename().string() + " read in unit " + std::to_string(unit));
+                Project back;
+                ProjectTexts t;
+                ASSERT_EQ(Load(back, t, file, unit).status, LoadStatus::Loaded);
+                // Within the precision of the unit (1/64 inch at worst).
+                EXPECT_NEAR(BandThicknessCell(back.parts.Cell(11, 2), unit), c.tenths, 4);
+                EXPECT_EQ(back.result, p.result);
+            }
+    }
 }
 
 TEST_F(ProjectDocumentTest, SaveNamesTheProjectButAnExportDoesNot) {
@@ -568,7 +678,8 @@ TEST_F(ProjectDocumentTest, SaveNamesTheProjectButAnExportDoesNot) {
     options.asXml = false;
     options.chosenPath = (dir_ / "missing" / "copy.trp").string();
     out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, 29);
+    EXPECT_EQ(out.messageText, kTextSaveNoFolder);
+    EXPECT_EQ(out.failedPath, options.chosenPath);
     EXPECT_FALSE(out.addToRecent);
     EXPECT_EQ(p.fileName, (dir_ / "plan.trp").string());
 
@@ -596,9 +707,10 @@ TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad)
         std::string text;
     };
     // Each cell would read in the current unit, with another meaning: "0.1" in metres is
-    // 100 mm, but no feet-and-inch length.
+    // 100 mm, but no feet-and-inch length. (Band thicknesses are read as the numbers they
+    // are instead.)
     const std::vector<Case> cases = {
-        {5, 2, 2, 10, "0.1"}, {5, 0, 2, 13, "0.1"}, {0, 1, 1, 1, "abc"},
+        {5, 2, 2, 2, "0.1"},  {5, 0, 1, 2, "0.1"}, {0, 1, 1, 1, "abc"},
         {4, 0, 1, 2, "1.5x"}, {1, 5, 2, 1, "-3"},
     };
     for (const Case& c : cases) {
@@ -781,8 +893,8 @@ TEST_F(ProjectDocumentTest, SaveRespectsAReadOnlyTargetAndWritesThroughALink) {
     WriteFile(dir_ / "locked.trp", "OLD");
     fs::permissions(dir_ / "locked.trp", fs::perms::owner_read | fs::perms::group_read);
     SaveOutcome out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, 29);
-    EXPECT_EQ(out.detailText, 43);
+    EXPECT_EQ(out.messageText, kTextFileReadOnly);
+    EXPECT_EQ(out.failedPath, (dir_ / "locked.trp").string());
     EXPECT_FALSE(out.addToRecent);
     EXPECT_EQ(ReadFile(dir_ / "locked.trp"), "OLD");
 

@@ -96,6 +96,13 @@ TEST(BestYieldProgressLine, SheetCountAndBarPosition) {
     EXPECT_EQ(BestSoFarLine("Best so far: %1 sheets", 4), "Best so far: 4 sheets");
     EXPECT_EQ(BestSoFarLine("Najbolje do sada: ", 12), "Najbolje do sada: 12");
     EXPECT_EQ(BestSoFarLine("", 0), "0");
+    // What the search minimises: the board area in the area style, then the sheets.
+    BestYieldProgress progress;
+    progress.sheetsUsed = 3;
+    progress.areaUsed = 1159000000;  // 11.59 square metres
+    EXPECT_EQ(BestSoFarLine("Best so far: board area %1, %2 sheet(s)", progress, 2),
+              "Best so far: board area 11.59 m\u00B2, 3 sheet(s)");
+    EXPECT_EQ(BestSoFarLine("%2 / %1", progress, 1), "3 / 115900 cm\u00B2");
     const std::pair<double, int> positions[] = {
         {0, 0},   {0.005, 0}, {0.5, 50}, {0.999, 99},
         {1, 100}, {7, 100},   {-0.2, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},

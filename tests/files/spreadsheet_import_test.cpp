@@ -139,7 +139,9 @@ TEST(SpreadsheetImportCheck, FirstRefusedCellColumnByColumn) {
         EXPECT_EQ(check.column, cases[i].column) << i;
         EXPECT_EQ(check.row, cases[i].row) << i;
     }
-    EXPECT_EQ((ImportCheck{kTextImportNotNumber, 1, 2}).Message("Bad: "), "Bad: 1,2");
+    EXPECT_EQ((ImportCheck{kTextImportNotNumber, 1, 2, "B7"}).Message("Cell %1 is bad."),
+              "Cell B7 is bad.");
+    EXPECT_EQ((ImportCheck{kTextImportNotNumber, 1, 2, ""}).Message("Bad: "), "Bad: 1,2");
     EXPECT_EQ(MessageWithDetail("Not found ", "(a.xlsx)"), "Not found (a.xlsx)");
     EXPECT_EQ(MessageWithDetail("Missing:", "Parts"), "Missing: Parts");
     EXPECT_EQ(MessageWithDetail("Bad", ""), "Bad");
@@ -235,17 +237,20 @@ TEST(SpreadsheetImportCommandLine, AllOrNothing) {
     EXPECT_EQ(project.PartRowCount, 4);
     EXPECT_EQ(project.parts.Cell(4, 4), "Top shelf");
 
-    // Row 4 has no width: the part half is refused, and so is the sheet half with it.
+    // The descriptions are no quantities: the part half is refused, and so is the sheet half
+    // with it. (Row 4 of this worksheet is blank: it ends the ranges, which is no refusal.)
     const Project before = project;
     WorkbookImport refused =
         ImportWorkbookRanges(project, Fixture("cutlist.xlsx"), "Stock sheets",
-                             "A2:A3,B2:B3,C2:C3,D2:D3", "A2:A4,B2:B4,C2:C4", true, false, bands);
-    EXPECT_EQ(refused.error, kTextImportNotNumber);
+                             "A2:A3,B2:B3,C2:C3,D2:D3", "A2:A4,B2:B4,D2:D4", true, false, bands);
+    EXPECT_EQ(refused.error, kTextImportNotInteger);
+    EXPECT_EQ(refused.detail, "D2");
     refused =
         ImportWorkbookRanges(project, Fixture("cutlist.xlsx"), "Parts", "A2:A3,B2:B3,C2:C3,D2:D3",
                              "A2:A4,B2:B4,C2:C4", true, false, bands);
     EXPECT_EQ(refused.error, kTextImportNotNumber);
-    EXPECT_EQ(refused.detail, "2,3");
+    // The worksheet cell, not the preview position: width of the third row of B2:B4.
+    EXPECT_EQ(refused.detail, "B4");
     EXPECT_EQ(project.PartRowCount, before.PartRowCount);
     EXPECT_EQ(project.SheetRowCount, 0);
 
@@ -271,6 +276,212 @@ TEST(SpreadsheetImportCommandLine, AllOrNothing) {
     EXPECT_EQ(fresh.SheetRowCount, 2);
     EXPECT_EQ(fresh.sheets.Cell(1, 2), "12.5");
     EXPECT_EQ(fresh.sheets.Cell(4, 2), "Leđa; zadnja");
+}
+
+ImportHeaderWords EnglishAndSerbianWords(InputTable table) {
+    return ImportHeaderWordsOf(fs::path(TRIMORA_SOURCE_DATA_DIR), table);
+}
+
+TEST(SpreadsheetImportHeader, FirstRowOfCaptionsMapsTheColumns) {
+    const ImportHeaderWords words = EnglishAndSerbianWords(InputTable::Parts);
+    struct Case {
+        std::array<const char*, 4> header;
+        std::array<int, 4> source;  // preview column each table column comes from, 0: none
+    };
+    const Case cases[] = {
+        {{"Name", "Length", "Width", "Qty"}, {2, 3, 4, 1}},
+        {{"LENGTH (mm)", "width:", "quantity", "part name"}, {1, 2, 3, 4}},
+        {{"Dužina", "VISINA", "KOM", "Naziv"}, {1, 2, 3, 4}},
+        {{"DUŽINA", "širina", "", "opis"}, {1, 2, 0, 4}},
+        {{"naziv", "duzina", "sirina", "kolicina"}, {2, 3, 4, 1}},
+        // Not a header row: numbers, an unknown word, or one column named twice.
+        {{"720", "560", "2", "Side"}, {1, 2, 3, 4}},
+        {{"Length", "Width", "Qty", "Colour"}, {1, 2, 3, 4}},
+        {{"Length", "Length", "Qty", "Name"}, {1, 2, 3, 4}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Worksheet sheet;
+        for (int col = 1; col <= 4; ++col) {
+            sheet.cells[{3, col}] = c.header[static_cast<std::size_t>(col - 1)];
+            sheet.cells[{4, col}] = "v" + std::to_string(col);
+        }
+        ImportPreview preview;
+        std::array<std::string, 4> ranges;
+        ASSERT_EQ(PreviewSelection(sheet, CellRange{1, 3, 4, 5}, false, preview, ranges, &words),
+                  0);
+        const bool isHeader = i < 5;
+        EXPECT_EQ(preview.rows, isHeader ? 2 : 3) << i;
+        for (int t = 1; t <= 4; ++t) {
+            const int from = c.source[static_cast<std::size_t>(t - 1)];
+            if (!isHeader) {
+                EXPECT_EQ(preview.grid.Cell(t, 1), c.header[static_cast<std::size_t>(t - 1)]) << i;
+                continue;
+            }
+            // The header row is left out: the range starts a row lower.
+            const std::string range =
+                from == 0 ? "" : ColumnName(from) + "4:" + ColumnName(from) + "5";
+            EXPECT_EQ(preview.grid.Cell(t, 0), range) << i << " column " << t;
+            EXPECT_EQ(ranges[static_cast<std::size_t>(t - 1)], range) << i;
+            EXPECT_EQ(preview.grid.Cell(t, 1), from == 0 ? "" : "v" + std::to_string(from)) << i;
+        }
+    }
+}
+
+TEST(SpreadsheetImportCheck, RefusalsNameTheWorksheetCell) {
+    // Parts in D..G from row 11 on, with a header row the preview leaves out.
+    const Worksheet sheet = Sheet({{4, 11, "Length"},
+                                   {5, 11, "Width"},
+                                   {6, 11, "Qty"},
+                                   {7, 11, "Name"},
+                                   {4, 12, "720"},
+                                   {5, 12, "560"},
+                                   {6, 12, "2"},
+                                   {7, 12, "Side"},
+                                   {4, 13, "600"},
+                                   {5, 13, "x"},
+                                   {6, 13, "1"},
+                                   {7, 13, "Top"}});
+    const ImportHeaderWords words = EnglishAndSerbianWords(InputTable::Parts);
+    ImportPreview preview;
+    std::array<std::string, 4> ranges;
+    ASSERT_EQ(PreviewSelection(sheet, CellRange{4, 11, 7, 13}, false, preview, ranges, &words), 0);
+    const ImportCheck check = CheckImport(Project(), InputTable::Parts, preview, true);
+    EXPECT_EQ(check.error, kTextImportNotNumber);
+    EXPECT_EQ(check.cell, "E13");
+    EXPECT_EQ(check.Message("Nothing was imported: cell %1 does not hold a length."),
+              "Nothing was imported: cell E13 does not hold a length.");
+}
+
+TEST(SpreadsheetImportCheck, BlankRowsEndARangeAndAGapDoesNot) {
+    const Worksheet sheet = Sheet(
+        {{1, 2, "720"}, {2, 2, "560"}, {3, 2, "2"}, {1, 3, "600"}, {2, 3, "300"}, {3, 3, "1"}});
+    ImportPreview preview;
+    ASSERT_EQ(ReadImportRanges(sheet, {"A2:A40", "B2:B40", "C2:C40", ""}, false, preview), 0);
+    EXPECT_EQ(preview.rows, 39);
+    EXPECT_EQ(ImportedRows(preview), 2);
+    ASSERT_TRUE(CheckImport(Project(), InputTable::Parts, preview, true).Ok());
+    Project project;
+    AppendImportedRows(project, InputTable::Parts, preview, Bands());
+    EXPECT_EQ(project.PartRowCount, 2);
+    EXPECT_EQ(project.PartQuantityTotal, 3);
+    EXPECT_EQ(ImportedCounts(preview).rows, 2);
+    EXPECT_EQ(ImportedCounts(preview).pieces, 3);
+
+    // A blank row with data after it is still refused, at its cell.
+    Worksheet gap = sheet;
+    gap.cells[{5, 1}] = "400";
+    gap.cells[{5, 2}] = "200";
+    gap.cells[{5, 3}] = "1";
+    ASSERT_EQ(ReadImportRanges(gap, {"A2:A40", "B2:B40", "C2:C40", ""}, false, preview), 0);
+    const ImportCheck check = CheckImport(Project(), InputTable::Parts, preview, true);
+    EXPECT_EQ(check.error, kTextImportNotNumber);
+    EXPECT_EQ(check.cell, "A4");
+}
+
+TEST(SpreadsheetImportCheck, FormulasMissingColumnsAndLongNames) {
+    const std::string longName(kMaxNameChars + 1, 'x');
+    const std::string longestName = std::string(kMaxNameChars - 1, 'x') + "ž";
+    Worksheet sheet = Sheet({{1, 1, "720"}, {2, 1, "560"}, {3, 1, "1"}, {4, 1, "Side"}});
+    sheet.uncomputed.insert({1, 3});  // C1
+    struct Case {
+        std::array<std::string, 4> ranges;
+        const char* name;
+        int error;
+        std::string cell;
+        int column;
+    };
+    const Case cases[] = {
+        {{"A1:A1", "B1:B1", "C1:C1", "D1:D1"}, "Side", kTextImportFormula, "C1", 3},
+        {{"A1:A1", "B1:B1", "", "D1:D1"}, "Side", kTextImportNoColumn, "", 3},
+        {{"A1:A1", "B1:B1", "A1:A1", "D1:D1"}, longName.c_str(), kTextImportNameTooLong, "D1", 4},
+        {{"A1:A1", "B1:B1", "A1:A1", "D1:D1"}, longestName.c_str(), 0, "", 0},
+        // The description may be left out.
+        {{"A1:A1", "B1:B1", "A1:A1", ""}, "Side", 0, "", 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        sheet.cells[{1, 4}] = cases[i].name;
+        ImportPreview preview;
+        ASSERT_EQ(ReadImportRanges(sheet, cases[i].ranges, false, preview), 0) << i;
+        const ImportCheck check = CheckImport(Project(), InputTable::Parts, preview, true);
+        EXPECT_EQ(check.error, cases[i].error) << i;
+        EXPECT_EQ(check.cell, cases[i].cell) << i;
+        EXPECT_EQ(check.column, cases[i].column) << i;
+    }
+    // The missing column is named by its caption.
+    LanguageTable english;
+    ASSERT_EQ(LoadLanguageFile(TRIMORA_SOURCE_DATA_DIR, "English", english).status,
+              LanguageLoadStatus::Ok);
+    const auto text = [&](int n) { return english.LanguageText(n); };
+    EXPECT_EQ(ImportCheckMessage({kTextImportNoColumn, 3, 0, ""}, InputTable::Parts, text),
+              text(kTextImportNoColumn) + text(108));
+    const std::string formula =
+        ImportCheckMessage({kTextImportFormula, 3, 4, "C4"}, InputTable::Parts, text);
+    EXPECT_NE(formula.find("cell C4 holds a formula without a computed value; open and save the "
+                           "workbook in a spreadsheet program"),
+              std::string::npos)
+        << formula;
+    // Both languages state the name limit that is checked.
+    for (const char* language : {"English", "Srpski"}) {
+        LanguageTable texts;
+        LoadLanguageFile(TRIMORA_SOURCE_DATA_DIR, language, texts);
+        EXPECT_NE(texts.LanguageText(kTextImportNameTooLong).find(std::to_string(kMaxNameChars)),
+                  std::string::npos)
+            << language;
+    }
+}
+
+TEST(SpreadsheetImportFill, ABlockAlreadyInTheTableIsFound) {
+    const Project project = PartsProject(4);
+    struct Case {
+        ImportPreview preview;
+        bool found;
+    };
+    const Case cases[] = {
+        {PreviewOf({{"100", "50", "1", "P2"}, {"100", "50", "1", "P3"}}), true},
+        {PreviewOf({{"100", "50", "1", "P3"}, {"100", "50", "1", "P2"}}), false},
+        {PreviewOf({{"100", "50", "2", "P2"}}), false},
+        {PreviewOf({{"100", "50", "1", "P4"}, {"100", "50", "1", "P5"}}), false},
+        {PreviewOf({{"100", "50", "1", "P4"}, {"", "", "", ""}}), true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ImportAlreadyInTable(project, InputTable::Parts, cases[i].preview),
+                  cases[i].found)
+            << i;
+}
+
+TEST(SpreadsheetImportCommandLine, EachTableFromItsOwnWorksheetByItsHeaders) {
+    const ImportHeaderWords sheetWords = EnglishAndSerbianWords(InputTable::Sheets);
+    const ImportHeaderWords partWords = EnglishAndSerbianWords(InputTable::Parts);
+    WorkbookImportRequest request;
+    request.workbook = Fixture("kitchen.xlsx");
+    request.sheetsWorksheet = "Stock";
+    request.partsWorksheet = "Parts";
+    request.sheetRanges = "A1:A9,B1:B9,C1:C9,D1:D9";
+    request.partRanges = "A1:A3,B1:B3,C1:C3,D1:D3";
+    request.sheetWords = &sheetWords;
+    request.partWords = &partWords;
+    Project project;
+    const WorkbookImport done = ImportWorkbookRanges(project, request, Bands());
+    ASSERT_TRUE(done.ok()) << done.error << " " << done.detail;
+    EXPECT_EQ(project.SheetRowCount, 1);
+    EXPECT_EQ(project.sheets.Cell(2, 1), "2070");
+    EXPECT_EQ(project.sheets.Cell(4, 1), "Iverica bela");
+    EXPECT_EQ(project.PartRowCount, 2);
+    EXPECT_EQ(project.parts.Cell(1, 1), "720");
+    EXPECT_EQ(project.parts.Cell(3, 2), "4");
+    EXPECT_EQ(project.parts.Cell(4, 2), "Shelf");
+
+    // Row 4 holds a formula whose value was never computed.
+    request.partRanges = "A1:A4,B1:B4,C1:C4,D1:D4";
+    Project untouched;
+    const WorkbookImport refused = ImportWorkbookRanges(untouched, request, Bands());
+    EXPECT_EQ(refused.error, kTextImportFormula);
+    EXPECT_EQ(refused.detail, "C4");
+    EXPECT_EQ(untouched.SheetRowCount, 0);
+
+    request.partsWorksheet = "Nope";
+    EXPECT_EQ(ImportWorkbookRanges(untouched, request, Bands()).error, kTextWorksheetMissing);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,54 @@ TEST_F(StoredResultTest, LayoutsComeBackOnTheirSheetsAfterTheUsedSheetsWereSubtr
     }
 }
 
+// The offcut mark of a sheet row and the trim a result was laid out inside come back from the
+// file; a file without them (an older writer's) reads as full boards without trim.
+TEST_F(StoredResultTest, OffcutMarksAndTheTrimOfTheResultComeBack) {
+    settings_.TrimLength = 150;
+    settings_.TrimWidth = 100;
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    SetSheetRowNoTrim(session.project(), 2, true);  // the big row holds offcuts
+    ASSERT_TRUE(session.PrepareRun().Ready());
+    session.LayOutAutomatically();
+    ASSERT_TRUE(session.FinishRun().Complete());
+    const Project& run = session.project();
+    ASSERT_EQ(run.input.SheetInstances.size(), 2u);
+    EXPECT_EQ(run.input.SheetInstances[0].trimX, 100);
+    EXPECT_EQ(run.input.SheetInstances[0].trimY, 150);
+    EXPECT_TRUE(run.input.SheetInstances[1].offcut);
+    const RunResult result = run.result;
+    const std::string report = session.Texts().report;
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    const std::string file = ReadFile(dir_ / "job.trp");
+    EXPECT_NE(file.find("notrim=\"1\""), std::string::npos);
+
+    ProjectSession reopened = NewSession();
+    ASSERT_EQ(reopened.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
+              LoadStatus::Loaded);
+    const Project& p = reopened.project();
+    EXPECT_FALSE(SheetRowNoTrim(p, 1));
+    EXPECT_TRUE(SheetRowNoTrim(p, 2));
+    EXPECT_EQ(p.input.SheetInstances, run.input.SheetInstances);
+    EXPECT_EQ(p.result, result);
+    EXPECT_EQ(reopened.Texts().report, report);
+    EXPECT_FALSE(reopened.Modified());
+
+    // Without the new marks the file is one of today: no offcut rows, sheets without trim.
+    std::string older = Replaced(file, " notrim=\"1\"", "");
+    for (const char* element : {"trim_x", "trim_y", "offcut"})
+        while (older.find(std::string("<") + element + ">") != std::string::npos)
+            older =
+                Without(older, std::string("<") + element + ">", std::string("</") + element + ">");
+    WriteFile(dir_ / "older.trp", older);
+    ProjectSession old = NewSession();
+    ASSERT_EQ(old.Load((dir_ / "older.trp").string(), false, LoadSource::OpenDialog).file.status,
+              LoadStatus::Loaded);
+    EXPECT_FALSE(SheetRowNoTrim(old.project(), 2));
+    for (const SheetInstance& s : old.project().input.SheetInstances)
+        EXPECT_TRUE(s.trimX == 0 && s.trimY == 0 && !s.offcut);
+}
+
 // Files of older versions (and of tools that do not know the sheets beside the result) are
 // read from the table as before; a result that cannot be put back on its sheets says so.
 TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSaysWhatItDrops) {
@@ -152,6 +201,10 @@ TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSay
     const std::vector<Case> cases = {
         {"as an older version wrote it", older, true},
         {"the sheet row taken out", Replaced(older, "<qty>1</qty>", "<qty>0</qty>"), false},
+        // The next save would keep this sheet beside the result, so the result is not taken
+        // now rather than lost after that save.
+        {"the table's sheet shorter than its layout",
+         Replaced(older, "<len>1000</len>", "<len>300</len>"), false},
         {"the sheet kept beside the result shorter than its layout",
          Replaced(saved, "<len>10000</len>", "<len>1000</len>"), false},
     };
@@ -297,6 +350,176 @@ TEST_F(StoredResultTest, CountsBelowTheItemsReadTheFirstItems) {
         }
         EXPECT_EQ(session.project().SheetQuantityTotal, c.rows == 2 ? 10 : c.rows);
     }
+}
+
+// ---- the stock commands, a discarded result, a cancelled or refused run -------------------
+
+class StockQuestionsTest : public StoredResultTest {
+protected:
+    void SetUp() override {
+        StoredResultTest::SetUp();
+        settings_.Testera = 40;  // 4 mm
+        settings_.Visak = 1000;  // offcuts of at least 100 x 100 mm are kept
+        settings_.Visak2 = 1000;
+    }
+
+    static std::vector<std::string> SheetCells(const Project& p) {
+        std::vector<std::string> cells;
+        for (int32_t r = 1; r <= p.SheetRowCount; ++r)
+            for (int c = 1; c <= 4; ++c) cells.push_back(p.sheets.Cell(c, r));
+        return cells;
+    }
+
+    void Run(ProjectSession& session) {
+        ASSERT_TRUE(session.PrepareRun().Ready());
+        ASSERT_TRUE(session.LayOutAutomatically());
+        ASSERT_TRUE(session.FinishRun().Complete());
+        for (const PlacedPart& part : session.project().result.PlacedParts)
+            ASSERT_EQ(part.sheet, 1);  // the small sheet
+    }
+};
+
+TEST_F(StockQuestionsTest, SubtractSaysWhichRowsChangeAndUndoTakesItBack) {
+    for (const std::string quantity : {"2", "1"}) {
+        SCOPED_TRACE("small sheets: " + quantity);
+        ProjectSession session = NewSession();
+        EnterProject(session, quantity);
+        Run(session);
+        ASSERT_EQ(session.Save(true, false, (dir_ / "job.trp").string()).messageText, 0);
+        const std::vector<std::string> before = SheetCells(session.project());
+        const int32_t total = session.project().SheetQuantityTotal;
+
+        // The small row gives one sheet; at 0 it is removed.
+        const std::string change = quantity == "2" ? "2 \u2192 1" : "1 \u2192 0, text 405";
+        EXPECT_EQ(session.UsedSheetsQuestion().text,
+                  "text 401\n\n1 \u00D7 1000 \u00D7 600   (text 26"
+                  "1: " +
+                      change + ")\n\ntext 406");
+        ASSERT_TRUE(session.SubtractUsedSheets().changed);
+        EXPECT_EQ(session.project().SheetRowCount, quantity == "2" ? 2 : 1);
+        EXPECT_TRUE(session.Modified());
+        EXPECT_FALSE(session.Stock().subtractUsedSheets);
+        ASSERT_TRUE(session.CanUndoStock());
+
+        ASSERT_TRUE(session.UndoStock());
+        EXPECT_EQ(SheetCells(session.project()), before);
+        EXPECT_EQ(session.project().SheetQuantityTotal, total);
+        EXPECT_TRUE(session.Stock().subtractUsedSheets);
+        EXPECT_TRUE(session.Stock().transferGoodOffcuts);
+        EXPECT_FALSE(session.CanUndoStock());  // one level
+        EXPECT_FALSE(session.Modified());
+    }
+}
+
+TEST_F(StockQuestionsTest, GoodOffcutsQuestionListsTheRowsTheCommandAdds) {
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    Run(session);
+    const std::string question = session.GoodOffcutsQuestion().text;
+    const int32_t rowsBefore = session.project().SheetRowCount;
+    ASSERT_TRUE(session.TransferGoodOffcuts().changed);
+    const Project& p = session.project();
+    ASSERT_GT(p.SheetRowCount, rowsBefore);
+    // Every size added is named once, with the number of its rows.
+    std::map<std::string, int> added, named;
+    for (int32_t r = rowsBefore + 1; r <= p.SheetRowCount; ++r) {
+        EXPECT_EQ(p.sheets.Cell(4, r), "text 21");
+        ++added[p.sheets.Cell(1, r) + " \u00D7 " + p.sheets.Cell(2, r)];
+    }
+    const std::string head = "text 403\n", tail = "\n\ntext 406", remnant = "   (text 21)";
+    ASSERT_EQ(question.rfind(head, 0), 0u) << question;
+    ASSERT_GT(question.size(), head.size() + tail.size());
+    ASSERT_EQ(question.substr(question.size() - tail.size()), tail) << question;
+    std::istringstream lines(
+        question.substr(head.size(), question.size() - head.size() - tail.size()));
+    const std::string times = " \u00D7 ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        const size_t at = line.find(times);
+        const size_t end = line.rfind(remnant);
+        ASSERT_TRUE(at != std::string::npos && end == line.size() - remnant.size()) << line;
+        named[line.substr(at + times.size(), end - at - times.size())] +=
+            std::stoi(line.substr(0, at));
+    }
+    EXPECT_EQ(named, added);
+    EXPECT_TRUE(session.CanUndoStock());
+
+    // Nothing good enough: the question says so, and a quantity that is no number refuses.
+    ProjectSession none = NewSession();
+    EnterProject(none, "1");
+    Run(none);
+    settings_.Visak = 100000;
+    EXPECT_EQ(none.GoodOffcutsQuestion().text, "text 404");
+    none.project().sheets.SetCell(3, 2, "x");
+    EXPECT_EQ(none.UsedSheetsQuestion().messageText, kTextQuantityCell);
+}
+
+TEST_F(StockQuestionsTest, DiscardedResultOffersNoStockAndNoStatistics) {
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    Run(session);
+    ASSERT_TRUE(session.TransferGoodOffcuts().changed);
+    ASSERT_FALSE(session.Texts().statistics.usedSheets.empty());
+    session.DiscardResult();
+    EXPECT_FALSE(session.Stock().transferGoodOffcuts);
+    EXPECT_FALSE(session.Stock().subtractUsedSheets);
+    EXPECT_FALSE(session.CanUndoStock());
+    EXPECT_EQ(session.Texts().statistics, StatisticsTexts{});
+    EXPECT_TRUE(session.project().result.PlacedParts.empty());
+    EXPECT_FALSE(session.LastRun().panel.has_value());
+}
+
+TEST_F(StockQuestionsTest, CancelledOrRefusedRunLeavesTheProjectAsItWas) {
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    Run(session);
+    ASSERT_TRUE(session.SubtractUsedSheets().changed);
+    // A row that the next run's sort would move up.
+    ASSERT_TRUE(
+        AppendPart(session.project(), {"C", "900", "500", "1", "0", "0", 0}, bands_, false, 0)
+            .Ok());
+    const Project before = session.project();
+    const std::string report = session.Texts().report;
+    const StockActions stock = session.Stock();
+
+    std::atomic<bool> cancel{true};
+    ASSERT_TRUE(session.PrepareRun().Ready());
+    EXPECT_EQ(session.project().parts.Cell(4, 1), "C");  // sorted for the run
+    EXPECT_FALSE(session.LayOutAutomatically({}, &cancel));
+    const auto same = [&](const Project& p) {
+        EXPECT_EQ(p.parts.Cell(4, 1), before.parts.Cell(4, 1));
+        EXPECT_EQ(p.PartRowCount, before.PartRowCount);
+        EXPECT_EQ(SheetCells(p), SheetCells(before));
+        EXPECT_EQ(p.result, before.result);
+        EXPECT_EQ(p.input.SheetInstances, before.input.SheetInstances);
+    };
+    same(session.project());
+    EXPECT_EQ(session.Texts().report, report);
+    EXPECT_EQ(session.Stock().transferGoodOffcuts, stock.transferGoodOffcuts);
+    EXPECT_EQ(session.Stock().subtractUsedSheets, stock.subtractUsedSheets);
+    EXPECT_TRUE(session.CanUndoStock());
+
+    // A job whose result no project file could hold is refused with both numbers.
+    ProjectSession large(
+        settings_, bands_, [](int n) { return n == kTextJobTooManyPieces ? "%1 > %2" : ""; },
+        fs::path(TRIMORA_SOURCE_DATA_DIR));
+    EnterProject(large, "1");
+    const int64_t capacity = DocumentCapacityOf(DocumentLimits{}).pieces;
+    ASSERT_GT(capacity, 1000);
+    int64_t pieces = 5;
+    while (pieces <= capacity) {
+        ASSERT_TRUE(
+            AppendPart(large.project(), {"R", "500", "500", "99999", "0", "0", 0}, bands_, false, 0)
+                .Ok());
+        pieces += 99999;
+    }
+    const Project unsorted = large.project();
+    const Preparation refused = large.PrepareRun();
+    EXPECT_FALSE(refused.Ready());
+    EXPECT_EQ(refused.text, kTextJobTooManyPieces);
+    EXPECT_EQ(refused.message, std::to_string(pieces) + " > " + std::to_string(capacity));
+    EXPECT_EQ(large.project().parts.Cell(4, 1), unsorted.parts.Cell(4, 1));
+    EXPECT_TRUE(large.project().input.PartInputs.empty());
 }
 
 }  // namespace

@@ -61,6 +61,26 @@ TEST(WorkbookXlsx, ReadsSheetsInOrderWithTheirValuesAsText) {
     EXPECT_EQ(read.workbook.Find("Stock sheets")->Cell(4, 2), "Oak 18");
 }
 
+TEST(WorkbookFormulas, AFormulaWithoutItsValueIsKnownAsSuch) {
+    const WorkbookRead xlsx = ReadWorkbookFile(Fixture("kitchen.xlsx"));
+    ASSERT_EQ(xlsx.error, 0);
+    const Worksheet& parts = xlsx.workbook.sheets[0];
+    EXPECT_EQ(parts.Cell(3, 4), "");
+    EXPECT_TRUE(parts.Uncomputed(3, 4));
+    EXPECT_FALSE(parts.Uncomputed(3, 3));
+    // A formula with its cached value is a value.
+    const WorkbookRead cached = ReadWorkbookFile(Fixture("cutlist.xlsx"));
+    EXPECT_TRUE(cached.workbook.sheets[0].uncomputed.empty());
+
+    const WorkbookRead ods = ReadWorkbookFile(Fixture("formula.ods"));
+    ASSERT_EQ(ods.error, 0);
+    const Worksheet& a = ods.workbook.sheets[0];
+    EXPECT_EQ(a.Cell(2, 1), "");
+    EXPECT_TRUE(a.Uncomputed(2, 1));
+    EXPECT_EQ(a.Cell(3, 1), "15");
+    EXPECT_FALSE(a.Uncomputed(3, 1));
+}
+
 TEST(WorkbookOds, RepeatedRowsAndColumnsAreExpandedAndFillerIsNot) {
     const WorkbookRead read = ReadWorkbookFile(Fixture("cutlist.ods"));
     ASSERT_EQ(read.error, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <random>
 #include <vector>
 
@@ -338,6 +340,41 @@ TEST_F(HandWorked, RunFillsTheResultAndLowersTheRemainingQuantities) {
     EXPECT_EQ(input.PartInputs[1].quantity, 2);
     ASSERT_EQ(progress.size(), 100u);
     for (int c = 0; c < 100; ++c) EXPECT_EQ(progress[c], c);
+}
+
+// Cancel is seen after the candidate being reported, on one thread or two: the run ends there
+// and leaves the input and the result records as they were.
+TEST_F(HandWorked, CancelEndsTheRunAtTheNextCandidateAndChangesNothing) {
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        std::atomic<bool> cancel{false};
+        std::vector<int> progress;
+        const auto report = [&](int c) {
+            progress.push_back(c);
+            if (c == 4) cancel = true;
+        };
+        LayoutRandom random;
+        EXPECT_FALSE(ComputeAutomaticLayout(sheets, parts, 100, random, report, threads, &cancel));
+        EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
+    }
+    OptimiserInput input;
+    input.SheetInstances = sheets;
+    input.PartInputs = parts;
+    input.PartWorks = parts;
+    input.TotalPieces = 3;
+    const OptimiserInput before = input;
+    RunResult result;
+    result.Offcuts.push_back({9, 9, 9, 9, 9});
+    std::atomic<bool> cancel{true};
+    LayoutRandom random;
+    EXPECT_FALSE(RunAutomaticLayout(input, result, 100, random, {}, &cancel));
+    EXPECT_EQ(result.Offcuts, (std::vector<Offcut>{{9, 9, 9, 9, 9}}));
+    EXPECT_TRUE(result.PlacedParts.empty());
+    EXPECT_EQ(input.PartWorks, before.PartWorks);
+    // Not cancelled: the run of every candidate, as without the flag.
+    cancel = false;
+    EXPECT_TRUE(RunAutomaticLayout(input, result, 100, random, {}, &cancel));
+    EXPECT_EQ(result.PlacedParts.size(), 3u);
 }
 
 TEST(AutomaticLayout, GrainLockedPieceThatFitsOnlyTurnedStaysUnplaced) {

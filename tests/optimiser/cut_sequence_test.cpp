@@ -219,6 +219,78 @@ std::vector<Record> OnSheet(const std::vector<Record>& all, int32_t sheet) {
     return out;
 }
 
+TEST(BoardTrim, CutSequenceStartsWithTheTrimCuts) {
+    // A 1000 x 500 board trimmed 10 at its ends and 15 along its long edges: two parts side
+    // by side and an offcut above them fill the board inside the trim.
+    const std::vector<PlacedPart> parts{P(10, 15, 510, 265), P(510, 15, 990, 265)};
+    const std::vector<Offcut> offcuts{O(10, 265, 990, 485)};
+    const auto cuts = BuildCutSequence({1000, 500, parts, offcuts, 10, 15}, 4);
+    ASSERT_TRUE(cuts.has_value());
+    ASSERT_EQ(cuts->size(), 6u);
+    struct Expected {
+        CutDirection direction;
+        Tenths position, offset, from, to, sawn;
+    };
+    // Along the length first, through the whole board; then across the board left between.
+    const Expected trims[] = {{kAlong, 15, 11, 0, 1000, 1000},
+                              {kAlong, 485, 466, 0, 1000, 1000},
+                              {kAcross, 10, 6, 15, 485, 466},
+                              {kAcross, 990, 976, 15, 485, 466}};
+    for (size_t i = 0; i < 4; ++i) {
+        const SawCut& c = (*cuts)[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.number, static_cast<int32_t>(i) + 1);
+        EXPECT_EQ(c.stage, 0);
+        EXPECT_EQ(c.direction, trims[i].direction);
+        EXPECT_EQ(c.position, trims[i].position);
+        EXPECT_EQ(c.offset, trims[i].offset);
+        EXPECT_EQ(c.from, trims[i].from);
+        EXPECT_EQ(c.to, trims[i].to);
+        EXPECT_EQ(c.sawn, trims[i].sawn);
+        EXPECT_TRUE(c.freedParts.empty() && c.freedOffcuts.empty());
+    }
+    // Then the layout inside: the strip of parts off the offcut, then the two parts apart.
+    EXPECT_EQ((*cuts)[4].number, 5);
+    EXPECT_EQ((*cuts)[4].stage, 1);
+    EXPECT_EQ((*cuts)[4].direction, kAlong);
+    EXPECT_EQ((*cuts)[4].position, 265);
+    EXPECT_EQ((*cuts)[5].stage, 2);
+    EXPECT_EQ((*cuts)[5].position, 510);
+
+    // Nothing may lie in a trim strip, and no trim may take the whole board.
+    const std::vector<PlacedPart> inStrip{P(5, 15, 510, 265)};
+    EXPECT_FALSE(BuildCutSequence({1000, 500, inStrip, {}, 10, 15}, 4).has_value());
+    EXPECT_FALSE(BuildCutSequence({1000, 500, {}, {}, 500, 0}, 4).has_value());
+}
+
+TEST(CutStages, FirstCutDirectionNumbersTheStages) {
+    // Two columns of two: cuts across the length split the columns, cuts along split pieces.
+    const std::vector<PlacedPart> parts{P(0, 0, 50, 40), P(0, 40, 50, 100), P(50, 0, 100, 60),
+                                        P(50, 60, 100, 100)};
+    const SheetCutLayout sheet{100, 100, parts, {}};
+    struct Case {
+        FirstCut first;
+        int32_t stages;
+        CutDirection firstCut;
+        int32_t firstStage;
+    };
+    // Along the length first: no cut runs along through the whole board, so stage 1 has no
+    // cut and the columns come apart at stage 2.
+    const Case cases[] = {{FirstCut::kEither, 2, kAcross, 1},
+                          {FirstCut::kAcrossLength, 2, kAcross, 1},
+                          {FirstCut::kAlongLength, 3, kAcross, 2}};
+    for (const Case& c : cases) {
+        const CutRules rules{0, c.first};
+        SCOPED_TRACE(static_cast<int>(c.first));
+        EXPECT_EQ(SheetStages(sheet, rules), c.stages);
+        const auto cuts = BuildCutSequence(sheet, 0, rules);
+        ASSERT_TRUE(cuts.has_value());
+        EXPECT_EQ(cuts->front().direction, c.firstCut);
+        EXPECT_EQ(cuts->front().stage, c.firstStage);
+        EXPECT_EQ(MeetsCutRules(sheet, {2, c.first}), c.stages <= 2);
+    }
+}
+
 TEST(CutSequence, AutomaticLayoutsOfRandomJobsComeApartCompletely) {
     std::mt19937 gen(4711);
     Seen seen;

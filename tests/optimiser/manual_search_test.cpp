@@ -308,6 +308,14 @@ std::vector<PartInput> RandomJob(std::mt19937& rng, int rows) {
     return parts;
 }
 
+// The rows in the order a run sorts them: the largest parts first, numbered anew.
+void SortLargestFirst(std::vector<PartInput>& parts) {
+    std::sort(parts.begin(), parts.end(), [](const PartInput& a, const PartInput& b) {
+        return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
+    });
+    for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+}
+
 TEST(ManualSearch, MatchesTheLiteralSearch) {
     std::mt19937 rng(12345);
     const int32_t limits[] = {30, 200, 2000};
@@ -516,10 +524,7 @@ void ExpectSoundLayout(const Project& project) {
 TEST(ManualRun, HeadlessRunPlacesEveryPieceItCan) {
     std::mt19937 rng(7);
     std::vector<PartInput> parts = RandomJob(rng, 8);
-    std::sort(parts.begin(), parts.end(), [](const PartInput& a, const PartInput& b) {
-        return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
-    });
-    for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+    SortLargestFirst(parts);
     Project project = MakeProject(std::vector<Sheet>(10, Sheet{1200, 900}), parts);
     ManualLayoutOptions options;
     options.manualDuplicate = true;
@@ -527,6 +532,35 @@ TEST(ManualRun, HeadlessRunPlacesEveryPieceItCan) {
     EXPECT_EQ(static_cast<int32_t>(project.result.PlacedParts.size()), project.input.TotalPieces);
     for (const PartWork& w : project.input.PartWorks) EXPECT_EQ(w.quantity, 0);
     ExpectSoundLayout(project);
+}
+
+// A bound that is spent at once still fills every sheet it needs, and each accepted sheet
+// reports the pieces placed so far.
+TEST(ManualRun, HeadlessRunReportsEverySheetAndKeepsPlacingOnceItsTimeIsSpent) {
+    std::mt19937 rng(11);
+    std::vector<PartInput> parts = RandomJob(rng, 12);
+    SortLargestFirst(parts);
+    for (const bool steer : {false, true}) {
+        SCOPED_TRACE(steer ? "steered" : "one search a sheet");
+        Project project = MakeProject(std::vector<Sheet>(20, Sheet{1200, 900}), parts);
+        ManualLayoutOptions options;
+        options.steer = steer;
+        options.seconds = 1e-9;
+        std::vector<std::pair<int64_t, int64_t>> reports;
+        options.progress = [&](int64_t placed, int64_t total) {
+            reports.emplace_back(placed, total);
+        };
+        ASSERT_EQ(RunManualLayout(project, options), 0);
+        const auto placed = static_cast<int64_t>(project.result.PlacedParts.size());
+        EXPECT_EQ(placed, project.input.TotalPieces);
+        ASSERT_FALSE(reports.empty());
+        for (size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].second, project.input.TotalPieces);
+            if (i > 0) EXPECT_GT(reports[i].first, reports[i - 1].first);
+        }
+        EXPECT_EQ(reports.back().first, placed);
+        ExpectSoundLayout(project);
+    }
 }
 
 TEST(ManualRun, HeadlessRunStopsWhenNoSheetTakesTheRest) {
@@ -546,10 +580,7 @@ TEST(ManualRun, EverySheetOfARunIsCuttable) {
     std::mt19937 rng(31337);
     for (int job = 0; job < 12; ++job) {
         std::vector<PartInput> parts = RandomJob(rng, 3 + job % 6);
-        std::sort(parts.begin(), parts.end(), [](const PartInput& a, const PartInput& b) {
-            return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
-        });
-        for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+        SortLargestFirst(parts);
         Project project = MakeProject(std::vector<Sheet>(6, Sheet{1200, 900}), parts);
         ManualLayoutOptions options;
         options.alpha = job % 2 == 0 ? 0.001f : 0.05f;
@@ -580,10 +611,7 @@ std::vector<PartInput> ShopJob(uint32_t seed) {
         if (w > l) std::swap(l, w);
         parts.push_back(Part(r, l, w, quantity(rng), grain(rng)));
     }
-    std::sort(parts.begin(), parts.end(), [](const PartInput& a, const PartInput& b) {
-        return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
-    });
-    for (size_t r = 0; r < parts.size(); ++r) parts[r].row = static_cast<int32_t>(r) + 1;
+    SortLargestFirst(parts);
     return parts;
 }
 

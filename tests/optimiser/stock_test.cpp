@@ -88,6 +88,9 @@ TEST(Stock, GoodOffcutsBecomeRemnantRows) {
                                                     {"300", "200", "1", "Ostatak"},
                                                     {"300", "200", "1", "Ostatak"}}));
     EXPECT_EQ(project.SheetQuantityTotal, 5);
+    // Remnants are offcut rows: the board trim is not for them, the stock row is.
+    EXPECT_FALSE(SheetRowNoTrim(project, 1));
+    for (int32_t r = 2; r <= 4; ++r) EXPECT_TRUE(SheetRowNoTrim(project, r)) << r;
     EXPECT_FALSE(actions.transferGoodOffcuts);
     EXPECT_TRUE(actions.subtractUsedSheets);
 }

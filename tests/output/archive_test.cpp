@@ -51,6 +51,9 @@ TEST(ArchiveEditTest, TypedPriceSetsTheRowTotal) {
     EXPECT_EQ(ArchivePriceEdited("<160>", "2"), std::nullopt);
     EXPECT_EQ(ArchiveGrandTotal({"10.40", "20.35"}), "30.75");
     EXPECT_EQ(ArchiveGrandTotal({"37.50", "", "1000000"}), "1,000,037.50");
+    // An empty list, or rows without amounts, total 0.00.
+    EXPECT_EQ(ArchiveGrandTotal({}), "0.00");
+    EXPECT_EQ(ArchiveGrandTotal({"", "00.00"}), "0.00");
 }
 
 TEST(ArchiveColumnsTest, ColumnsShareTheGridWidth) {

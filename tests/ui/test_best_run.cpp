@@ -112,12 +112,19 @@ private slots:
         QVERIFY(!seen.stopFlagBefore);
         QVERIFY(seen.bar >= 0 && seen.bar <= 100);
         QCOMPARE(seen.stopCaption, form.LanguageText(64));
-        // "Best so far: N sheets" with a sheet count of the stock (four sheets).
-        const QString text = form.LanguageText(kTextBestSoFar);
+        // What the search minimises: "board area A, N sheet(s)" with a sheet count of the
+        // stock (four sheets) and the area in the area style.
+        const QString text = form.LanguageText(kTextBestSoFarArea);
+        const qsizetype at = text.indexOf("%1");
+        QVERIFY(at > 0);
+        QVERIFY2(seen.line.startsWith(text.left(at)), qPrintable(seen.line));
+        QVERIFY2(
+            seen.line.contains(QString::fromStdString(AreaUnitSuffix(form.settings().AreaStyle))),
+            qPrintable(seen.line));
         bool matched = false;
         for (int n = 1; n <= 4; ++n)
-            matched = matched ||
-                      seen.line == QString::fromStdString(BestSoFarLine(text.toStdString(), n));
+            matched = matched || seen.line.endsWith(
+                                     QString(text.mid(at + 2)).replace("%2", QString::number(n)));
         QVERIFY2(matched, qPrintable(seen.line));
 
         // The Stop reached the search, and its best layout is a normal finished run.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -54,7 +55,12 @@ struct Fixtures {
         host.settings = &settings;
         host.bands = &bands;
         host.store = &store;
-        host.text = [](int n) { return QStringLiteral("text %1: ").arg(n); };
+        host.text = [](int n) {
+            return n == kTextPartsAdded ? QStringLiteral("rows %1, parts %2")
+                                        : QStringLiteral("text %1: ").arg(n);
+        };
+        // Its language files give the header texts.
+        host.programFolder = qgetenv("TRIMORA_HOME").toStdString();
         host.tablesChanged = [this](InputTable table) { changed.push_back(table); };
         host.chooseWorkbook = [this] { return chosen; };
         dialog = std::make_unique<TImportExcel>(std::move(host));
@@ -102,10 +108,10 @@ private slots:
         QCOMPARE(f.settings.elemcol2, std::string("B2:B4"));
         QVERIFY(f.Button("ImportBtn2")->isEnabled());
 
-        // Row 4 has no width: the import is refused with its column and row.
+        // Row 4 has no width: the import is refused, naming the worksheet cell.
         f.dialog->ImportBtn2Click();
         QCOMPARE(messages.ShownNumbers(), (QList<int>{236}));
-        QCOMPARE(messages.Shown().back().text, QString("text 236: 2,3"));
+        QCOMPARE(messages.Shown().back().text, QString("text 236: B4"));
         QCOMPARE(f.project.PartRowCount, 10);
 
         messages.Clear();
@@ -199,7 +205,7 @@ private slots:
         QCOMPARE(preview->item(0, 1)->text(), QString("12,5"));
         f.dialog->ImportBtn1Click();
         QCOMPARE(messages.ShownNumbers(), (QList<int>{236}));
-        QCOMPARE(messages.Shown().back().text, QString("text 236: 1,1"));
+        QCOMPARE(messages.Shown().back().text, QString("text 236: A7"));
         QCOMPARE(f.project.SheetRowCount, 1);
     }
 
@@ -260,6 +266,27 @@ private slots:
         QVERIFY(!f.Button("ImportBtn2")->isEnabled());
     }
 
+    void rememberedRangesWithTheirHeaderRowAreMapped() {
+        test::ScriptedMessageService messages;
+        Fixtures f;
+        f.settings.XlAutoPref = 0;
+        f.store.Put("wbelem", Fixture("cutlist.ods").toStdString());
+        f.store.Put("wselem", std::string("Parts"));
+        // Name and Length, from the header row on.
+        f.store.Put("elemcol1", std::string("D1:D3"));
+        f.store.Put("elemcol2", std::string("A1:A3"));
+        f.dialog->FormShow();
+        QVERIFY(messages.Shown().isEmpty());
+        auto* preview = f.dialog->findChild<QTableWidget*>("StringGrid2");
+        QCOMPARE(preview->rowCount(), 2);
+        QCOMPARE(preview->horizontalHeaderItem(1)->text(), QString("A2:A3"));
+        QCOMPARE(preview->horizontalHeaderItem(4)->text(), QString("D2:D3"));
+        QCOMPARE(preview->item(0, 1)->text(), QString("450"));
+        f.dialog->done(QDialog::Accepted);
+        QCOMPARE(f.store.ReadString("elemcol1").value_or(""), std::string("A2:A3"));
+        QCOMPARE(f.store.ReadString("elemcol2").value_or(""), std::string(""));
+    }
+
     void menuCommandFillsTheMainWindowsPartTable() {
         test::ProgramFolderCopy folder;
         test::ScriptedMessageService messages;
@@ -299,6 +326,61 @@ private slots:
         auto* parts = form.findChild<QTableView*>("StringGrid2");
         QCOMPARE(parts->model()->index(1, 4).data().toString(), QString("Top shelf"));
         QCOMPARE(settingsStore->ReadString("elemcol1").value_or(""), std::string("A2:A3"));
+    }
+
+    void aHeaderRowMapsTheColumnsAndTheDialogSaysWhatItAdded() {
+        test::ScriptedMessageService messages;
+        Fixtures f;
+        f.dialog->FormShow();
+        f.chosen = Fixture("kitchen.xlsx");
+        f.dialog->LinkBtn2Click();
+        // A1:D4: the headers Name, LENGTH (mm), width, Qty: and three parts.
+        f.Select(InputTable::Parts, 0, 0, 3, 3);
+        f.dialog->PreviewBtn2Click();
+        QVERIFY(messages.Shown().isEmpty());
+        auto* preview = f.dialog->findChild<QTableWidget*>("StringGrid2");
+        QCOMPARE(preview->rowCount(), 3);
+        QCOMPARE(preview->horizontalHeaderItem(1)->text(), QString("B2:B4"));
+        QCOMPARE(preview->horizontalHeaderItem(4)->text(), QString("A2:A4"));
+        QCOMPARE(preview->item(0, 1)->text(), QString("720"));
+        QCOMPARE(preview->item(0, 4)->text(), QString("Side"));
+        QCOMPARE(f.settings.elemcol3, std::string("D2:D4"));
+
+        // The width of the top is a formula that was never computed.
+        f.dialog->ImportBtn2Click();
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{kTextImportFormula}));
+        QCOMPARE(messages.Shown().back().text, QString("text 585: C4"));
+        QCOMPARE(f.project.PartRowCount, 10);
+
+        messages.Clear();
+        f.Select(InputTable::Parts, 0, 0, 2, 3);
+        f.dialog->PreviewBtn2Click();
+        f.dialog->ImportBtn2Click();
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(f.project.PartRowCount, 12);
+        QCOMPARE(f.project.parts.Cell(1, 11), std::string("720"));
+        QCOMPARE(f.project.parts.Cell(4, 12), std::string("Shelf"));
+        QCOMPARE(f.dialog->AddedText(InputTable::Parts), QString("rows 2, parts 6"));
+
+        // The same block again asks first; No leaves the table as it is.
+        messages.Answer(MessageAnswer::No);
+        f.dialog->ImportBtn2Click();
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{kTextImportAgain}));
+        QCOMPARE(f.project.PartRowCount, 12);
+        messages.Answer(MessageAnswer::Yes);
+        f.dialog->ImportBtn2Click();
+        QCOMPARE(f.project.PartRowCount, 14);
+    }
+
+    void namesAreTypedWithinTheImportLimit() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), test::EnglishStore());
+        for (const char* name : {"Edit5", "Edit1"}) {
+            auto* edit = form.findChild<QLineEdit*>(name);
+            QCOMPARE(edit->maxLength(), kMaxNameChars);
+            // Where names are typed, the limit is told.
+            QVERIFY2(edit->toolTip().contains(QString::number(kMaxNameChars)), name);
+        }
     }
 
     void damagedWorkbookIsNotLinked() {

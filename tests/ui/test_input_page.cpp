@@ -339,6 +339,29 @@ private slots:
         QVERIFY(f.messages.Shown().isEmpty());
     }
 
+    void offcutRowsAreSwitchedInTheSheetTable() {
+        Fixture f;
+        f.AddSheet("280", "207", "2");
+        f.AddSheet("120", "60", "1");
+        f.form->SetPreviewPageVisible(true);
+        QAbstractItemModel* model = f.Grid("StringGrid1")->model();
+        QCOMPARE(model->headerData(kSheetNoTrimColumn, Qt::Horizontal).toString(), f.Text(663));
+        const QModelIndex second = model->index(1, kSheetNoTrimColumn);
+        QCOMPARE(second.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(second.flags() & Qt::ItemIsUserCheckable);
+        // The empty row below the filled ones has no switch.
+        QVERIFY(!(model->index(2, kSheetNoTrimColumn).flags() & Qt::ItemIsUserCheckable));
+
+        QVERIFY(model->setData(second, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(SheetRowNoTrim(f.project(), 2));
+        QVERIFY(!SheetRowNoTrim(f.project(), 1));
+        QCOMPARE(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(!f.PreviewVisible());  // the input changed
+        QVERIFY(model->setData(second, Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!SheetRowNoTrim(f.project(), 2));
+        QVERIFY(f.messages.Shown().isEmpty());
+    }
+
     void bandingEntryAndPicker() {
         Fixture f(1, true);
         const BandTable& bands = f.form->Bands();

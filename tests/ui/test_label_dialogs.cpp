@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -338,6 +339,24 @@ void TestLabelDialogs::printsAndSavesTheLabelsOfARun() {
     QVERIFY2(saved.contains("ini-TOP"), qPrintable(saved));
     QVERIFY2(!saved.contains("board"), qPrintable(saved));
     QVERIFY(messages.Shown().isEmpty());
+
+    // A file that cannot be written whole is said, and an older one stays as it was: saved
+    // onto a full disk, or printed into a read-only file.
+    dialogs.pdfName = "/dev/full";
+    QVERIFY(InLabelDialog(
+        form, [](TfrmLabelPrint* dialog) { dialog->findChild<QPushButton*>("btnPdf")->click(); }));
+    dialogs.outputFile = folder.Path("locked.pdf");
+    QFile locked(dialogs.outputFile);
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    locked.write("%PDF old");
+    locked.close();
+    QVERIFY(locked.setPermissions(QFileDevice::ReadOwner));
+    QVERIFY(InLabelDialog(form, [](TfrmLabelPrint* dialog) {
+        dialog->findChild<QPushButton*>("btnPrint")->click();
+    }));
+    QCOMPARE(messages.ShownNumbers(), (QList<int>{kPdfNotWrittenText, kPdfNotWrittenText}));
+    QVERIFY(locked.open(QIODevice::ReadOnly));
+    QCOMPARE(locked.readAll(), QByteArray("%PDF old"));
 }
 
 QTEST_MAIN(TestLabelDialogs)

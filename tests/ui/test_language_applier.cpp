@@ -203,7 +203,9 @@ private slots:
         QVERIFY(messages.Shown().isEmpty());
     }
 
-    void damagedFileReportsOnceAndLeavesTheWindow() {
+    // The file's texts before the damage, the built-in English ones for the rest: every
+    // element gets readable words, and the one message names the file and the line.
+    void damagedFileReportsOnceAndFillsTheRestInEnglish() {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir("Lang"));
         WriteFile(folder.filePath("Lang/Bad.trl"), "#50# \"Delovi\"\r\n#x# \"y\"\r\n");
@@ -212,14 +214,19 @@ private slots:
         MainWindowTree tree;
         QCOMPARE(LoadLanguage(&tree.window, kFormMain, folder.path().toStdString(), "Bad", table),
                  LanguageLoadStatus::SyntaxError);
-        QCOMPARE(tree.label23->text(), QString("x"));
-        QCOMPARE(QString::fromStdString(table.LanguageText(50)), QString("Delovi"));
+        QCOMPARE(tree.label23->text(), QString("Delovi"));
+        // Button4 takes text 132 and GroupBox10 text 136: the shipped English words.
+        const LanguageTable& english = BuiltInEnglishTexts();
+        QVERIFY(!english.LanguageText(132).empty() && !english.LanguageText(136).empty());
+        QCOMPARE(tree.button4->text().toStdString(), english.LanguageText(132));
         SettingsTree settings;
         LoadLanguage(&settings.dialog, kFormSettings, folder.path().toStdString(), "Bad", table);
-        QCOMPARE(settings.kerf->title(), QString("x"));
+        QCOMPARE(settings.kerf->title().toStdString(), english.LanguageText(136));
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown().at(0).kind, MessageKind::Error);
-        QCOMPARE(messages.Shown().at(0).text, QString("Language file has error"));
+        QCOMPARE(messages.Shown().at(0).text,
+                 QString("Language file has error: %1, line 2")
+                     .arg(QDir(folder.path()).filePath("Lang/Bad.trl")));
         QCOMPARE(messages.Shown().at(0).textNumber, -1);
     }
 

@@ -407,8 +407,10 @@ private slots:
         Project& p = form.project();
         QCOMPARE(p.SheetRowCount, 1);
 
-        // The piece (600.4 x 500.4 with the kerf) leaves a strip beside it and one above.
-        // They go into this project only, not into the offcut store.
+        // The piece (600.4 x 500.4 with the kerf) leaves a strip beside it and one above;
+        // each stock command asks before it changes the table. They go into this project
+        // only, not into the offcut store.
+        messages.Answer(MessageAnswer::Ok);
         messages.Answer(MessageAnswer::No);
         Click(form, "BitBtn15");
         QCOMPARE(p.SheetRowCount, 3);
@@ -424,12 +426,18 @@ private slots:
         // The result and its views stay.
         QVERIFY(TabVisible(form, "pag3"));
 
+        messages.Answer(MessageAnswer::Ok);
         Click(form, "TableMinus");
         QCOMPARE(p.sheets.Cell(3, 1), "1");
         QCOMPARE(p.SheetRowCount, 3);
         QVERIFY(!form.findChild<QPushButton*>("TableMinus")->isEnabled());
         QVERIFY(form.findChild<QLabel*>("Label15")->text().endsWith("(3)"));
-        QCOMPARE(messages.ShownNumbers(), QList<int>{707});
+        // The two questions, the store choice between them, and nothing else.
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{-1, 707, -1}));
+        QCOMPARE(messages.Shown()[0].buttons, MessageButtons::OkCancel);
+        QCOMPARE(messages.Shown()[1].buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(messages.Shown()[2].buttons, MessageButtons::OkCancel);
+        QCOMPARE(messages.UnansweredQuestions(), 0);
     }
 
     void soundThatCannotPlayIsSwitchedOff() {

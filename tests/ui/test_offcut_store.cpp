@@ -88,11 +88,31 @@ private slots:
         Click(form, "Button4");
         QVERIFY(messages.Shown().isEmpty());
 
-        // Yes to the question: the good offcuts also go into the store, held for this job.
+        // Undo of a transfer into the store: the rows go and so does their reservation.
+        const int32_t rowsBefore = p.SheetRowCount;
+        messages.Answer(MessageAnswer::Ok);
         messages.Answer(MessageAnswer::Yes);
         Click(form, "BitBtn15");
-        QCOMPARE(messages.ShownNumbers(), QList<int>{kTextOffcutsAlsoToStore});
+        const std::vector<StoredOffcut> undone = Stored(form);
+        QVERIFY(undone.size() >= 2);
+        QCOMPARE(CountIn(form, OffcutState::Reserved, "Kitchen"), static_cast<int>(undone.size()));
+        form.findChild<QAction*>("Undo1")->trigger();
+        QCOMPARE(p.SheetRowCount, rowsBefore);
+        QCOMPARE(CountIn(form, OffcutState::InStock, ""), static_cast<int>(undone.size()));
+        QCOMPARE(CountIn(form, OffcutState::Reserved, "Kitchen"), 0);
+        messages.Clear();
+
+        // O.K., then Yes to the store question: the good offcuts also go into the store, held
+        // for this job.
+        messages.Answer(MessageAnswer::Ok);
+        messages.Answer(MessageAnswer::Yes);
+        Click(form, "BitBtn15");
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{-1, kTextOffcutsAlsoToStore}));
         std::vector<StoredOffcut> stored = Stored(form);
+        std::erase_if(stored, [&](const StoredOffcut& offcut) {
+            return std::any_of(undone.begin(), undone.end(),
+                               [&](const StoredOffcut& u) { return u.code == offcut.code; });
+        });
         QVERIFY(stored.size() >= 2);
         QCOMPARE(CountIn(form, OffcutState::Reserved, "Kitchen"), static_cast<int>(stored.size()));
         QCOMPARE(p.sheets.Cell(4, 2), "Remnant " + stored[0].code);
@@ -106,7 +126,8 @@ private slots:
         messages.Answer(MessageAnswer::Discard);  // the changed project goes unsaved
         form.findChild<QAction*>("Pocninovo1")->trigger();
         QCOMPARE(p.SheetRowCount, 0);
-        QCOMPARE(CountIn(form, OffcutState::InStock, ""), static_cast<int>(stored.size()));
+        QCOMPARE(CountIn(form, OffcutState::InStock, ""),
+                 static_cast<int>(stored.size() + undone.size()));
 
         // It takes the two largest from the list of the take dialog.
         std::sort(stored.begin(), stored.end(), [](const StoredOffcut& a, const StoredOffcut& b) {
@@ -154,13 +175,16 @@ private slots:
         cutFrom.erase(std::unique(cutFrom.begin(), cutFrom.end()), cutFrom.end());
 
         // Subtracting the used sheets uses them up in the store; the rest goes back at close.
+        // A used offcut stays used: this command is not offered for undo.
+        messages.Answer(MessageAnswer::Ok);
         Click(form, "TableMinus");
         QCOMPARE(CountIn(form, OffcutState::Used, "Bath"), static_cast<int>(cutFrom.size()));
+        QVERIFY(!form.findChild<QAction*>("Undo1")->isEnabled());
         messages.Answer(MessageAnswer::Discard);
         form.close();
         QCOMPARE(CountIn(form, OffcutState::Reserved, "Bath"), 0);
         QCOMPARE(CountIn(form, OffcutState::InStock, ""),
-                 static_cast<int>(stored.size() - cutFrom.size()));
+                 static_cast<int>(stored.size() + undone.size() - cutFrom.size()));
     }
 };
 

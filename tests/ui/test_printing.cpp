@@ -258,6 +258,20 @@ private slots:
         test::ScriptedMessageService messages;
         QVERIFY(!PrintLayouts(nullptr, printer(), panel, Sources(0)));
         QCOMPARE(messages.ShownNumbers(), QList<int>{kPrinterNotOpenedText});
+
+        // Printing into a file that cannot be replaced leaves it as it was, and says so.
+        dialogs->outputFile = dir->filePath(QStringLiteral("locked.pdf"));
+        QFile locked(dialogs->outputFile);
+        QVERIFY(locked.open(QIODevice::WriteOnly));
+        locked.write("%PDF old");
+        locked.close();
+        QVERIFY(locked.setPermissions(QFileDevice::ReadOwner));
+        QVERIFY(!PrintLayouts(nullptr, printer(), panel, Sources(0)));
+        QVERIFY(!PrintRichText(nullptr, printer(), {{"a line", false, 0}}, "T16", {}, Text));
+        QCOMPARE(messages.ShownNumbers(),
+                 (QList<int>{kPrinterNotOpenedText, kPdfNotWrittenText, kPdfNotWrittenText}));
+        QVERIFY(locked.open(QIODevice::ReadOnly));
+        QCOMPARE(locked.readAll(), QByteArray("%PDF old"));
     }
 
     void savesThePdfAndReportsAFileThatCannotBeWritten() {

@@ -30,12 +30,13 @@ struct StoreOptions {
     int32_t unit = 1;  // cm
     bool loadSema = false;
     std::string projectPath;
+    std::string language = "English";
 };
 
 std::unique_ptr<MemoryStore> Store(const StoreOptions& options = {}) {
     auto store = std::make_unique<MemoryStore>();
     store->Put("iLang", std::string("Finished"));
-    store->Put("Jezik", std::string("English"));
+    store->Put("Jezik", options.language);
     store->Put("JedMere", options.unit);
     store->Put("LoadSema", int32_t{options.loadSema ? 1 : 0});
     if (!options.projectPath.empty()) store->Put("ProjectPath", options.projectPath);
@@ -183,7 +184,8 @@ private slots:
             writer.SacuvajKao1Click();
             QVERIFY(QFile::exists(plan));
         }
-        // Millimetres now, and layouts are not reopened: the statistics come from the file.
+        // Millimetres now. LoadSema concerns the older line-based projects only: the layouts
+        // come back, and so do their statistics.
         TMainForm form(plan, Store({.unit = 0, .loadSema = true, .projectPath = {}}));
         QVERIFY(messages.Shown().isEmpty());
         QCOMPARE(form.windowTitle(), QString("Trimora - plan.trp"));
@@ -201,11 +203,11 @@ private slots:
         QCOMPARE(Label(form, "Label40"), form.LanguageText(56) + " (" +
                                              QString::fromStdString(LengthUnitSuffix(0, false)) +
                                              ")");
-        QVERIFY(!TabVisible(form, "pag3"));
+        QVERIFY(TabVisible(form, "pag3"));
         QVERIFY(form.project().result.PlacedParts.size() > 0);
-        // Neither the recent list nor the print command are touched by a start-up load.
+        // A start-up load does not touch the recent list; printing follows the layouts shown.
         QVERIFY(form.RecentList() == RecentProjects{});
-        QVERIFY(!PrintEnabled(form));
+        QVERIFY(PrintEnabled(form));
     }
 
     void openingWithoutShownLayoutsOffersNoPrinting() {
@@ -217,17 +219,19 @@ private slots:
             TMainForm writer(QString(), Store());
             Chooser chooser;
             chooser.Install(writer);
-            RunSmallProject(writer);
+            AddSheet(writer, "280", "207", "2");
+            AddPart(writer, "A", "60", "40", "3");
             chooser.answers << plan;
             writer.SacuvajKao1Click();
         }
-        // The layouts are in the file but not shown again.
+        // The file holds no layouts: nothing to show or print.
         TMainForm form(QString(), Store({.loadSema = true, .projectPath = {}}));
         Chooser chooser;
         chooser.Install(form);
         chooser.answers << plan;
         form.Ucitaj1Click();
-        QVERIFY(!form.project().result.PlacedParts.empty());
+        QCOMPARE(form.project().PartRowCount, 1);
+        QVERIFY(form.project().result.PlacedParts.empty());
         QVERIFY(!TabVisible(form, "pag3"));
         QVERIFY(!PrintEnabled(form));
         QVERIFY(!form.findChild<QToolButton*>("ToolButton8")->isEnabled());
@@ -384,8 +388,8 @@ private slots:
         Write(odd,
               "<trmx_root><job><measure>5</measure><data>"
               "<tab_sheets count=\"1\"><sheet><len>9'</len><wid>6'</wid><qty>1</qty></sheet>"
-              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>1'</wid><qty>1</qty>"
-              "<bl1 val=\"X\" th=\"0.1\" sg=\"\"/></part></tab_parts>"
+              "</tab_sheets><tab_parts count=\"1\"><part><len>2'</len><wid>0.1</wid><qty>1</qty>"
+              "<bl1 val=\"X\" th=\"1/32\" sg=\"\"/></part></tab_parts>"
               "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams>"
               "</data></job></trmx_root>");
         TMainForm form(QString(), Store({.unit = 2, .loadSema = false, .projectPath = {}}));
@@ -398,7 +402,7 @@ private slots:
         QCOMPARE(messages.ShownNumbers(), (QList<int>{11, 288}));
         QCOMPARE(messages.Shown()[1].text,
                  form.LanguageText(288) + "\n\n" +
-                     form.LanguageText(47).replace("%1", "1").replace("%2", "10"));
+                     form.LanguageText(47).replace("%1", "1").replace("%2", "2"));
         QCOMPARE(form.project().SheetRowCount, 1);
         QCOMPARE(Cell(form.project(), InputTable::Sheets, 1, 1), QString("2.8"));
     }
@@ -417,10 +421,40 @@ private slots:
         chooser.answers << plan;
         messages.Answer(MessageAnswer::Yes);  // replace the existing file
         form.SacuvajKao1Click();
-        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 29}));
-        QCOMPARE(messages.Shown()[1].text, form.LanguageText(29) + "\n\n" + form.LanguageText(43));
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{27, 43}));
+        QCOMPARE(messages.Shown()[1].text,
+                 form.LanguageText(43) + "\n\n" + QDir::toNativeSeparators(plan));
         QCOMPARE(ReadAll(plan), QByteArray("old"));
         QVERIFY(form.RecentList() == RecentProjects{});
+    }
+
+    // A plain save into a folder that was removed while the project was open says so, with
+    // the file, in the user's language.
+    void saveIntoAVanishedFolderSaysWhyInEitherLanguage() {
+        QStringList said;
+        for (const char* language : {"English", "Srpski"}) {
+            test::ProgramFolderCopy folder;
+            test::ScriptedMessageService messages;
+            QTemporaryDir dir;
+            QVERIFY(QDir(dir.path()).mkdir("job"));
+            const QString plan = dir.filePath("job/plan.trp");
+            TMainForm form(QString(), Store({.projectPath = {}, .language = language}));
+            Chooser chooser;
+            chooser.Install(form);
+            AddSheet(form, "280", "207", "1");
+            chooser.answers << plan;
+            form.Sacuvaj1Click();
+            QVERIFY(QFile::exists(plan));
+            QVERIFY(QDir(dir.filePath("job")).removeRecursively());
+            AddPart(form, "B", "50", "30", "1");
+            form.Sacuvaj1Click();
+            QCOMPARE(messages.ShownNumbers(), QList<int>{441});
+            QVERIFY(!form.LanguageText(441).isEmpty());
+            QCOMPARE(messages.Shown()[0].text,
+                     form.LanguageText(441) + "\n\n" + QDir::toNativeSeparators(plan));
+            said << form.LanguageText(441);
+        }
+        QVERIFY(said[0] != said[1]);
     }
 
     void addAppendsRowsAndKeepsTheProjectName() {
@@ -496,8 +530,9 @@ private slots:
         QVERIFY(!form.project().result.PlacedParts.empty());
         QCOMPARE(QString::fromStdString(form.project().fileName), exported);
         QCOMPARE(form.windowTitle(), QString("Trimora - plan.xml"));
-        // An import neither reopens the results nor goes to the recent list.
-        QVERIFY(!TabVisible(form, "pag3"));
+        // An import reopens the results like a project file, and does not go to the recent
+        // list.
+        QVERIFY(TabVisible(form, "pag3"));
         QVERIFY(form.RecentList() == Recent({plan}));
     }
 

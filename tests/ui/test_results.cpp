@@ -7,10 +7,13 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "ui/diagram_page.h"
 #include "ui/input_page.h"
 #include "ui/main_form.h"
+#include "ui/progress_window.h"
 #include "ui_test_support.h"
 
 using namespace trimora;
@@ -486,6 +490,185 @@ private slots:
         QVERIFY(ViewText(form, "RichEdit1").contains("'SIDE'"));
         QCOMPARE(LabelText(form, "Label33"), placed);
         QVERIFY(!form.findChild<QPushButton*>("BitBtn15")->isEnabled());
+    }
+
+    // Saved after a run and opened in a new window, the project shows its result as the run
+    // left it, with LoadSema at its default (it concerns the older line-based projects).
+    void savedResultReopensWithItsPagesAndCommands() {
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kitchen.trp");
+        const char* values[] = {"Label29", "Label30", "Label31", "Label32",
+                                "Label33", "Label34", "Label41", "Label55"};
+        QString report, bill;
+        QStringList statistics;
+        {
+            TMainForm form(QString(), EnglishStore());
+            test::Chooser chooser;
+            chooser.Install(form);
+            chooser.answers << path;
+            form.show();
+            EnterKitchen(form);
+            ClickButton4(form);
+            form.Sacuvaj1Click();
+            QVERIFY(QFile::exists(path));
+            report = ViewText(form, "RichEdit1");
+            bill = ViewText(form, "RichEdit2");
+            for (const char* value : values) statistics << LabelText(form, value);
+        }
+        QVERIFY(report.contains("'SIDE'"));
+        QVERIFY(!bill.isEmpty());
+
+        TMainForm reopened(path, EnglishStore());
+        QVERIFY(reopened.settings().LoadSema);
+        reopened.show();
+        QVERIFY(TabVisible(reopened, "pag3"));
+        for (const char* command : {"Print1", "SaveAsPdf1", "Printlabels1", "toDXF"})
+            QVERIFY2(reopened.findChild<QAction*>(command)->isEnabled(), command);
+        QCOMPARE(ViewText(reopened, "RichEdit1"), report);
+        QCOMPARE(ViewText(reopened, "RichEdit2"), bill);
+        QStringList shown;
+        for (const char* value : values) shown << LabelText(reopened, value);
+        QCOMPARE(shown, statistics);
+        QVERIFY(!reopened.LastRun().layouts.layouts.empty());
+        QVERIFY(!reopened.Session().Modified());
+        QVERIFY2(messages.Shown().isEmpty(), qPrintable(QString::number(messages.Shown().size())));
+    }
+
+    void changedInputTakesTheStockCommandsAndStatisticsWithTheResult_data() {
+        QTest::addColumn<bool>("deleteRow");
+        QTest::newRow("quantity edited") << false;
+        QTest::newRow("row deleted") << true;
+    }
+    void changedInputTakesTheStockCommandsAndStatisticsWithTheResult() {
+        QFETCH(bool, deleteRow);
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        EnterKitchen(form);
+        ClickButton4(form);
+        auto* offcuts = form.findChild<QPushButton*>("BitBtn15");
+        auto* subtract = form.findChild<QPushButton*>("TableMinus");
+        QVERIFY(offcuts->isEnabled() && subtract->isEnabled());
+        QVERIFY(!LabelText(form, "Label33").isEmpty());
+
+        // Back on the input page, as the user goes to change the part.
+        form.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(form.Input());
+        auto* grid = form.findChild<QTableView*>("StringGrid2");
+        if (deleteRow) {
+            grid->setCurrentIndex(grid->model()->index(0, 1));
+            messages.Answer(MessageAnswer::Yes);
+            form.findChild<QAction*>("Deleterow1")->trigger();
+            QCOMPARE(form.project().PartRowCount, 3);
+        } else {
+            const QModelIndex quantity = grid->model()->index(0, 3);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(quantity).center());
+            grid->edit(quantity);
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+            QVERIFY(editor != nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, "9");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(form.project().parts.Cell(3, 1), std::string("9"));
+        }
+        QVERIFY(!offcuts->isEnabled());
+        QVERIFY(!subtract->isEnabled());
+        QVERIFY(!TabVisible(form, "pag3"));
+        for (const char* value : {"Label29", "Label30", "Label31", "Label32", "Label33", "Label34",
+                                  "Label41", "Label55"})
+            QVERIFY2(LabelText(form, value).isEmpty(), value);
+        QVERIFY(form.project().result.PlacedParts.empty());
+        QVERIFY(!form.findChild<QAction*>("Undo1")->isEnabled());
+    }
+
+    void stockCommandsAskFirstAndUndoTakesTheLastBack() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        EnterKitchen(form);
+        ClickButton4(form);
+        const auto sheetCells = [&form] {
+            QStringList cells;
+            const Project& p = form.project();
+            for (int r = 1; r <= p.SheetRowCount; ++r)
+                for (int c = 1; c <= 4; ++c) cells << QString::fromStdString(p.sheets.Cell(c, r));
+            return cells;
+        };
+        const QStringList before = sheetCells();
+        const QString title = LabelText(form, "Label15");
+        auto* subtract = form.findChild<QPushButton*>("TableMinus");
+        auto* undo = form.findChild<QAction*>("Undo1");
+        QVERIFY(!undo->isEnabled());
+
+        // Cancel changes nothing and keeps the command.
+        messages.Answer(MessageAnswer::Cancel);
+        subtract->click();
+        QCOMPARE(messages.Shown().size(), 1);
+        const MessageRequest& question = messages.Shown().front();
+        QCOMPARE(question.kind, MessageKind::Confirmation);
+        QCOMPARE(question.buttons, MessageButtons::OkCancel);
+        QVERIFY(question.text.startsWith(form.LanguageText(401) + "\n\n"));
+        QVERIFY(question.text.contains(QString::fromUtf8("\u00D7 280 \u00D7 207")) ||
+                question.text.contains(QString::fromUtf8("\u00D7 244 \u00D7 122")));
+        QCOMPARE(sheetCells(), before);
+        QVERIFY(subtract->isEnabled());
+        QVERIFY(!undo->isEnabled());
+
+        messages.Answer(MessageAnswer::Ok);
+        subtract->click();
+        QVERIFY(sheetCells() != before);
+        QVERIFY(!subtract->isEnabled());
+        QVERIFY(undo->isEnabled());
+
+        undo->trigger();
+        QCOMPARE(sheetCells(), before);
+        QCOMPARE(LabelText(form, "Label15"), title);
+        QVERIFY(subtract->isEnabled());
+        QVERIFY(!undo->isEnabled());
+        // The result itself never changed.
+        QVERIFY(TabVisible(form, "pag3"));
+        QCOMPARE(messages.Shown().size(), 2);
+    }
+
+    void cancelInTheProgressWindowLeavesTheProjectAsItWas() {
+        test::ScriptedMessageService messages;
+        TMainForm form(QString(), EnglishStore());
+        form.show();
+        EnterKitchen(form);
+        ClickButton4(form);
+        // A row the next run's sort would move to the top.
+        Enter(form, {}, {{"TOP", "200", "100", "1"}});
+        const std::string lastRow = form.project().parts.Cell(4, 5);
+        QCOMPARE(lastRow, std::string("TOP"));
+        const RunResult result = form.project().result;
+        const QString report = ViewText(form, "RichEdit1");
+
+        auto* progress = form.findChild<TwndProgress*>("wndProgress");
+        QString caption;
+        bool modal = false;
+        int reports = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(progress, &TwndProgress::positionShown, progress, [&] {
+                if (reports++ > 0) return;
+                auto* cancel = progress->findChild<QPushButton*>("BitBtn1");
+                caption = cancel->isVisible() ? cancel->text() : QString();
+                modal = progress->windowModality() == Qt::ApplicationModal;
+                cancel->click();
+            });
+        ClickButton4(form);
+        QObject::disconnect(watch);
+        QCOMPARE(reports, 1);
+        QCOMPARE(caption, form.LanguageText(412));
+        QVERIFY(modal);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(progress->windowModality(), Qt::NonModal);
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(form.project().parts.Cell(4, 5), lastRow);
+        QVERIFY(form.project().result == result);
+        QCOMPARE(ViewText(form, "RichEdit1"), report);
+        QVERIFY(TabVisible(form, "pag3"));
+        QVERIFY(form.findChild<QPushButton*>("TableMinus")->isEnabled());
     }
 
     void newProjectEmptiesTheReports() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include "config/band_table.h"
@@ -127,6 +129,59 @@ private slots:
         QVERIFY(!f.Text(181).isEmpty());
         QCOMPARE(spin->toolTip(), f.Text(183));
         QVERIFY(!f.Text(183).isEmpty());
+        // The load switches name the projects they concern: the older line-based ones.
+        QCOMPARE(f.Find<QGroupBox>("GroupBox1")->title(), f.Text(400));
+        QVERIFY(f.Text(400).contains("TRIMORA 1.5"));
+    }
+
+    void sawRulesFillWriteAndTakeTheirTexts() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        Fixture f;
+        f.settings.TrimLength = 150;
+        f.settings.MaxStages = 3;
+        f.settings.FirstCut = 1;
+        f.dialog.FormActivate();
+        QCOMPARE(f.Find<QLineEdit>("TrimLength")->text(), "15");
+        QCOMPARE(f.Find<QLineEdit>("TrimWidth")->text(), "0");
+        auto* stages = f.Find<QComboBox>("MaxStages");
+        auto* first = f.Find<QComboBox>("FirstCut");
+        QCOMPARE(stages->currentText(), "3");
+        QCOMPARE(first->currentIndex(), 1);
+
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        f.Find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        auto* ends = f.Find<QLineEdit>("TrimWidth");
+        TypeInto(ends, "12.5");
+        QCOMPARE(f.settings.TrimWidth, 125);
+        QVERIFY(messages.Shown().isEmpty());
+        // No trim beyond 100 mm: a warning, and the setting stays.
+        TypeInto(ends, "150");
+        QCOMPARE(messages.ShownNumbers(), QList<int>{296});
+        QCOMPARE(f.settings.TrimWidth, 125);
+        QCOMPARE(ends->text(), "12.5");
+        // Item 0 is any number of stages, the others are 2 to 4.
+        for (const auto& [index, value] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{3, 4}}) {
+            emit stages->activated(index);
+            QCOMPARE(f.settings.MaxStages, value);
+        }
+        emit first->activated(2);
+        QCOMPARE(f.settings.FirstCut, 2);
+
+        ApplyLanguage(&f.dialog, kFormSettings, f.texts);
+        const std::pair<const char*, int> captions[] = {{"lbl_trim_length", 665},
+                                                        {"lbl_trim_width", 666},
+                                                        {"lbl_max_stages", 667},
+                                                        {"lbl_first_cut", 669},
+                                                        {"lbl_trim_note", 673}};
+        for (const auto& [name, number] : captions) {
+            QCOMPARE(f.Find<QLabel>(name)->text(), f.Text(number));
+            QVERIFY(!f.Text(number).isEmpty());
+        }
+        QCOMPARE(f.Find<QGroupBox>("grp_board_trim")->title(), f.Text(664));
+        QCOMPARE(stages->itemText(0), f.Text(668));
+        QCOMPARE(first->itemText(1), f.Text(671));
     }
 
     void controlsWriteTheirSettings() {

@@ -151,3 +151,38 @@ open('tab_cp1250.csv', 'wb').write(
 open('quoted_comma.csv', 'wb').write(
     b'Length,Width,Qty,Name\n720,560,2,"Side, left"\n600,300,1,"Two\nlines ""quoted"""\n'
     b'450,300.5,4,Shelf\n')
+
+# A kitchen cut list as an exporter writes it: headers in a row of their own, in another
+# order than the part table's, one formula whose value was never computed (C4), and the stock
+# sheets on a worksheet of their own.
+kitchen = ('<sheetData>'
+           '<row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c>'
+           '<c r="B1" t="inlineStr"><is><t>LENGTH (mm)</t></is></c>'
+           '<c r="C1" t="inlineStr"><is><t>width</t></is></c>'
+           '<c r="D1" t="inlineStr"><is><t>Qty:</t></is></c></row>'
+           '<row r="2"><c r="A2" t="inlineStr"><is><t>Side</t></is></c><c r="B2"><v>720</v></c>'
+           '<c r="C2"><v>560</v></c><c r="D2"><v>2</v></c></row>'
+           '<row r="3"><c r="A3" t="inlineStr"><is><t>Shelf</t></is></c><c r="B3"><v>564</v></c>'
+           '<c r="C3"><v>540</v></c><c r="D3"><v>4</v></c></row>'
+           '<row r="4"><c r="A4" t="inlineStr"><is><t>Top</t></is></c><c r="B4"><v>600</v></c>'
+           '<c r="C4"><f>C2+20</f></c><c r="D4"><v>1</v></c></row>'
+           '</sheetData>')
+stock = ('<sheetData>'
+         '<row r="1"><c r="A1" t="inlineStr"><is><t>Dužina</t></is></c>'
+         '<c r="B1" t="inlineStr"><is><t>VISINA</t></is></c>'
+         '<c r="C1" t="inlineStr"><is><t>Kom</t></is></c>'
+         '<c r="D1" t="inlineStr"><is><t>Opis</t></is></c></row>'
+         '<row r="2"><c r="A2"><v>2800</v></c><c r="B2"><v>2070</v></c><c r="C2"><v>3</v></c>'
+         '<c r="D2" t="inlineStr"><is><t>Iverica bela</t></is></c></row>'
+         '</sheetData>')
+xlsx('kitchen.xlsx', [('Parts', kitchen), ('Stock', stock)], [])
+
+with zipfile.ZipFile('formula.ods', 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr(zipfile.ZipInfo('mimetype'), 'application/vnd.oasis.opendocument.spreadsheet')
+    z.writestr('content.xml', ODS_CONTENT.split('<office:body>')[0] +
+               '<office:body><office:spreadsheet><table:table table:name="A"><table:table-row>'
+               '<table:table-cell office:value-type="float" office:value="5"/>'
+               '<table:table-cell table:formula="of:=[.A1]*2"/>'
+               '<table:table-cell table:formula="of:=[.A1]*3" office:value-type="float" '
+               'office:value="15"/></table:table-row>'
+               '</table:table></office:spreadsheet></office:body></office:document-content>')

@@ -184,6 +184,8 @@ TEST_F(ProjectSessionTest, OffcutsGoThroughTheStoreFromOneProjectToTheNext) {
     const std::string first = largest[0].code, second = largest[1].code;
     ASSERT_TRUE(session_.TakeFromStore({first, second}).Ok());
     EXPECT_EQ(session_.project().SheetRowCount, 2);
+    // Offcuts have sawn edges: their rows are not trimmed.
+    EXPECT_TRUE(SheetRowNoTrim(session_.project(), 1) && SheetRowNoTrim(session_.project(), 2));
     EXPECT_EQ(session_.TakeFromStore({first}).messageText, kTextStoreNotInStock);
     EXPECT_EQ(session_.project().SheetRowCount, 2);
     ASSERT_TRUE(

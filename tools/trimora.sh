@@ -13,7 +13,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev poppler-utils mupdf-tools
     libpugixml-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
-    python3-ezdxf fonts-dejavu-core
+    python3-ezdxf fonts-dejavu-core libqrencode-dev zbar-tools
     dpkg-dev file lintian desktop-file-utils appstream
 )
 

@@ -171,6 +171,7 @@ ExitCode RunArchive(const Context& context, const Arguments& arguments);
 ExitCode RunPrint(const Context& context, const Arguments& arguments);
 ExitCode RunImport(const Context& context, const Arguments& arguments);
 ExitCode RunLabels(const Context& context, const Arguments& arguments);
+ExitCode RunStore(const Context& context, const Arguments& arguments);
 
 // The PDF options of optimise and print: unset without --pdf; wrong is set when an option
 // has a wrong value or comes without --pdf.

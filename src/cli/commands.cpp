@@ -179,6 +179,35 @@ constexpr char kImportUsage[] =
     "                     the worksheet of one table's ranges (default: --worksheet)\n"
     "  --out FILE         the project to write\n";
 
+constexpr OptionSpec kStoreOptions[] = {
+    {"--all", false}, {"--material"}, {"--min-length"}, {"--min-width"},
+    {"--quantity"},   {"--project"},  {"--out"},
+};
+
+constexpr char kStoreUsage[] =
+    "trimora-cli store list [--all] [--material NAME] [--min-length L] [--min-width W]\n"
+    "trimora-cli store add LENGTH WIDTH [--quantity N] [--material NAME] [--project NAME]\n"
+    "trimora-cli store take PROJECT CODE... --out FILE\n"
+    "trimora-cli store release CODE...\n"
+    "\n"
+    "The offcut store shared by all projects (offcuts.xml in the user's data folder). Each\n"
+    "offcut has a code such as R-000123 and is in stock, reserved by a project, or used.\n"
+    "list shows the offcuts in stock (with --all every offcut), one a line: code, length,\n"
+    "width, material, state, project it came from, date, project holding it, separated by\n"
+    "tabs; lengths are in the unit, either way round for the minimum sizes. add puts new\n"
+    "offcuts in stock and prints their codes. take reserves the offcuts for PROJECT, adds\n"
+    "them to its sheet table and writes it as FILE; none is taken when one is not in stock.\n"
+    "release puts reserved offcuts back into stock.\n"
+    "\n"
+    "options:\n"
+    "  --all              list: every offcut, whatever its state\n"
+    "  --material NAME    list: only this material (letter case ignored); add: its material\n"
+    "  --min-length L     list: only offcuts at least this long\n"
+    "  --min-width W      list: only offcuts at least this wide\n"
+    "  --quantity N       add: this many offcuts of the size, 1..999 (default 1)\n"
+    "  --project NAME     add: the project they came from\n"
+    "  --out FILE         take: the project to write (.trp or .xml), not PROJECT itself\n";
+
 constexpr Command kCommands[] = {
     {"optimise", "PROJECT", kOptimiseUsage, kOptimiseOptions, &RunOptimise},
     {"print", "PROJECT", kPrintUsage, kPrintOptions, &RunPrint},
@@ -187,6 +216,7 @@ constexpr Command kCommands[] = {
     {"cuts", "PROJECT", kCutsUsage, kCutsOptions, &RunCuts},
     {"archive", "FOLDER", kArchiveUsage, kArchiveOptions, &RunArchive},
     {"import", "WORKBOOK", kImportUsage, kImportOptions, &RunImport},
+    {"store", "ACTION ARGUMENTS...", kStoreUsage, kStoreOptions, &RunStore},
 };
 
 }  // namespace

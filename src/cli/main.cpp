@@ -102,10 +102,12 @@ size_t WordCount(std::string_view text) {
     return words;
 }
 
-// The arguments that are no options: exactly as many as the synopsis names.
+// The arguments that are no options: exactly as many as the synopsis names, or, when its
+// last word ends in "...", at least those before it (the command checks the rest).
 std::optional<ExitCode> CheckOperands(const Command& command, const Arguments& arguments) {
     const size_t wanted = WordCount(command.operands);
     const auto& given = arguments.positional;
+    if (command.operands.ends_with("...") && given.size() + 1 >= wanted) return std::nullopt;
     if (given.size() == wanted) return std::nullopt;
     const std::string name(command.name);
     const std::string operands(command.operands);

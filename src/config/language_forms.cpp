@@ -38,6 +38,7 @@ constexpr FormElement kForm1[] = {
     {79, "Ucitaj1", P::Caption, 0, "Ucitaj projekat", ""},
     {80, "ToolButton2", P::Hint, 0, "", ""},
     {81, "Dodaj1", P::Caption, 0, "Dodaj projekat", ""},
+    {708, "TakeOffcuts1", P::Caption, 0, "Take offcuts from the store", ""},
     {82, "ToolButton7", P::Hint, 0, "", ""},
     {83, "Sacuvaj1", P::Caption, 0, "Sacuvaj projekat", ""},
     {84, "ToolButton4", P::Hint, 0, "", ""},
@@ -336,6 +337,13 @@ constexpr FormElement kForm11[] = {
     {364, "btnOK", P::Caption, 0, "O.K.", ""},
     {365, "btnCancel", P::Caption, 0, "Cancel", ""},
     {371, "lblBorder", P::Caption, 0, "Border", ""},
+    {719, "lblQr", P::Caption, 0, "QR code", ""},
+    {720, "lblQrSize", P::Caption, 0, "Size (mm):", ""},
+    {721, "lblQrPlace", P::Caption, 0, "Place:", ""},
+    {722, "cmbQrPlace", P::ItemText, 0, "Top right", ""},
+    {723, "cmbQrPlace", P::ItemText, 1, "Bottom right", ""},
+    {724, "cmbQrPlace", P::ItemText, 2, "Top left", ""},
+    {725, "cmbQrPlace", P::ItemText, 3, "Bottom left", ""},
 };
 constexpr FormElement kForm12[] = {
     {366, "", P::WindowTitle, 0, "frmLabelPrint", ""},

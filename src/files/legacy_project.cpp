@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/number_format.h"
+#include "core/small_file.h"
 #include "core/tables.h"
 #include "files/document_layouts.h"
 
@@ -32,21 +33,6 @@ std::optional<int32_t> ParseCount(const std::string& text, int64_t limit) {
     const std::optional<int32_t> value = ParseWholeNumber(text);
     if (!value || *value < 0 || *value > limit) return std::nullopt;
     return value;
-}
-
-std::optional<std::string> ReadSmallFile(const fs::path& path, std::uintmax_t limit) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(size));
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // The file may have grown since its size was taken.
-    if (in.bad() || bytes.size() > limit) return std::nullopt;
-    return bytes;
 }
 
 // Splits at CR LF, LF or CR; a line end at the very end gives no empty line after it.

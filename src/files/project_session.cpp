@@ -6,11 +6,20 @@
 #include <system_error>
 #include <utility>
 
+#include "core/program_folder.h"
+#include "core/table_columns.h"
+#include "core/tables.h"
+#include "output/date_format.h"
+
 namespace trimora {
 
 ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands, TextLookup text,
                                ProgramFolders folders)
-    : settings_(&settings), bands_(&bands), text_(std::move(text)), folders_(std::move(folders)) {
+    : settings_(&settings),
+      bands_(&bands),
+      text_(std::move(text)),
+      folders_(std::move(folders)),
+      store_(OffcutStore::InFolder(ResolveUserDataFolder())) {
     MarkSaved();
 }
 
@@ -53,6 +62,7 @@ void ProjectSession::ForgetResult() {
     lastRun_ = FinishedRun{};
     texts_ = ProjectTexts{};
     stock_.Disable();
+    offcutCodes_.clear();
     stockUndo_.reset();
     beforeRun_.reset();
     methodText_ = 0;
@@ -199,6 +209,8 @@ int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
 }
 
 void ProjectSession::RebuildResults() {
+    // The offcuts were divided anew: codes given to the old ones name none of them.
+    offcutCodes_.clear();
     ReportOptions options = MakeReportOptions(*settings_, *bands_);
     options.methodText = methodText_;
     lastRun_ = FinishRunReport(project_, options, text_);
@@ -227,6 +239,27 @@ void ProjectSession::GiveUpManualRun() {
 }
 
 // ---- stock --------------------------------------------------------------------------------
+
+std::string StoreCodeIn(std::string_view description) {
+    std::size_t end = description.size();
+    while (end > 0) {
+        while (end > 0 && description[end - 1] == ' ') --end;
+        std::size_t start = end;
+        while (start > 0 && description[start - 1] != ' ') --start;
+        const std::string_view word = description.substr(start, end - start);
+        if (OffcutCodeNumber(word)) return std::string(word);
+        end = start;
+    }
+    return {};
+}
+
+namespace {
+
+std::string Today() {
+    return FormatDateTime("yyyy-mm-dd", LocalNow());
+}
+
+}  // namespace
 
 std::vector<int32_t> ProjectSession::LayoutSheets() const {
     std::vector<int32_t> sheets;
@@ -317,24 +350,176 @@ StockQuestion ProjectSession::UsedSheetsQuestion() const {
     return question;
 }
 
-StockOutcome ProjectSession::TransferGoodOffcuts() {
+StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
     if (!stock_.transferGoodOffcuts) return {};
-    StockUndo undo{project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_};
-    trimora::TransferGoodOffcuts(project_, LayoutSheets(), OffcutRules(), stock_);
+    const std::vector<int32_t> layoutSheets = LayoutSheets();
+    const GoodOffcutRules rules = OffcutRules();
+    StockUndo undo{
+        project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_, {}};
+    std::vector<std::string> codes;
+    if (toStore) {
+        const std::vector<GoodOffcut> good = GoodOffcuts(project_, layoutSheets, rules);
+        const std::string holder = ProjectName();
+        std::vector<StoredOffcut> entries;
+        for (const GoodOffcut& offcut : good) {
+            StoredOffcut entry;
+            entry.length = offcut.size.length;
+            entry.width = offcut.size.width;
+            entry.project = holder;
+            entry.date = Today();
+            // The project holds them as sheet rows now; they are free for others once it
+            // closes without using them.
+            entry.state = OffcutState::Reserved;
+            entry.holder = holder;
+            entries.push_back(std::move(entry));
+        }
+        const StoreOutcome stored = store_.Add(std::move(entries));
+        if (!stored.Ok()) {
+            StockOutcome refused;
+            refused.storeText = stored.messageText;
+            refused.storeMessage = StoreMessageText(stored, text_);
+            return refused;
+        }
+        codes = stored.codes;
+        offcutCodes_.assign(project_.result.Offcuts.size(), std::string());
+        for (std::size_t k = 0; k < good.size() && k < codes.size(); ++k) {
+            offcutCodes_[static_cast<std::size_t>(good[k].index)] = codes[k];
+            reserved_.push_back({codes[k], holder});
+        }
+        undo.storeCodes = codes;
+    }
+    trimora::TransferGoodOffcuts(project_, layoutSheets, rules, stock_, codes);
     stockUndo_ = std::move(undo);
-    return StockOutcome{true, 0};
+    return StockOutcome{true, 0, 0, {}};
 }
 
 StockOutcome ProjectSession::SubtractUsedSheets() {
     if (!stock_.subtractUsedSheets) return {};
-    StockUndo undo{project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_};
+    // The store offcuts among the sheets that carry parts, as the run saw their rows.
+    std::vector<char> carries(project_.input.SheetInstances.size() + 1, 0);
+    for (const PlacedPart& part : project_.result.PlacedParts)
+        if (part.sheet >= 1 && part.sheet < static_cast<int32_t>(carries.size()))
+            carries[static_cast<std::size_t>(part.sheet)] = 1;
+    std::vector<std::string> used;
+    for (const SheetInstance& sheet : project_.input.SheetInstances)
+        if (carries[static_cast<std::size_t>(sheet.number)] != 0)
+            if (std::string code = StoreCodeIn(RunSheetDescription(project_, sheet.row));
+                !code.empty())
+                used.push_back(std::move(code));
+
+    StockUndo undo{
+        project_.sheets, project_.SheetRowCount, project_.SheetQuantityTotal, stock_, {}};
     StockActions actions = stock_;
     const int refused = trimora::SubtractUsedSheets(project_, settings_->JedMere, actions);
     // Refused, nothing changed: the user corrects the quantity and tries again.
-    if (refused != 0) return StockOutcome{false, refused};
+    if (refused != 0) return StockOutcome{false, refused, 0, {}};
     stock_.subtractUsedSheets = actions.subtractUsedSheets;
-    stockUndo_ = std::move(undo);
-    return StockOutcome{true, 0};
+    StockOutcome outcome{true, 0, 0, {}};
+    // Marked used only where this session holds them: another project's reservation stays.
+    std::vector<Reservation> marked;
+    for (const Reservation& reservation : reserved_)
+        if (std::find(used.begin(), used.end(), reservation.code) != used.end())
+            marked.push_back(reservation);
+    const StoreOutcome moved = MoveReservations(marked, OffcutState::Used);
+    if (!moved.Ok()) {
+        outcome.storeText = moved.messageText;
+        outcome.storeMessage = StoreMessageText(moved, text_);
+    }
+    // A store offcut marked used stays used: then the table change cannot be taken back either.
+    if (marked.empty())
+        stockUndo_ = std::move(undo);
+    else
+        stockUndo_.reset();
+    return outcome;
+}
+
+StoreOutcome ProjectSession::MoveReservations(std::vector<Reservation> reservations,
+                                              OffcutState to) {
+    StoreOutcome outcome;
+    while (!reservations.empty()) {
+        // One change per name the reservations were made under (the title may have changed).
+        const std::string holder = reservations.front().holder;
+        std::vector<std::string> codes;
+        for (const Reservation& reservation : reservations)
+            if (reservation.holder == holder) codes.push_back(reservation.code);
+        outcome = store_.Move(codes, to, holder, true);
+        if (!outcome.Ok()) return outcome;
+        std::erase_if(reservations, [&](const Reservation& r) { return r.holder == holder; });
+        std::erase_if(reserved_, [&](const Reservation& r) {
+            return r.holder == holder &&
+                   std::find(codes.begin(), codes.end(), r.code) != codes.end();
+        });
+    }
+    return outcome;
+}
+
+std::string ProjectSession::ProjectName() const {
+    if (!project_.details.coverTitle.empty()) return project_.details.coverTitle;
+    return std::filesystem::path(ownFileName_).stem().string();
+}
+
+StoreOutcome ProjectSession::TakeFromStore(std::vector<std::string> codes) {
+    // A code chosen twice is still one offcut.
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const std::string holder = ProjectName();
+    StoreOutcome taken = store_.Move(codes, OffcutState::Reserved, holder);
+    if (!taken.Ok()) return taken;
+    for (const std::string& code : codes) {
+        const auto found = std::find_if(taken.data.offcuts.begin(), taken.data.offcuts.end(),
+                                        [&](const StoredOffcut& o) { return o.code == code; });
+        if (found == taken.data.offcuts.end()) continue;
+        AppendOneOffSheetRow(project_, {found->length, found->width}, settings_->JedMere,
+                             Text(kTextRemnant) + " " + code);
+        reserved_.push_back({code, holder});
+    }
+    project_.SheetQuantityTotal = QuantityTotal(project_.sheets, project_.SheetRowCount);
+    return taken;
+}
+
+StoreOutcome ProjectSession::ReserveStoreRows() {
+    auto held = [this](const std::string& code) {
+        return std::any_of(reserved_.begin(), reserved_.end(),
+                           [&](const Reservation& r) { return r.code == code; });
+    };
+    std::vector<std::string> codes;
+    for (int32_t row = 1; row <= project_.SheetRowCount; ++row)
+        if (std::string code = StoreCodeIn(project_.sheets.Cell(kDescriptionColumn, row));
+            !code.empty() && !held(code) &&
+            std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(std::move(code));
+    if (codes.empty()) return {};
+    StoreOutcome read = store_.Read();
+    if (!read.Ok()) return read;
+    const std::string holder = ProjectName();
+    std::vector<std::string> free;
+    std::string gone;
+    for (const std::string& code : codes) {
+        const auto found = std::find_if(read.data.offcuts.begin(), read.data.offcuts.end(),
+                                        [&](const StoredOffcut& o) { return o.code == code; });
+        if (found == read.data.offcuts.end()) continue;
+        if (found->state == OffcutState::InStock)
+            free.push_back(code);
+        else if (found->state == OffcutState::Reserved && found->holder == holder)
+            reserved_.push_back({code, holder});  // still held from an earlier start
+        else if (gone.empty())
+            gone = code;
+    }
+    if (!free.empty()) {
+        StoreOutcome taken = store_.Move(free, OffcutState::Reserved, holder);
+        if (!taken.Ok()) return taken;
+        for (const std::string& code : free) reserved_.push_back({code, holder});
+    }
+    StoreOutcome outcome;
+    if (!gone.empty()) {
+        outcome.messageText = kTextStoreNotInStock;
+        outcome.subject = gone;
+    }
+    return outcome;
+}
+
+StoreOutcome ProjectSession::ReleaseReservations() {
+    return MoveReservations(reserved_, OffcutState::InStock);
 }
 
 bool ProjectSession::UndoStock() {
@@ -343,6 +528,18 @@ bool ProjectSession::UndoStock() {
     project_.SheetRowCount = stockUndo_->SheetRowCount;
     project_.SheetQuantityTotal = stockUndo_->SheetQuantityTotal;
     stock_ = stockUndo_->stock;
+    // Offcuts the command put into the store are no rows of this project any more: their
+    // reservation goes, and they stay in stock for any project. A store that refuses keeps
+    // them reserved until the project closes.
+    std::vector<Reservation> release;
+    for (const Reservation& reservation : reserved_)
+        if (std::find(stockUndo_->storeCodes.begin(), stockUndo_->storeCodes.end(),
+                      reservation.code) != stockUndo_->storeCodes.end())
+            release.push_back(reservation);
+    if (!release.empty()) {
+        MoveReservations(std::move(release), OffcutState::InStock);
+        offcutCodes_.clear();
+    }
     stockUndo_.reset();
     return true;
 }
@@ -389,6 +586,7 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
     // The tables are new: the last run belongs to another project now.
     lastRun_ = FinishedRun{};
     stock_.Disable();
+    offcutCodes_.clear();
     stockUndo_.reset();
     beforeRun_.reset();
     methodText_ = 0;

@@ -18,6 +18,7 @@
 #include "config/settings.h"
 #include "core/program_folder.h"
 #include "core/project.h"
+#include "files/offcut_store.h"
 #include "files/project_document.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/best_yield.h"
@@ -90,8 +91,15 @@ struct RunOutcome {
 struct StockOutcome {
     bool changed = false;  // the sheet table changed: redraw it
     int messageText = 0;   // refused with this language text; nothing changed
+    // The offcut store refused or failed: its language text and the message composed from it
+    // (the table may have changed).
+    int storeText = 0;
+    std::string storeMessage;
 };
 
+// The store code a sheet row's description names (the last word that is one), or empty:
+// rows taken from or put into the offcut store carry their code there.
+std::string StoreCodeIn(std::string_view description);
 // What a stock command will change, asked before it does (O.K. / Cancel).
 struct StockQuestion {
     int messageText = 0;  // refused before asking (a quantity that is not a whole number)
@@ -183,6 +191,33 @@ public:
     // A manual run was abandoned: sheets accepted before are no result.
     void GiveUpManualRun();
 
+    // BitBtn15; with toStore the good offcuts also go into the offcut store, reserved for this
+    // project, and their rows and labels carry their codes. A store that refuses leaves
+    // everything as it was.
+    StockOutcome TransferGoodOffcuts(bool toStore = false);
+    // TableMinus; offcuts from the store that the result used are marked used there, and
+    // then the command cannot be undone (a used offcut stays used).
+    StockOutcome SubtractUsedSheets();
+
+    // ---- offcut store ---------------------------------------------------------------------
+    // The store shared by all projects; by default the one of the user's data folder.
+    const OffcutStore& Store() const { return store_; }
+    void SetStore(OffcutStore store) { store_ = std::move(store); }
+    // How the project is named on labels and in the store: its title, else its file's name
+    // without extension, else empty.
+    std::string ProjectName() const;
+    // The store code of each offcut of the result by index (empty: not in the store).
+    const std::vector<std::string>& OffcutCodes() const { return offcutCodes_; }
+    // Reserves the offcuts for this project and appends them as one-off sheet rows marked as
+    // remnants with their codes. All or none: a refusal changes nothing.
+    StoreOutcome TakeFromStore(std::vector<std::string> codes);
+    // The project closes: what this session reserved and did not use goes back into stock.
+    StoreOutcome ReleaseReservations();
+    // A project was opened whose sheet rows name store offcuts: those in stock are reserved
+    // for it again, so that its run and SUBTRACT USED SHEETS keep the store right. Refused
+    // with kTextStoreNotInStock (and the first such code) when a row's offcut went to
+    // another project or was used meanwhile; codes the store does not know are left alone.
+    StoreOutcome ReserveStoreRows();
     // The input changed: the result no longer describes it. Its layouts, texts, stock
     // commands and stock undo go.
     void DiscardResult();
@@ -190,10 +225,8 @@ public:
     // The questions asked before the stock commands, naming every row they change.
     StockQuestion GoodOffcutsQuestion() const;
     StockQuestion UsedSheetsQuestion() const;
-    StockOutcome TransferGoodOffcuts();  // BitBtn15
-    StockOutcome SubtractUsedSheets();   // TableMinus
     // Edit > Undo: takes back the last stock command (one level): the sheet table as it was
-    // and the command offered again.
+    // and the command offered again; offcuts it put into the store are released there.
     bool CanUndoStock() const { return stockUndo_.has_value(); }
     bool UndoStock();
 
@@ -234,6 +267,7 @@ private:
         int32_t SheetRowCount = 0;
         int32_t SheetQuantityTotal = 0;
         StockActions stock;
+        std::vector<std::string> storeCodes;  // offcuts the command put into the store
     };
     // The project before a run, given back when the run is cancelled.
     struct BeforeRun {
@@ -269,6 +303,17 @@ private:
     std::optional<BeforeRun> beforeRun_;
     std::string ownFileName_;
     Snapshot saved_;
+
+    struct Reservation {
+        std::string code;
+        std::string holder;  // the project name it was reserved under
+    };
+    // Moves what this session holds reserved to `to` and forgets it; the first refusal ends
+    // the move.
+    StoreOutcome MoveReservations(std::vector<Reservation> reservations, OffcutState to);
+    OffcutStore store_;
+    std::vector<Reservation> reserved_;
+    std::vector<std::string> offcutCodes_;
 };
 
 }  // namespace trimora

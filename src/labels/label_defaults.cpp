@@ -98,6 +98,7 @@ std::string_view DefaultLabelSettingsXml() {
         <Note output="False" bold="False" fontsize="8" text=""/>
         <Date output="False" bold="False" fontsize="8" text=""/>
       </Item>
+      <Qr output="False" size="20" place="0"/>
     </Part>
     <UsedTable output="True" border="True">
       <Item>
@@ -112,6 +113,7 @@ std::string_view DefaultLabelSettingsXml() {
         <Note output="False" bold="False" fontsize="8" text=""/>
         <Date output="False" bold="False" fontsize="8" text=""/>
       </Item>
+      <Qr output="False" size="20" place="0"/>
     </UsedTable>
     <Offcut output="True" border="True">
       <Item>
@@ -126,6 +128,7 @@ std::string_view DefaultLabelSettingsXml() {
         <Note output="False" bold="False" fontsize="8" text=""/>
         <Date output="False" bold="False" fontsize="8" text=""/>
       </Item>
+      <Qr output="False" size="20" place="0"/>
     </Offcut>
   </Content>
 </trmx_label>

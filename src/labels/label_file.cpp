@@ -362,6 +362,17 @@ LabelClassContent LabelSettingsFile::Content(LabelClass c) const {
         out.fontsize = static_cast<int>(std::clamp<int64_t>(size, INT32_MIN, INT32_MAX));
         out.text = item.attribute("text").value();
     }
+    // Older files have no code settings; a value that cannot be read leaves the code off.
+    if (const pugi::xml_node qr = node.child("Qr")) {
+        content.qr.output = ParseLabelBool(qr.attribute("output").value()).value_or(false);
+        const std::optional<int64_t> size = ParseInteger(qr.attribute("size").value());
+        content.qr.size = size
+                              ? static_cast<int>(std::clamp<int64_t>(*size, kMinQrSize, kMaxQrSize))
+                              : kDefaultQrSize;
+        const std::optional<int64_t> place = ParseInteger(qr.attribute("place").value());
+        if (place && *place >= 0 && *place < kQrPlaceCount)
+            content.qr.place = static_cast<QrPlace>(*place);
+    }
     return content;
 }
 
@@ -378,6 +389,11 @@ void LabelSettingsFile::SetContent(LabelClass c, const LabelClassContent& conten
         SetAttribute(item, "fontsize", std::to_string(in.fontsize));
         SetAttribute(item, "text", in.text);
     }
+    pugi::xml_node qr = node.child("Qr");
+    if (!qr) qr = pugi::xml_node(node).append_child("Qr");
+    SetAttribute(qr, "output", BoolText(content.qr.output));
+    SetAttribute(qr, "size", std::to_string(content.qr.size));
+    SetAttribute(qr, "place", std::to_string(static_cast<int>(content.qr.place)));
 }
 
 bool LabelSettingsFile::Output(LabelClass c) const {

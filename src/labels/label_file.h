@@ -91,10 +91,27 @@ struct LabelItem {
     friend bool operator==(const LabelItem&, const LabelItem&) = default;
 };
 
+// Where a label's QR code sits: in one of its corners, 1 mm inside its edges.
+enum class QrPlace { TopRight = 0, BottomRight = 1, TopLeft = 2, BottomLeft = 3 };
+inline constexpr int kQrPlaceCount = 4;
+inline constexpr int kMinQrSize = 8;  // millimetres; smaller codes do not scan reliably
+inline constexpr int kMaxQrSize = 100;
+inline constexpr int kDefaultQrSize = 20;
+
+// The optional QR code of a class (element Qr of the class, attributes output, size in
+// millimetres and place 0..3). A file without the element prints no code.
+struct LabelQr {
+    bool output = false;
+    int size = kDefaultQrSize;
+    QrPlace place = QrPlace::TopRight;
+    friend bool operator==(const LabelQr&, const LabelQr&) = default;
+};
+
 // The content settings of one class. The class's output switch belongs to the print dialog.
 struct LabelClassContent {
     bool border = false;
     std::array<LabelItem, kLabelItemCount> items{};
+    LabelQr qr;
     friend bool operator==(const LabelClassContent&, const LabelClassContent&) = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/number_format.h"
 #include "core/tables.h"
+#include "labels/label_qr.h"
 
 namespace trimora {
 
@@ -218,6 +219,40 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
     return lines;
 }
 
+std::string LabelQrContent(const LabelRef& label, int32_t copy, const LabelSources& sources) {
+    if (!sources.project) return {};
+    const Project& project = *sources.project;
+    switch (label.cls) {
+        case LabelClass::Parts: {
+            PartQrFields fields;
+            fields.project = sources.projectName;
+            fields.row = label.index;
+            fields.piece = copy + 1;
+            fields.pieces = PartQuantity(project, label.index);
+            fields.size =
+                project.parts.Cell(1, label.index) + " x " + project.parts.Cell(2, label.index);
+            return PartQrText(fields);
+        }
+        case LabelClass::UsedSheets: {
+            // Used sheets are counted in layout order, each repeat of a layout its own sheet.
+            const auto& layouts = sources.layouts.layouts;
+            if (label.index < 0 || label.index >= static_cast<int32_t>(layouts.size())) return {};
+            int64_t before = 0;
+            for (int32_t k = 0; k < label.index; ++k)
+                before += std::max(0, layouts[static_cast<std::size_t>(k)].repeatCount);
+            return SheetQrText(sources.projectName, static_cast<int32_t>(std::min<int64_t>(
+                                                        before + copy + 1, INT32_MAX)));
+        }
+        case LabelClass::Offcuts: {
+            const auto& codes = sources.offcutCodes;
+            if (label.index < 0 || label.index >= static_cast<int32_t>(codes.size())) return {};
+            const std::string& code = codes[static_cast<std::size_t>(label.index)];
+            return code.empty() ? std::string() : OffcutQrText(code);
+        }
+    }
+    return {};
+}
+
 std::optional<LabelGeometry> LabelGeometryOf(const LabelStyle& style) {
     LabelGeometry g;
     const std::optional<double> values[] = {Millimetres(style.SizeLength, style.SizeUnit),
@@ -313,7 +348,9 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
     Font font;
     font.face = sources.DefFont;
     target.SetTextColor(kBlack);
+    int32_t copy = 0;
     for (std::size_t k = 0; k < labels.size(); ++k) {
+        copy = k > 0 && labels[k] == labels[k - 1] ? copy + 1 : 0;
         const std::size_t place = k % positions.size();
         if (k > 0 && place == 0) {
             target.NewPage();
@@ -332,11 +369,32 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
             target.SetPen(Pen{kBlack, 1, PenStyle::Solid});
             target.FrameRect(left, top, right, bottom);
         }
-        const int tx = Dot((at.x + 1) * pxX);
+        int tx = Dot((at.x + 1) * pxX);
         int ty = Dot((at.y + 1) * pxY);
         // Texts stay inside the label, 1 mm from its right edge; lines that would reach
         // below it are left out rather than drawn over the next label.
-        const int textRight = Dot((at.x + g.length - 1) * pxX);
+        int textRight = Dot((at.x + g.length - 1) * pxX);
+        if (content.qr.output) {
+            // The code takes a corner and the text keeps 1 mm away from its side.
+            const double side =
+                std::min({static_cast<double>(content.qr.size), g.length - 2, g.height - 2});
+            const std::string coded = LabelQrContent(labels[k], copy, sources);
+            const std::optional<QrMatrix> matrix =
+                side >= 1 && !coded.empty() ? EncodeQr(coded) : std::nullopt;
+            const bool onLeft =
+                content.qr.place == QrPlace::TopLeft || content.qr.place == QrPlace::BottomLeft;
+            const bool atBottom =
+                content.qr.place == QrPlace::BottomRight || content.qr.place == QrPlace::BottomLeft;
+            const double qx = onLeft ? at.x + 1 : at.x + g.length - 1 - side;
+            const double qy = atBottom ? at.y + g.height - 1 - side : at.y + 1;
+            if (matrix && DrawQr(target, *matrix, Dot(qx * pxX), Dot(qy * pxY),
+                                 Dot(side * pxX), Dot(side * pxY))) {
+                if (onLeft)
+                    tx = Dot((qx + side + 1) * pxX);
+                else
+                    textRight = std::min(textRight, Dot((qx - 1) * pxX));
+            }
+        }
         for (const LabelLine& line : LabelLines(labels[k], content, sources)) {
             const int lineHeight = Trunc(line.fontsize * target.DpiY() / 72.0);
             if (ty + lineHeight > bottom) break;

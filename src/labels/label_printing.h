@@ -34,6 +34,9 @@ struct LabelSources {
     Tenths Testera = 40;
     LengthUnit lengthUnit = 1;
     std::array<std::string, 4> bandCaptions;  // captions of the four band columns
+    std::string projectName;                  // as the QR codes name the project
+    // The store code of each offcut of the result, by its index; empty: not in the store.
+    std::vector<std::string> offcutCodes;
 };
 
 // One label to print: its class and the part row, layout index or offcut index.
@@ -67,6 +70,10 @@ struct LabelLine {
 // The text lines of one label in print order.
 std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent& content,
                                   const LabelSources& sources);
+
+// What the QR code of a label says: copy is the 0-based copy of a part row or layout among
+// its labels. Empty when the label has nothing to code (an offcut not in the store).
+std::string LabelQrContent(const LabelRef& label, int32_t copy, const LabelSources& sources);
 
 // The style in millimetres.
 struct LabelGeometry {

@@ -19,6 +19,8 @@ LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText)
     sources.lengthUnit = settings.JedMere;
     for (int side = 0; side < 4; ++side)
         sources.bandCaptions[static_cast<std::size_t>(side)] = session.Text(184 + side);
+    sources.projectName = session.ProjectName();
+    sources.offcutCodes = session.OffcutCodes();
     return sources;
 }
 

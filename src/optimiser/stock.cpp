@@ -28,14 +28,15 @@ UsableSize OffcutUsableSize(const Offcut& offcut, const SheetInstance& reference
     return size;
 }
 
-std::vector<UsableSize> GoodOffcutSizes(const Project& project,
-                                        std::span<const int32_t> layoutSheets,
-                                        const GoodOffcutRules& rules) {
+std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int32_t> layoutSheets,
+                                    const GoodOffcutRules& rules) {
     // The reference sheet of an offcut is the representative sheet of its layout; an offcut
     // on a sheet that is only a repeat of a layout keeps the one found before it.
     int32_t reference = layoutSheets.empty() ? 0 : layoutSheets.front();
-    std::vector<UsableSize> good;
-    for (const Offcut& offcut : project.result.Offcuts) {
+    std::vector<GoodOffcut> good;
+    const auto& offcuts = project.result.Offcuts;
+    for (std::size_t k = 0; k < offcuts.size(); ++k) {
+        const Offcut& offcut = offcuts[k];
         for (int32_t number : layoutSheets)
             if (number == offcut.sheet) reference = number;
         const SheetInstance* sheet = InstanceByNumber(project, reference);
@@ -43,23 +44,42 @@ std::vector<UsableSize> GoodOffcutSizes(const Project& project,
         const UsableSize size =
             OffcutUsableSize(offcut, sheet != nullptr ? *sheet : SheetInstance{}, rules.kerf);
         if (size.length < rules.minLength || size.width < rules.minWidth) continue;
-        good.push_back(size);
+        good.push_back({static_cast<int32_t>(k), size});
     }
     return good;
 }
 
+std::vector<UsableSize> GoodOffcutSizes(const Project& project,
+                                        std::span<const int32_t> layoutSheets,
+                                        const GoodOffcutRules& rules) {
+    std::vector<UsableSize> sizes;
+    for (const GoodOffcut& good : GoodOffcuts(project, layoutSheets, rules))
+        sizes.push_back(good.size);
+    return sizes;
+}
+
+void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
+                          const std::string& description) {
+    const int32_t row = ++project.SheetRowCount;
+    project.sheets.SetCell(0, row, "");
+    project.sheets.SetCell(kLengthColumn, row, FormatLength(size.length, unit));
+    project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, unit));
+    project.sheets.SetCell(kQuantityColumn, row, "1");
+    project.sheets.SetCell(kDescriptionColumn, row, description);
+    // A remnant has clean sawn edges: the board trim is not for it.
+    SetSheetRowNoTrim(project, row, true);
+}
+
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
-                            const GoodOffcutRules& rules, StockActions& actions) {
+                            const GoodOffcutRules& rules, StockActions& actions,
+                            std::span<const std::string> storeCodes) {
     int32_t added = 0;
-    for (const UsableSize& size : GoodOffcutSizes(project, layoutSheets, rules)) {
-        const int32_t row = ++project.SheetRowCount;
-        project.sheets.SetCell(0, row, "");
-        project.sheets.SetCell(kLengthColumn, row, FormatLength(size.length, rules.unit));
-        project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, rules.unit));
-        project.sheets.SetCell(kQuantityColumn, row, "1");
-        project.sheets.SetCell(kDescriptionColumn, row, rules.remnantText);
-        // A remnant has clean sawn edges: the board trim is not for it.
-        SetSheetRowNoTrim(project, row, true);
+    for (const GoodOffcut& good : GoodOffcuts(project, layoutSheets, rules)) {
+        const std::size_t k = static_cast<std::size_t>(added);
+        AppendOneOffSheetRow(project, good.size, rules.unit,
+                             k < storeCodes.size() && !storeCodes[k].empty()
+                                 ? rules.remnantText + " " + storeCodes[k]
+                                 : rules.remnantText);
         ++added;
     }
     project.SheetQuantityTotal = QuantityTotal(project.sheets, project.SheetRowCount);

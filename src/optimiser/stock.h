@@ -46,6 +46,25 @@ struct GoodOffcutRules {
     std::string remnantText;  // language text 21
 };
 
+// The good offcuts of the result in result order: their index in Offcuts and usable size.
+// layoutSheets holds the representative sheet number of each layout of the layout list, in
+// its order.
+struct GoodOffcut {
+    int32_t index = 0;
+    UsableSize size;
+    friend bool operator==(const GoodOffcut&, const GoodOffcut&) = default;
+};
+std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int32_t> layoutSheets,
+                                    const GoodOffcutRules& rules);
+
+// Appends a one-off sheet row (quantity 1) of this size and description, such as a remnant.
+// SheetQuantityTotal is left to the caller.
+void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
+                          const std::string& description);
+
+// BitBtn15: appends one sheet row per good offcut of the result. Returns the number of rows
+// added; refreshes SheetQuantityTotal and disables the button. With store codes (one per good
+// offcut) each row's description names its code after the remnant text.
 // The usable sizes of the good offcuts of the result, in result order: the rows that
 // TransferGoodOffcuts appends.
 std::vector<UsableSize> GoodOffcutSizes(const Project& project,
@@ -56,7 +75,8 @@ std::vector<UsableSize> GoodOffcutSizes(const Project& project,
 // representative sheet number of each layout of the layout list, in its order. Returns the
 // number of rows added; refreshes SheetQuantityTotal and disables the button.
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
-                            const GoodOffcutRules& rules, StockActions& actions);
+                            const GoodOffcutRules& rules, StockActions& actions,
+                            std::span<const std::string> storeCodes = {});
 
 // What TableMinus does to one sheet-table row: its quantity and the sheets it gives.
 struct RowTaking {

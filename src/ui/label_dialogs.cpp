@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "ui/qt_canvas.h"
@@ -527,6 +528,25 @@ TfrmLabelItemSetup::TfrmLabelItemSetup(UserFile file, TextSource text, QWidget* 
     chkBorder->setObjectName("chkBorder");
     grid->addWidget(NewLabel("lblBorder", "Border", this), kLabelItemCount + 1, 0);
     grid->addWidget(chkBorder, kLabelItemCount + 1, 1, Qt::AlignHCenter);
+    chkQr = new QCheckBox(this);
+    chkQr->setObjectName("chkQr");
+    spnQrSize = new QSpinBox(this);
+    spnQrSize->setObjectName("spnQrSize");
+    spnQrSize->setRange(kMinQrSize, kMaxQrSize);
+    cmbQrPlace = new QComboBox(this);
+    cmbQrPlace->setObjectName("cmbQrPlace");
+    cmbQrPlace->addItems({"Top right", "Bottom right", "Top left", "Bottom left"});
+    auto* qrSettings = new QHBoxLayout;
+    qrSettings->addWidget(NewLabel("lblQrSize", "Size (mm):", this));
+    qrSettings->addWidget(spnQrSize);
+    qrSettings->addSpacing(12);
+    qrSettings->addWidget(NewLabel("lblQrPlace", "Place:", this));
+    qrSettings->addWidget(cmbQrPlace);
+    qrSettings->addStretch(1);
+    const int qrRow = kLabelItemCount + 2;
+    grid->addWidget(NewLabel("lblQr", "QR code", this), qrRow, 0);
+    grid->addWidget(chkQr, qrRow, 1, Qt::AlignHCenter);
+    grid->addLayout(qrSettings, qrRow, 2, 1, 3);
     btnOK = NewButton("btnOK", "O.K.", this);
     btnCancel = NewButton("btnCancel", "Cancel", this);
     connect(btnOK, &QPushButton::clicked, this, &TfrmLabelItemSetup::btnOKClick);
@@ -562,6 +582,9 @@ bool TfrmLabelItemSetup::LoadLabelContent(int c) {
         rows_[k].size->setValue(ClampLabelFontSize(item.fontsize));
         rows_[k].text->setText(Q(item.text));
     }
+    chkQr->setChecked(content.qr.output);
+    spnQrSize->setValue(content.qr.size);
+    cmbQrPlace->setCurrentIndex(static_cast<int>(content.qr.place));
     return true;
 }
 
@@ -574,6 +597,10 @@ bool TfrmLabelItemSetup::StoreLabelContent(int c) {
     for (std::size_t k = 0; k < kLabelItemCount; ++k)
         content.items[k] = {rows_[k].output->isChecked(), rows_[k].bold->isChecked(),
                             rows_[k].size->value(), S(rows_[k].text->text())};
+    content.qr.output = chkQr->isChecked();
+    content.qr.size = spnQrSize->value();
+    content.qr.place =
+        static_cast<QrPlace>(std::clamp(cmbQrPlace->currentIndex(), 0, kQrPlaceCount - 1));
     file->SetContent(static_cast<LabelClass>(c - 1), content);
     return SaveLabelSettings(*file, text_, this);
 }

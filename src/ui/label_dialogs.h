@@ -174,6 +174,10 @@ private:
     TextSource text_;
     std::array<Row, kLabelItemCount> rows_{};
     QCheckBox* chkBorder = nullptr;
+    // The class's QR code: on or off, its size in millimetres and its corner.
+    QCheckBox* chkQr = nullptr;
+    QSpinBox* spnQrSize = nullptr;
+    QComboBox* cmbQrPlace = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 };

@@ -41,6 +41,7 @@
 #include "ui/progress_window.h"
 #include "ui/qsettings_store.h"
 #include "ui/report_page.h"
+#include "ui/take_offcuts_dialog.h"
 
 namespace trimora {
 
@@ -208,6 +209,7 @@ void TMainForm::CreateActions() {
     Pocninovo1 = NewAction("Pocninovo1", QKeySequence(Qt::CTRL | Qt::Key_N));
     Ucitaj1 = NewAction("Ucitaj1", QKeySequence(Qt::CTRL | Qt::Key_O));
     Dodaj1 = NewAction("Dodaj1");
+    TakeOffcuts1 = NewAction("TakeOffcuts1");
     Sacuvaj1 = NewAction("Sacuvaj1", QKeySequence(Qt::CTRL | Qt::Key_S));
     SacuvajKao1 = NewAction("SacuvajKao1");
     toXML = NewAction("toXML");
@@ -238,6 +240,7 @@ void TMainForm::CreateActions() {
     ConnectProjectCommands();
 
     connect(Pocninovo1, &QAction::triggered, this, &TMainForm::Pocninovo1Click);
+    connect(TakeOffcuts1, &QAction::triggered, this, &TMainForm::TakeOffcuts1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
     connect(Kantiranje1, &QAction::triggered, this, &TMainForm::Kantiranje1Click);
     connect(fromExcel, &QAction::triggered, this, &TMainForm::fromExcelClick);
@@ -257,6 +260,7 @@ void TMainForm::CreateMenus() {
     File1->addAction(Pocninovo1);
     File1->addAction(Ucitaj1);
     File1->addAction(Dodaj1);
+    File1->addAction(TakeOffcuts1);
     File1->addAction(Sacuvaj1);
     File1->addAction(SacuvajKao1);
     File1->addSeparator();
@@ -505,6 +509,7 @@ void TMainForm::Pocninovo1Click() {
     if (!MayDiscardProject()) return;
     // A manual run in progress belongs to the project that goes.
     manualPage_->AbandonRun();
+    ReleaseStoreReservations();
     // Only the project data goes; settings and band types stay.
     session_.NewProject();
     SetPreviewPageVisible(false);
@@ -647,7 +652,12 @@ bool TMainForm::AskStockQuestion(const StockQuestion& question) {
 void TMainForm::BitBtn15Click() {
     if (!session_.Stock().transferGoodOffcuts) return;
     if (!AskStockQuestion(session_.GoodOffcutsQuestion())) return;
-    const StockOutcome outcome = session_.TransferGoodOffcuts();
+    // Yes: the good offcuts also go into the offcut store; No: into this project only.
+    const MessageAnswer answer = Message(MessageKind::Confirmation, kTextOffcutsAlsoToStore,
+                                         CentredMessagePosition(), MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) return;
+    const StockOutcome outcome = session_.TransferGoodOffcuts(answer == MessageAnswer::Yes);
+    if (!outcome.storeMessage.empty()) StoreMessage(outcome.storeText, outcome.storeMessage);
     ShowStockCommands();
     // The result itself is unchanged, so the diagrams stay; only the table and its title move.
     if (outcome.changed) pag1->RefreshTables();
@@ -668,6 +678,7 @@ void TMainForm::TableMinusClick() {
     // Refused: nothing was changed; the user corrects the quantity and presses again.
     if (outcome.messageText != 0)
         Message(MessageKind::Error, outcome.messageText, CentredMessagePosition());
+    if (!outcome.storeMessage.empty()) StoreMessage(outcome.storeText, outcome.storeMessage);
     ShowStockCommands();
     if (outcome.changed) pag1->RefreshTables();
     UpdateModified();
@@ -780,6 +791,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     WriteSettings();
+    ReleaseStoreReservations();
     event->accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,7 @@ class TExportDXF;
 class TFSettings;
 class TPrProp;
 class TImportExcel;
+class TTakeOffcuts;
 class TfrmLabelPrint;
 class TwndProgress;
 
@@ -121,6 +123,11 @@ public:
     // Each first says which rows it changes and how (O.K. / Cancel).
     void BitBtn15Click();
     void TableMinusClick();
+    // File > Take offcuts from the store: the offcuts in stock, the chosen ones become sheet
+    // rows of this project, reserved for it (store_commands.cpp).
+    void TakeOffcuts1Click();
+    // Runs the take dialog; a real modal dialog unless replaced (tests choose in it).
+    std::function<int(TTakeOffcuts& dialog)> takeOffcutsRunner;
     // Edit > Undo: takes back the last stock command.
     void Undo1Click();
     // Any change of the input: the result is discarded with everything that shows it.
@@ -216,6 +223,12 @@ private:
     void AddToRecent(const std::string& fileName);
     void SetRecentList(const RecentProjects& list);
     void ShowDocumentStatistics();
+    // The project goes: offcuts it reserved in the store and did not use go back into stock.
+    void ReleaseStoreReservations();
+    // A project came in: the store offcuts its rows name are held for it.
+    void ReserveStoreRows();
+    // A message the offcut store composed (its text already in the user's language).
+    void StoreMessage(int number, const std::string& text);
     QString ChooseFile(bool save, bool asXml);
     void ConnectProjectCommands();
     void CreateSettingsDialogs();
@@ -258,6 +271,7 @@ private:
     QAction* Pocninovo1 = nullptr;
     QAction* Ucitaj1 = nullptr;
     QAction* Dodaj1 = nullptr;
+    QAction* TakeOffcuts1 = nullptr;
     QAction* Sacuvaj1 = nullptr;
     QAction* SacuvajKao1 = nullptr;
     QAction* toXML = nullptr;

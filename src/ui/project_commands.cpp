@@ -122,6 +122,10 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
         MessageWithDetail(outcome.file.messageText, QString::fromStdString(detail), position);
     }
     if (outcome.file.status != LoadStatus::Loaded) return false;
+    // The project that went leaves the offcuts it did not use to others; the one that came
+    // holds the store offcuts its sheet rows name.
+    if (outcome.ownFileNameChanged) ReleaseStoreReservations();
+    ReserveStoreRows();
     // Appending rows keeps the project's own name and caption.
     if (outcome.ownFileNameChanged) SetCaption();
     // The tables are new: the last run's views belong to another project now.

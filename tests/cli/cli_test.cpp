@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -575,7 +576,7 @@ TEST_F(CliTest, AWrongCommandLineSaysInOneLineWhatIsWrong) {
         {"print " + kitchen, "print needs --pdf FILE", "print"},
         {"cut " + kitchen,
          "unknown command \"cut\"; the commands are optimise, print, labels, dxf, cuts, archive, "
-         "import",
+         "import, store",
          ""},
     };
     for (const Case& c : cases) {
@@ -890,6 +891,134 @@ TEST_F(CliTest, LabelStyleThatDoesNotFitIsRefusedAndADamagedFileIsLeftAlone) {
     EXPECT_NE(damaged.output.find("damaged"), std::string::npos) << damaged.output;
     EXPECT_EQ(PdfPages(pdf), 2);
     EXPECT_EQ(ReadFile(labels), "<trmx_label>");
+}
+
+// Every code zbarimg reads on the pages of a PDF (rendered at 150 dpi), in reading order.
+std::vector<std::string> DecodedQrCodes(const fs::path& pdf, const fs::path& folder) {
+    const fs::path prefix = folder / "page";
+    EXPECT_EQ(RunCommand("pdftoppm -png -r 150 " + pdf.string() + " " + prefix.string()).exitCode,
+              0);
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("page", 0) == 0) pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    std::vector<std::string> codes;
+    for (const fs::path& page : pages) {
+        const std::string xml =
+            RunCommand("zbarimg -q --xml " + page.string() + " 2>/dev/null").output;
+        for (size_t at = xml.find("<![CDATA["); at != std::string::npos;
+             at = xml.find("<![CDATA[", at)) {
+            at += 9;
+            const size_t end = xml.find("]]>", at);
+            codes.push_back(xml.substr(at, end - at));
+        }
+    }
+    return codes;
+}
+
+TEST_F(CliTest, LabelsOfAFortyPieceJobCarryOneReadableQrCodeEach) {
+    const fs::path home = dir_ / "home";
+    fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR), home, fs::copy_options::recursive);
+    const fs::path labels = home / "Config" / "trmxlabels.xml";
+    std::string xml = ReadFile(labels);
+    // The codes of the part and used sheet labels switched on, in two different corners.
+    xml.replace(xml.find("<Qr output=\"False\" size=\"20\" place=\"0\"/>"), 40,
+                "<Qr output=\"True\" size=\"22\" place=\"0\"/>");
+    xml.replace(xml.find("<Qr output=\"False\" size=\"20\" place=\"0\"/>"), 40,
+                "<Qr output=\"True\" size=\"20\" place=\"3\"/>");
+    std::ofstream(labels, std::ios::binary | std::ios::trunc) << xml;
+
+    Project job;
+    job.details.coverTitle = "Kitchen 40";
+    AddSheet(job, "2800", "2070", "4");
+    AddPart(job, "720", "560", "10", "SIDE", "1");
+    AddPart(job, "764", "540", "10", "SHELF", "0");
+    AddPart(job, "716", "396", "12", "DOOR", "1");
+    AddPart(job, "564", "100", "8", "RAIL", "0");
+    const fs::path in = Write(job, "job.trp");
+    const fs::path saved = dir_ / "saved.trp";
+    const std::string environment = "TRIMORA_HOME=" + home.string();
+    ASSERT_EQ(RunCli("optimise " + in.string() + " --unit 0 --out " + saved.string(), environment)
+                  .exitCode,
+              0);
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(saved, back, texts), LoadStatus::Loaded);
+    std::set<int32_t> usedSheets;
+    for (const PlacedPart& part : back.result.PlacedParts) usedSheets.insert(part.sheet);
+
+    const fs::path pdf = dir_ / "labels.pdf";
+    const CliRun run =
+        RunCli("labels " + saved.string() + " --unit 0 --pdf " + pdf.string() + " --parts --sheets",
+               environment);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const fs::path pages = dir_ / "pages";
+    fs::create_directories(pages);
+    std::multiset<std::string> decoded;
+    for (const std::string& code : DecodedQrCodes(pdf, pages)) decoded.insert(code);
+
+    // The run sorted the part rows by area, largest first.
+    std::multiset<std::string> expected;
+    const std::pair<int, std::string> rows[] = {
+        {10, "764 x 540"}, {10, "720 x 560"}, {12, "716 x 396"}, {8, "564 x 100"}};
+    for (int row = 1; row <= 4; ++row) {
+        const auto& [pieces, size] = rows[row - 1];
+        for (int piece = 1; piece <= pieces; ++piece)
+            expected.insert("Project: Kitchen 40\nPart: " + std::to_string(row) +
+                            "\nPiece: " + std::to_string(piece) + "/" + std::to_string(pieces) +
+                            "\nSize: " + size);
+    }
+    for (size_t sheet = 1; sheet <= usedSheets.size(); ++sheet)
+        expected.insert("Project: Kitchen 40\nSheet: " + std::to_string(sheet));
+    EXPECT_EQ(expected.size(), 40 + usedSheets.size());
+    EXPECT_EQ(decoded, expected);
+}
+
+TEST_F(CliTest, StoreCommandsKeepTheirRules) {
+    const fs::path home = dir_ / "home";
+    fs::copy(fs::path(TRIMORA_SOURCE_DATA_DIR), home, fs::copy_options::recursive);
+    const std::string environment = "TRIMORA_HOME=" + home.string();
+    const CliRun added =
+        RunCli("store add 800 300 --quantity 2 --material Oak --unit 0", environment);
+    ASSERT_EQ(added.exitCode, 0) << added.output;
+    EXPECT_EQ(added.output, "R-000001\nR-000002\n");
+    ASSERT_EQ(RunCli("store add 40 30 --unit 1", environment).exitCode, 0);
+
+    const fs::path in = Write(Kitchen(), "kitchen.trp");
+    const fs::path out = dir_ / "taken.trp";
+    const CliRun taken = RunCli(
+        "store take " + in.string() + " R-000002 R-000003 --out " + out.string(), environment);
+    ASSERT_EQ(taken.exitCode, 0) << taken.output;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    ASSERT_EQ(back.SheetRowCount, 4);
+    EXPECT_EQ(back.sheets.Cell(1, 3), "800");
+    EXPECT_NE(back.sheets.Cell(4, 4).find("R-000003"), std::string::npos);
+    EXPECT_EQ(back.sheets.Cell(1, 4), "400");
+
+    // Taken offcuts are no longer listed in stock; a second take refuses them all.
+    const std::string listed = RunCli("store list --unit 0", environment).output;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+    EXPECT_EQ(listed.rfind("R-000001\t800\t300\tOak\tstock\t", 0), 0u) << listed;
+    const CliRun again = RunCli(
+        "store take " + in.string() + " R-000001 R-000002 --out " + out.string(), environment);
+    EXPECT_EQ(again.exitCode, 4) << again.output;
+    EXPECT_NE(again.output.find("[704]"), std::string::npos) << again.output;
+    EXPECT_EQ(RunCli("store take " + in.string() + " R-000001 --out " + in.string(), environment)
+                  .exitCode,
+              2);
+    EXPECT_EQ(RunCli("store release R-000002", environment).exitCode, 0);
+    EXPECT_EQ(RunCli("store release R-000002", environment).exitCode, 4);
+    EXPECT_EQ(RunCli("store list --min-length 700 --unit 0", environment).output.substr(0, 18),
+              "R-000001\t800\t300\tO");
+
+    // A damaged store is refused and left as it is.
+    std::ofstream(home / "offcuts.xml", std::ios::trunc) << "<trimora_offcuts next=";
+    const CliRun damaged = RunCli("store add 100 100", environment);
+    EXPECT_EQ(damaged.exitCode, 3) << damaged.output;
+    EXPECT_NE(damaged.output.find("[700]"), std::string::npos) << damaged.output;
+    EXPECT_EQ(ReadFile(home / "offcuts.xml"), "<trimora_offcuts next=");
 }
 
 TEST_F(CliTest, ReadsTheUsersCopiesOfTheLabelAndDxfSettings) {

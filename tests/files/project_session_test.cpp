@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
@@ -141,6 +143,110 @@ TEST_F(ProjectSessionTest, AFinishedRunKeepsItsTextsAndOffersEachStockCommandOnc
     EXPECT_EQ(session_.project().sheets.Cell(3, 1), "2");
     EXPECT_FALSE(session_.SubtractUsedSheets().changed);
     EXPECT_EQ(session_.project().sheets.Cell(3, 1), "2");
+}
+
+TEST_F(ProjectSessionTest, OffcutsGoThroughTheStoreFromOneProjectToTheNext) {
+    session_.SetStore(OffcutStore::InFolder(dir_));
+    session_.project().details.coverTitle = "Kitchen";
+    settings_.Visak = settings_.Visak2 = 50;
+    EnterSmallProject();
+    ASSERT_TRUE(RunAutomatically().Complete());
+    const int32_t sheets = session_.project().SheetRowCount;
+    ASSERT_TRUE(session_.TransferGoodOffcuts(true).changed);
+    const StoreOutcome stored = session_.Store().Read();
+    ASSERT_TRUE(stored.Ok());
+    ASSERT_GE(stored.data.offcuts.size(), 2u);
+    // Each stored offcut is a remnant row of this project carrying its code, held for it,
+    // and the labels of the result's good offcuts know the codes.
+    const auto& codes = session_.OffcutCodes();
+    for (std::size_t k = 0; k < stored.data.offcuts.size(); ++k) {
+        const StoredOffcut& offcut = stored.data.offcuts[k];
+        EXPECT_EQ(offcut.state, OffcutState::Reserved);
+        EXPECT_EQ(offcut.holder, "Kitchen");
+        EXPECT_EQ(offcut.project, "Kitchen");
+        const int32_t row = sheets + 1 + static_cast<int32_t>(k);
+        EXPECT_EQ(session_.project().sheets.Cell(4, row), "text 21 " + offcut.code);
+        EXPECT_EQ(StoreCodeIn(session_.project().sheets.Cell(4, row)), offcut.code);
+        EXPECT_EQ(ParseLength(0, session_.project().sheets.Cell(1, row)), offcut.length);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), offcut.code), codes.end());
+    }
+
+    // Closed without using them: back in stock for the next project, which takes two.
+    ASSERT_TRUE(session_.ReleaseReservations().Ok());
+    session_.NewProject();
+    EXPECT_TRUE(session_.OffcutCodes().empty());
+    session_.project().details.coverTitle = "Bath";
+    // The two largest, so that the next job's piece fits on either.
+    std::vector<StoredOffcut> largest = stored.data.offcuts;
+    std::sort(largest.begin(), largest.end(), [](const StoredOffcut& a, const StoredOffcut& b) {
+        return int64_t{a.length} * a.width > int64_t{b.length} * b.width;
+    });
+    const std::string first = largest[0].code, second = largest[1].code;
+    ASSERT_TRUE(session_.TakeFromStore({first, second}).Ok());
+    EXPECT_EQ(session_.project().SheetRowCount, 2);
+    // Offcuts have sawn edges: their rows are not trimmed.
+    EXPECT_TRUE(SheetRowNoTrim(session_.project(), 1) && SheetRowNoTrim(session_.project(), 2));
+    EXPECT_EQ(session_.TakeFromStore({first}).messageText, kTextStoreNotInStock);
+    EXPECT_EQ(session_.project().SheetRowCount, 2);
+    ASSERT_TRUE(
+        AppendPart(session_.project(), {"S", "100", "100", "1", "0", "0", 0}, bands_, false, 0)
+            .Ok());
+    ASSERT_TRUE(RunAutomatically().Complete());
+    // The piece lies on one of the two; only that one is used, the other is released.
+    ASSERT_TRUE(session_.SubtractUsedSheets().storeMessage.empty());
+    ASSERT_TRUE(session_.ReleaseReservations().Ok());
+    int used = 0, inStock = 0;
+    for (const StoredOffcut& offcut : session_.Store().Read().data.offcuts) {
+        if (offcut.code != first && offcut.code != second) continue;
+        used += offcut.state == OffcutState::Used && offcut.holder == "Bath";
+        inStock += offcut.state == OffcutState::InStock;
+    }
+    EXPECT_EQ(used, 1);
+    EXPECT_EQ(inStock, 1);
+}
+
+TEST_F(ProjectSessionTest, AReopenedProjectHoldsTheStoreOffcutsItsRowsName) {
+    session_.SetStore(OffcutStore::InFolder(dir_));
+    OffcutStore store = OffcutStore::InFolder(dir_);
+    ASSERT_TRUE(store.Add(std::vector<StoredOffcut>(3, StoredOffcut{"", 5000, 3000})).Ok());
+    ASSERT_TRUE(store.Move({"R-000003"}, OffcutState::Reserved, "Other").Ok());
+    Project& p = session_.project();
+    p.details.coverTitle = "Bath";
+    for (const char* description : {"Remnant R-000001", "Remnant R-000003", "Remnant R-000077"})
+        ASSERT_TRUE(AppendSheet(p, {"500", "300", "1", description}, 0).Ok());
+    // R-000003 went to another project meanwhile: the user is told; the unknown code is left.
+    const StoreOutcome reserved = session_.ReserveStoreRows();
+    EXPECT_EQ(reserved.messageText, kTextStoreNotInStock);
+    EXPECT_EQ(reserved.subject, "R-000003");
+    std::vector<std::string> states;
+    for (const StoredOffcut& offcut : store.Read().data.offcuts)
+        states.push_back(std::string(OffcutStateName(offcut.state)) + " " + offcut.holder);
+    EXPECT_EQ(states, (std::vector<std::string>{"reserved Bath", "stock ", "reserved Other"}));
+    // Held once: a second call changes nothing, and closing gives it back.
+    EXPECT_EQ(session_.ReserveStoreRows().messageText, kTextStoreNotInStock);
+    ASSERT_TRUE(session_.ReleaseReservations().Ok());
+    EXPECT_EQ(store.Read().data.offcuts[0].state, OffcutState::InStock);
+}
+
+TEST_F(ProjectSessionTest, AStoreThatRefusesLeavesTheTableAsItWas) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "offcuts.xml") << "not a store";
+    session_.SetStore(OffcutStore::InFolder(dir_));
+    EnterSmallProject();
+    ASSERT_TRUE(RunAutomatically().Complete());
+    const int32_t sheets = session_.project().SheetRowCount;
+    const StockOutcome refused = session_.TransferGoodOffcuts(true);
+    EXPECT_FALSE(refused.changed);
+    EXPECT_EQ(refused.storeMessage, "text 700 " + (dir_ / "offcuts.xml").string());
+    EXPECT_EQ(session_.project().SheetRowCount, sheets);
+    EXPECT_TRUE(session_.Stock().transferGoodOffcuts);
+    const std::pair<const char*, const char*> descriptions[] = {{"Remnant R-000123", "R-000123"},
+                                                                {"R-000007 Oak", "R-000007"},
+                                                                {"Remnant R-12", ""},
+                                                                {"Remnant", ""},
+                                                                {"", ""}};
+    for (const auto& [description, code] : descriptions)
+        EXPECT_EQ(StoreCodeIn(description), code) << description;
 }
 
 TEST_F(ProjectSessionTest, AnIncompleteRunOffersNoStockAndTheNextStartTakesItBack) {

@@ -184,6 +184,35 @@ TEST_F(LabelFileTest, ClassesKeepIndependentContent) {
     EXPECT_EQ(ClampLabelFontSize(1), 5);
 }
 
+TEST_F(LabelFileTest, QrCodeSettingsOfAClassAndOfAnOlderFile) {
+    LabelSettingsFile file = Opened();
+    EXPECT_EQ(file.Content(LabelClass::Parts).qr, LabelQr{});  // shipped switched off
+    LabelClassContent used = file.Content(LabelClass::UsedSheets);
+    used.qr = {true, 32, QrPlace::BottomLeft};
+    file.SetContent(LabelClass::UsedSheets, used);
+    ASSERT_EQ(file.Save(), 0);
+    EXPECT_EQ(Opened().Content(LabelClass::UsedSheets).qr, used.qr);
+    EXPECT_FALSE(Opened().Content(LabelClass::Parts).qr.output);
+
+    // A file without the element prints no code; values out of range are brought back.
+    const std::pair<std::string, LabelQr> cases[] = {
+        {"", LabelQr{}},
+        {"<Qr output=\"True\" size=\"500\" place=\"2\"/>", {true, kMaxQrSize, QrPlace::TopLeft}},
+        {"<Qr output=\"1\" size=\"2\" place=\"9\"/>", {true, kMinQrSize, QrPlace::TopRight}},
+        {"<Qr output=\"yes\" size=\"x\" place=\"1\"/>",
+         {false, kDefaultQrSize, QrPlace::BottomRight}},
+    };
+    std::string shipped(DefaultLabelSettingsXml());
+    const std::string element = "<Qr output=\"False\" size=\"20\" place=\"0\"/>";
+    for (const auto& [qr, expected] : cases) {
+        std::string xml = shipped;
+        xml.replace(xml.find(element), element.size(), qr);
+        LabelSettingsFile older;
+        ASSERT_EQ(older.OpenText(xml), 0) << qr;
+        EXPECT_EQ(older.Content(LabelClass::Parts).qr, expected) << qr;
+    }
+}
+
 TEST_F(LabelFileTest, DamagedFilesAreRefusedWhole) {
     const std::string good(DefaultLabelSettingsXml());
     auto with = [&](const std::string& from, const std::string& to) {

@@ -408,8 +408,10 @@ private slots:
         QCOMPARE(p.SheetRowCount, 1);
 
         // The piece (600.4 x 500.4 with the kerf) leaves a strip beside it and one above;
-        // each stock command asks before it changes the table.
+        // each stock command asks before it changes the table. They go into this project
+        // only, not into the offcut store.
         messages.Answer(MessageAnswer::Ok);
+        messages.Answer(MessageAnswer::No);
         Click(form, "BitBtn15");
         QCOMPARE(p.SheetRowCount, 3);
         QCOMPARE(p.sheets.Cell(1, 2), "399.6");
@@ -430,10 +432,11 @@ private slots:
         QCOMPARE(p.SheetRowCount, 3);
         QVERIFY(!form.findChild<QPushButton*>("TableMinus")->isEnabled());
         QVERIFY(form.findChild<QLabel*>("Label15")->text().endsWith("(3)"));
-        // The two questions and nothing else.
-        QCOMPARE(messages.Shown().size(), 2);
-        for (const MessageRequest& question : messages.Shown())
-            QCOMPARE(question.buttons, MessageButtons::OkCancel);
+        // The two questions, the store choice between them, and nothing else.
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{-1, 707, -1}));
+        QCOMPARE(messages.Shown()[0].buttons, MessageButtons::OkCancel);
+        QCOMPARE(messages.Shown()[1].buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(messages.Shown()[2].buttons, MessageButtons::OkCancel);
         QCOMPARE(messages.UnansweredQuestions(), 0);
     }
 

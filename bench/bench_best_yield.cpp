@@ -37,6 +37,7 @@
 #include "optimiser/best_yield.h"
 #include "optimiser/cut_sequence.h"
 #include "optimiser/guillotine.h"
+#include "part_order.h"
 
 namespace {
 
@@ -190,12 +191,7 @@ ShopJob MakeShopJob(int pieces, int sizes, uint64_t seed) {
         placed += p.quantity;
         job.parts.push_back(p);
     }
-    std::stable_sort(job.parts.begin(), job.parts.end(),
-                     [](const PartInput& a, const PartInput& b) {
-                         return static_cast<int64_t>(a.length) * a.width >
-                                static_cast<int64_t>(b.length) * b.width;
-                     });
-    for (size_t i = 0; i < job.parts.size(); ++i) job.parts[i].row = static_cast<int32_t>(i) + 1;
+    SortPartsLargestFirst(job.parts);
     return job;
 }
 

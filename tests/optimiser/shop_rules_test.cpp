@@ -13,6 +13,7 @@
 #include "optimiser/cut_sequence.h"
 #include "optimiser/manual_search.h"
 #include "optimiser/run_preparation.h"
+#include "part_order.h"
 
 namespace trimora {
 namespace {
@@ -133,12 +134,7 @@ Job RandomShopJob(uint32_t seed) {
         p.row = r;
         job.parts.push_back(p);
     }
-    std::stable_sort(job.parts.begin(), job.parts.end(),
-                     [](const PartInput& a, const PartInput& b) {
-                         return static_cast<int64_t>(a.length) * a.width >
-                                static_cast<int64_t>(b.length) * b.width;
-                     });
-    for (size_t i = 0; i < job.parts.size(); ++i) job.parts[i].row = static_cast<int32_t>(i) + 1;
+    SortPartsLargestFirst(job.parts);
     return job;
 }
 

@@ -10,6 +10,7 @@
 #include "core/table_columns.h"
 #include "core/tables.h"
 #include "output/date_format.h"
+#include "output/layout_list.h"
 
 namespace trimora {
 
@@ -241,10 +242,18 @@ void ProjectSession::RebuildResults() {
     ReportOptions options = MakeReportOptions(*settings_, *bands_);
     options.methodText = methodText_;
     lastRun_ = FinishRunReport(project_, options, text_);
+    layoutsGrouped_ = options.PrintDuplicate;
     // A bill that stopped at a text it could not read leaves the statistics as they were.
     if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
     texts_.report = PlainText(lastRun_.report);
     texts_.bill = PlainText(lastRun_.bill);
+}
+
+void ProjectSession::RegroupLayouts() {
+    if (lastRun_.layouts.layouts.empty() || layoutsGrouped_ == settings_->PrintDuplicate) return;
+    layoutsGrouped_ = settings_->PrintDuplicate;
+    lastRun_.layouts = BuildLayoutList(project_.input.SheetInstances, project_.result.PlacedParts,
+                                       layoutsGrouped_, project_.SheetRowCount);
 }
 
 RunOutcome ProjectSession::FinishRun() {

@@ -242,12 +242,10 @@ void DiagramPage::Redraw() {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        const DiagramOptions options = sources_.options();
+        DiagramOptions options = sources_.options();
+        options.showCuts = chkShowCuts->isChecked();
         labels = PaintLayout(canvas, project_, sources_.layouts(), ScrollBar2->value(),
                              image.width(), image.height(), options, sources_.text);
-        if (labels.painted && chkShowCuts->isChecked())
-            DrawCutOverlay(canvas, project_, sources_.layouts(), ScrollBar2->value(), image.width(),
-                           image.height(), options.Testera, options.DefFont, labels.textBoxes);
     }
     if (labels.painted) {
         Label39->setText(QString::fromStdString(labels.Label39));

@@ -14,6 +14,7 @@
 #include "output/cut_list.h"
 #include "output/cut_overlay.h"
 #include "paint/qt_canvas.h"
+#include "session/project_session.h"
 #include "ui/language_applier.h"
 
 namespace trimora {
@@ -105,8 +106,8 @@ void DiagramSurface::mousePressEvent(QMouseEvent* event) {
 
 // ---- page ---------------------------------------------------------------------------------
 
-DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
-    : QWidget(parent), project_(project), sources_(std::move(sources)) {
+DiagramPage::DiagramPage(ProjectSession& session, Sources sources, QWidget* parent)
+    : QWidget(parent), project_(session.project()), sources_(std::move(sources)) {
     setObjectName("pag3");
 
     panViewCtrl = new QWidget(this);

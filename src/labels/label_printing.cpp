@@ -41,7 +41,7 @@ const SheetInstance* InstanceOf(const Project& project, int32_t number) {
 
 // The part row's quantity; rows without a readable positive quantity get no label.
 int32_t PartQuantity(const Project& project, int32_t row) {
-    const std::optional<int32_t> quantity = ParseQuantity(project.parts.Cell(3, row));
+    const std::optional<int32_t> quantity = project.parts[row].quantity.Value();
     return quantity && *quantity > 0 ? *quantity : 0;
 }
 
@@ -63,14 +63,19 @@ std::string ClipToWidth(Canvas& canvas, const std::string& text, int width) {
     return low == 0 ? std::string() : text.substr(0, ends[low - 1]);
 }
 
+// The part's size as typed: "length x width".
+std::string PartSizeText(const PartRow& part) {
+    return part.length.text + " x " + part.width.text;
+}
+
 std::string BandLine(const Project& project, int32_t row, const LabelSources& sources) {
     std::string line;
-    const std::string& name = project.parts.Cell(4, row);
-    if (!name.empty()) line += "ini-" + name + " ";
-    for (int side = 0; side < 4; ++side) {
-        const std::string& band = project.parts.Cell(kFirstBandColumn + side, row);
+    const PartRow& part = project.parts[row];
+    if (!part.initials.empty()) line += "ini-" + part.initials + " ";
+    for (std::size_t side = 0; side < part.edges.size(); ++side) {
+        const std::string& band = part.edges[side].band;
         if (band.empty() || band == "-") continue;
-        line += sources.bandCaptions[static_cast<std::size_t>(side)] + "-" + band + " ";
+        line += sources.bandCaptions[side] + "-" + band + " ";
     }
     return line;
 }
@@ -133,8 +138,8 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
     bool nameDrawn = true;
     switch (label.cls) {
         case LabelClass::Parts:
-            size = project.parts.Cell(1, label.index) + " x " + project.parts.Cell(2, label.index);
-            name = project.parts.Cell(4, label.index);
+            size = PartSizeText(project.parts[label.index]);
+            name = project.parts[label.index].initials;
             break;
         case LabelClass::UsedSheets: {
             const SheetInstance* sheet = nullptr;
@@ -145,8 +150,8 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                 // A result made by a run names the sheets it was computed on; the table may
                 // have lost or gained rows since (stock commands, edits).
                 if (project.input.SheetRows.empty())
-                    size = project.sheets.Cell(1, sheet->row) + " x " +
-                           project.sheets.Cell(2, sheet->row);
+                    size = project.sheets[sheet->row].length.text + " x " +
+                           project.sheets[sheet->row].width.text;
                 else
                     size = FormatLength(sheet->length, sources.lengthUnit) + " x " +
                            FormatLength(sheet->width, sources.lengthUnit);
@@ -229,8 +234,7 @@ std::string LabelQrContent(const LabelRef& label, int32_t copy, const LabelSourc
             fields.row = label.index;
             fields.piece = copy + 1;
             fields.pieces = PartQuantity(project, label.index);
-            fields.size =
-                project.parts.Cell(1, label.index) + " x " + project.parts.Cell(2, label.index);
+            fields.size = PartSizeText(project.parts[label.index]);
             return PartQrText(fields);
         }
         case LabelClass::UsedSheets: {
@@ -387,8 +391,8 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
                 content.qr.place == QrPlace::BottomRight || content.qr.place == QrPlace::BottomLeft;
             const double qx = onLeft ? at.x + 1 : at.x + g.length - 1 - side;
             const double qy = atBottom ? at.y + g.height - 1 - side : at.y + 1;
-            if (matrix && DrawQr(target, *matrix, Dot(qx * pxX), Dot(qy * pxY),
-                                 Dot(side * pxX), Dot(side * pxY))) {
+            if (matrix && DrawQr(target, *matrix, Dot(qx * pxX), Dot(qy * pxY), Dot(side * pxX),
+                                 Dot(side * pxY))) {
                 if (onLeft)
                     tx = Dot((qx + side + 1) * pxX);
                 else

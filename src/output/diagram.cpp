@@ -179,19 +179,22 @@ float ViewScale(Tenths sheetLength, Tenths sheetWidth, int surfaceWidth, int sur
                                        static_cast<double>(sheetWidth) / surfaceHeight));
 }
 
-PartLabelTexts PartLabels(const TextGrid& parts, const PlacedPart& part, LengthUnit unit) {
-    const int r = part.row;
-    auto cell = [&](int column) -> const std::string& { return parts.Cell(column, r); };
+PartLabelTexts PartLabels(const PartTable& parts, const PlacedPart& part, LengthUnit unit) {
+    const PartRow& row = parts[part.row];
+    auto thickness = [&](int edge) { return ReadLength(row.edges[edge].thickness.text, unit); };
+    auto marks = [&](const std::array<int, 2>& edges) {
+        return row.edges[edges[0]].mark + row.edges[edges[1]].mark;
+    };
     const int64_t cutLength =
-        ReadLength(cell(1), unit) - ReadLength(cell(12), unit) - ReadLength(cell(13), unit);
+        ReadLength(row.length.text, unit) - thickness(kWidthEdges[0]) - thickness(kWidthEdges[1]);
     const int64_t cutWidth =
-        ReadLength(cell(2), unit) - ReadLength(cell(10), unit) - ReadLength(cell(11), unit);
-    const std::string lengthLabel = FL(cutLength, unit) + cell(14) + cell(15);
-    const std::string widthLabel = FL(cutWidth, unit) + cell(16) + cell(17);
+        ReadLength(row.width.text, unit) - thickness(kLengthEdges[0]) - thickness(kLengthEdges[1]);
+    const std::string lengthLabel = FL(cutLength, unit) + marks(kLengthEdges);
+    const std::string widthLabel = FL(cutWidth, unit) + marks(kWidthEdges);
     PartLabelTexts labels;
     labels.horizontal = part.rotated != 0 ? widthLabel : lengthLabel;
     labels.vertical = part.rotated != 0 ? lengthLabel : widthLabel;
-    labels.initials = std::string(TrimSpaces(cell(4)));
+    labels.initials = std::string(TrimSpaces(row.initials));
     return labels;
 }
 
@@ -410,10 +413,8 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
             int64_t width = static_cast<int64_t>(p.y2) - p.y1 - kerf;
             if (p.rotated != 0) std::swap(length, width);
             if (p.row >= 1 && p.row <= project.PartRowCount) {
-                const Tenths typedLength =
-                    ParseLength(options.lengthUnit, project.parts.Cell(1, p.row));
-                const Tenths typedWidth =
-                    ParseLength(options.lengthUnit, project.parts.Cell(2, p.row));
+                const Tenths typedLength = project.parts[p.row].length.In(options.lengthUnit);
+                const Tenths typedWidth = project.parts[p.row].width.In(options.lengthUnit);
                 if (typedLength > 0 && typedWidth > 0) {
                     length = typedLength;
                     width = typedWidth;

@@ -60,7 +60,7 @@ struct PartLabelTexts {
     std::string vertical;
     std::string initials;
 };
-PartLabelTexts PartLabels(const TextGrid& parts, const PlacedPart& part, LengthUnit unit);
+PartLabelTexts PartLabels(const PartTable& parts, const PlacedPart& part, LengthUnit unit);
 
 // The size shown for an offcut: its stored size less one kerf, except along a side that
 // reaches the sheet's far edge, where no kerf was taken.

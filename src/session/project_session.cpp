@@ -28,19 +28,20 @@ ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands,
 
 namespace {
 
-void AppendCells(const TextGrid& grid, int32_t rows, std::vector<std::string>& cells) {
-    // Column 0 holds no data; rows beyond the filled ones are not the project's.
-    for (int32_t row = 1; row <= rows; ++row)
-        for (int column = 1; column < grid.ColumnCount(); ++column)
-            cells.push_back(grid.Cell(column, row));
+template <class Row>
+std::vector<Row> FilledRows(const RowTable<Row>& table, int32_t rows) {
+    // Rows beyond the filled ones are not the project's.
+    std::vector<Row> filled;
+    for (int32_t row = 1; row <= rows; ++row) filled.push_back(table[row]);
+    return filled;
 }
 
 }  // namespace
 
 ProjectSession::Snapshot ProjectSession::TakeSnapshot() const {
     Snapshot snapshot;
-    AppendCells(project_.sheets, project_.SheetRowCount, snapshot.sheetCells);
-    AppendCells(project_.parts, project_.PartRowCount, snapshot.partCells);
+    snapshot.sheetRows = FilledRows(project_.sheets, project_.SheetRowCount);
+    snapshot.partRows = FilledRows(project_.parts, project_.PartRowCount);
     snapshot.details = project_.details;
     snapshot.placed = project_.result.PlacedParts;
     snapshot.offcuts = project_.result.Offcuts;
@@ -374,9 +375,8 @@ StockQuestion ProjectSession::UsedSheetsQuestion() const {
                              std::to_string(row.quantity) + " \u2192 " +
                              std::to_string(row.quantity - row.taken);
         if (row.Removed()) detail += ", " + Text(kTextRowRemoved);
-        lines.push_back(
-            StockRowLine(row.taken, ParseLength(unit, project_.sheets.Cell(kLengthColumn, r)),
-                         ParseLength(unit, project_.sheets.Cell(kWidthColumn, r)), detail));
+        lines.push_back(StockRowLine(row.taken, project_.sheets[r].length.In(unit),
+                                     project_.sheets[r].width.In(unit), detail));
     }
     if (lines.empty()) {
         question.text = Text(kTextSubtractNothing);
@@ -520,7 +520,7 @@ StoreOutcome ProjectSession::ReserveStoreRows() {
     };
     std::vector<std::string> codes;
     for (int32_t row = 1; row <= project_.SheetRowCount; ++row)
-        if (std::string code = StoreCodeIn(project_.sheets.Cell(kDescriptionColumn, row));
+        if (std::string code = StoreCodeIn(project_.sheets[row].description);
             !code.empty() && !held(code) &&
             std::find(codes.begin(), codes.end(), code) == codes.end())
             codes.push_back(std::move(code));

@@ -294,7 +294,8 @@ public:
 private:
     // What a project file keeps of the project, to tell whether it changed.
     struct Snapshot {
-        std::vector<std::string> sheetCells, partCells;
+        std::vector<SheetRow> sheetRows;
+        std::vector<PartRow> partRows;
         ProjectDetails details;
         std::vector<PlacedPart> placed;
         std::vector<Offcut> offcuts;
@@ -304,7 +305,7 @@ private:
     };
     // What a stock command changed, to take it back.
     struct StockUndo {
-        TextGrid sheets{kSheetColumns};
+        SheetTable sheets;
         int32_t SheetRowCount = 0;
         int32_t SheetQuantityTotal = 0;
         StockActions stock;

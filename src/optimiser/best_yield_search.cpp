@@ -8,6 +8,7 @@
 #include <span>
 #include <tuple>
 
+#include "optimiser/best_yield_bound.h"
 #include "optimiser/guillotine.h"
 
 namespace trimora::best {
@@ -101,17 +102,13 @@ Problem::Problem(const std::vector<SheetInstance>& sheets, const std::vector<Par
     }
 
     if (types_.size() == 1) {
-        const SheetType& t = types_[0];
-        int64_t area = 0, big = 0;
-        for (const Item& it : items_) {
-            area += it.area;
-            // No two such pieces share a sheet: two rectangles on a sheet always lie on
-            // either side of some line across it, which neither of these leaves room for.
-            const bool bigKept = 2 * it.w > t.length && 2 * it.h > t.width;
-            const bool bigTurned = 2 * it.h > t.length && 2 * it.w > t.width;
-            if (bigKept && (!it.turn || bigTurned)) ++big;
-        }
-        lowerBound_ = std::max((area + t.area - 1) / t.area, big);
+        // Pieces of one size and turn count together.
+        std::map<std::tuple<int32_t, int32_t, bool>, int64_t> counts;
+        for (const Item& it : items_) ++counts[{it.w, it.h, it.turn}];
+        std::vector<BoundPiece> pieces;
+        for (const auto& [size, count] : counts)
+            pieces.push_back({std::get<0>(size), std::get<1>(size), std::get<2>(size), count});
+        lowerBound_ = SheetCountBound(types_[0].length, types_[0].width, pieces);
     }
 }
 

@@ -242,17 +242,37 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
         }
         std::sort(promise.begin(), promise.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
+        // What the rest of the sheet could hold after a strip, as strips valued by their
+        // bounds: a strip that leaves an awkward rest loses against one that does not.
+        const int32_t room = across - used;
+        int32_t step = room;
+        for (const auto& [density, h] : promise) step = std::gcd(step, h);
+        bool rounded = false;
+        if (room / step > kMostSteps) {
+            step = (room + kMostSteps - 1) / kMostSteps;
+            rounded = true;
+        }
+        const int32_t cap = room / step;
+        rest_.assign(static_cast<size_t>(cap) + 1, 0.0);
+        for (int32_t c = 1; c <= cap; ++c) {
+            double& r = rest_[static_cast<size_t>(c)];
+            r = rest_[static_cast<size_t>(c - 1)];
+            for (const auto& [density, h] : promise) {
+                const int32_t e = rounded ? (h + step - 1) / step : h / step;
+                if (e <= c) r = std::max(r, rest_[static_cast<size_t>(c - e)] + density * h);
+            }
+        }
         Strip best;
-        double bestDensity = 0;
+        double bestScore = 0;
         for (size_t k = 0; k < promise.size() && k < kExactHeights; ++k) {
             const int32_t h = promise[k].second;
-            if (!best.columns.empty() && promise[k].first <= bestDensity) break;
             Strip strip = BestStrip(h, alongX, along);
-            const double density = strip.value / h;
-            if (strip.value > 0 && (best.columns.empty() || density > bestDensity ||
-                                    (density == bestDensity && strip.value > best.value))) {
+            if (strip.value <= 0) continue;
+            const double score = strip.value + rest_[static_cast<size_t>((room - h) / step)];
+            if (best.columns.empty() || score > bestScore ||
+                (score == bestScore && strip.value * best.height > best.value * h)) {
                 best = std::move(strip);
-                bestDensity = density;
+                bestScore = score;
             }
         }
         if (best.columns.empty()) break;

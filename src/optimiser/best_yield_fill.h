@@ -57,6 +57,7 @@ private:
     std::vector<Kind> kinds_;
     std::vector<double> best_;
     std::vector<uint8_t> take_;
+    std::vector<double> rest_;
     std::vector<int32_t> taken_;  // per kind: pieces used (reset per frame)
 };
 

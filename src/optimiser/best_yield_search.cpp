@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "optimiser/best_yield_bound.h"
+#include "optimiser/best_yield_fill.h"
 #include "optimiser/guillotine.h"
 
 namespace trimora::best {
@@ -44,6 +45,10 @@ constexpr int kJoinShare = 2;
 constexpr int kExhaustiveShare = 16;
 constexpr size_t kExhaustiveMaxPieces = 10;
 constexpr int64_t kExhaustiveNodes = 400;
+// The knapsack filler: one sheet opened for the pool in so many, one repack for a pool
+// piece in so many.
+constexpr int kFillerOpenShare = 2;
+constexpr int kFillerExchangeShare = 8;
 // The last polish of a result: orders and packing rules tried per sheet and stage count.
 constexpr int kPolishOrders = 4;
 constexpr int kPolishRules = 8;
@@ -641,7 +646,10 @@ Search::Search(const Problem& problem, Shared& shared, uint64_t seed, int varian
       shared_(shared),
       rng_(seed),
       packer_(problem),
-      growth_(variant % 2 == 0 ? kWeightGrowth : kWeightGrowthOther) {}
+      growth_(variant % 2 == 0 ? kWeightGrowth : kWeightGrowthOther),
+      filler_(std::make_unique<BoardFiller>(problem)) {}
+
+Search::~Search() = default;
 
 void Search::ResetWeights() {
     const auto& items = problem_.Items();
@@ -681,8 +689,11 @@ bool Search::OpenSheetsForPool(Solution& s) {
         }
         if (chosen < 0) break;
         trial_.type = chosen;
-        packer_.FillRectangles(types[static_cast<size_t>(chosen)], byArea, weight_, 0, rng_,
-                               trial_);
+        if (rng_.Below(kFillerOpenShare) == 0)
+            filler_->Fill(chosen, byArea, weight_, rng_, trial_);
+        else
+            packer_.FillRectangles(types[static_cast<size_t>(chosen)], byArea, weight_, 0, rng_,
+                                   trial_);
         if (trial_.places.empty()) break;
         s.bins.push_back(trial_);
         s.area += types[static_cast<size_t>(chosen)].boardArea;
@@ -936,14 +947,17 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
     }
     const double old = WeightOf(bin);
     double bestWeight = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    const int attempts = rng_.Below(kFillerExchangeShare) == 0 ? 4 : 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         Bin& trial = attempt == 0 ? trial_ : trial2_;
         if (attempt < 2) {
             SortHeaviestFirst(order_);
             if (attempt == 1) Jitter(order_, 3);
             packer_.PackInOrder(type, order_, rng_.Below(8), false, rng_, trial);
-        } else {
+        } else if (attempt == 2) {
             packer_.FillRectangles(type, order_, weight_, rng_.Below(8), rng_, trial);
+        } else {
+            filler_->Fill(bin.type, order_, weight_, rng_, trial);
         }
         const double w = WeightOf(trial);
         if (w > bestWeight) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -230,10 +231,13 @@ private:
     std::atomic<bool> optimal_{false};
 };
 
+class BoardFiller;
+
 class Search {
 public:
     // Threads pass their number as the variant: they search with different settings.
     Search(const Problem& problem, Shared& shared, uint64_t seed, int variant = 0);
+    ~Search();
     // Runs until maxSteps steps (0: no limit) or until keepGoing says no.
     void Run(int64_t maxSteps, const std::function<bool()>& keepGoing);
     // Repacks each sheet of a complete result where that needs fewer stages, or as many
@@ -278,6 +282,8 @@ private:
     std::vector<int32_t> order_, rest_;
     std::vector<char> mark_;
     Bin trial_, trial2_, keep_;
+    // Fills a sheet as a knapsack of the pieces' weights.
+    std::unique_ptr<BoardFiller> filler_;
 };
 
 }  // namespace trimora::best

@@ -13,8 +13,8 @@
 
 #include "output/cut_list.h"
 #include "output/cut_overlay.h"
+#include "paint/qt_canvas.h"
 #include "ui/language_applier.h"
-#include "ui/qt_canvas.h"
 
 namespace trimora {
 

@@ -8,16 +8,16 @@
 
 #include "config/language.h"
 #include "labels/label_file.h"
-#include "labels/label_session.h"
 #include "output/date_format.h"
 #include "output/printing.h"
-#include "ui/image_pages.h"
+#include "paint/image_pages.h"
+#include "paint/label_pdf.h"
+#include "paint/paged_print_target.h"
+#include "paint/pdf_file.h"
+#include "session/label_session.h"
 #include "ui/label_dialogs.h"
-#include "ui/label_pdf.h"
 #include "ui/language_applier.h"
 #include "ui/main_form.h"
-#include "ui/paged_print_target.h"
-#include "ui/pdf_file.h"
 #include "ui/print_dialogs.h"
 
 namespace trimora {

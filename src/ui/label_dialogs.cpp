@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "ui/qt_canvas.h"
+#include "paint/qt_canvas.h"
 
 namespace trimora {
 

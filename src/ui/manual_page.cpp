@@ -24,13 +24,13 @@
 #include "core/length_units.h"
 #include "core/number_format.h"
 #include "core/project.h"
-#include "files/project_session.h"
 #include "optimiser/run_preparation.h"
+#include "paint/qt_canvas.h"
+#include "session/project_session.h"
 #include "ui/form_messages.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
 #include "ui/message_service.h"
-#include "ui/qt_canvas.h"
 
 namespace trimora {
 

@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 
 #include "output/date_format.h"
+#include "paint/image_pages.h"
+#include "paint/paged_print_target.h"
+#include "paint/pdf_file.h"
 #include "ui/form_messages.h"
-#include "ui/image_pages.h"
-#include "ui/paged_print_target.h"
-#include "ui/pdf_file.h"
 
 namespace trimora {
 

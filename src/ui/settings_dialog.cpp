@@ -28,7 +28,7 @@
 #include "core/atomic_file.h"
 #include "core/tables.h"
 #include "output/hatch_sample.h"
-#include "ui/qt_canvas.h"
+#include "paint/qt_canvas.h"
 
 namespace trimora {
 

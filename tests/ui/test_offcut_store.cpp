@@ -13,10 +13,10 @@
 
 #include "core/tables.h"
 #include "files/offcut_store.h"
-#include "labels/label_session.h"
+#include "paint/label_pdf.h"
 #include "program_folder_copy.h"
+#include "session/label_session.h"
 #include "ui/input_page.h"
-#include "ui/label_pdf.h"
 #include "ui/main_form.h"
 #include "ui/take_offcuts_dialog.h"
 #include "ui_test_support.h"

@@ -1,12 +1,12 @@
-#include "ui/label_pdf.h"
+#include "paint/label_pdf.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 
-#include "labels/label_session.h"
 #include "output/printing.h"
-#include "ui/pdf_file.h"
+#include "paint/pdf_file.h"
+#include "session/label_session.h"
 
 namespace trimora {
 

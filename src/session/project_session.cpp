@@ -1,4 +1,4 @@
-#include "files/project_session.h"
+#include "session/project_session.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/tables.h"
-#include "files/project_session.h"
+#include "session/project_session.h"
 #include "support/test_files.h"
 
 namespace trimora {

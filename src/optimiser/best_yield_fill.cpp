@@ -172,7 +172,8 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
         return static_cast<int64_t>(e) * u.columns;
     };
     best_.assign(static_cast<size_t>(cap) + 1, 0.0);
-    take_.assign(units.size() * (static_cast<size_t>(cap) + 1), 0);
+    // Every entry a reconstruction reads is written below: no need to clear them.
+    take_.resize(std::max(take_.size(), units.size() * (static_cast<size_t>(cap) + 1)));
     for (size_t u = 0; u < units.size(); ++u) {
         const int64_t w = width(units[u]);
         if (w > cap) continue;
@@ -180,17 +181,17 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
         uint8_t* take = &take_[u * (static_cast<size_t>(cap) + 1)];
         for (int64_t c = cap; c >= w; --c) {
             const double with = best_[static_cast<size_t>(c - w)] + v;
-            if (with > best_[static_cast<size_t>(c)]) {
-                best_[static_cast<size_t>(c)] = with;
-                take[c] = 1;
-            }
+            const bool taken = with > best_[static_cast<size_t>(c)];
+            if (taken) best_[static_cast<size_t>(c)] = with;
+            take[c] = taken ? 1 : 0;
         }
     }
     strip.value = best_[static_cast<size_t>(cap)];
     int64_t c = cap;
     for (size_t u = units.size(); u-- > 0;) {
-        if (!take_[u * (static_cast<size_t>(cap) + 1) + static_cast<size_t>(c)]) continue;
         const Unit& unit = units[u];
+        if (width(unit) > c || !take_[u * (static_cast<size_t>(cap) + 1) + static_cast<size_t>(c)])
+            continue;
         strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
         c -= width(unit);
     }
@@ -347,7 +348,8 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
 }
 
 Solution BuildSheetBySheet(const Problem& problem, BoardFiller& filler,
-                           const std::vector<double>& value, Rng& rng) {
+                           const std::vector<double>& value, Rng& rng,
+                           const std::function<bool()>& keepGoing) {
     const auto& types = problem.Types();
     Solution s;
     std::vector<int32_t> left(problem.Items().size());
@@ -355,7 +357,7 @@ Solution BuildSheetBySheet(const Problem& problem, BoardFiller& filler,
     std::vector<int32_t> used(types.size(), 0);
     std::vector<char> placed(problem.Items().size(), 0);
     Bin trial, chosen;
-    while (!left.empty()) {
+    while (!left.empty() && (!keepGoing || keepGoing())) {
         double bestScore = -1;
         for (int32_t t = 0; t < static_cast<int32_t>(types.size()); ++t) {
             const SheetType& type = types[static_cast<size_t>(t)];
@@ -404,6 +406,7 @@ void CorrectValues(const Problem& problem, const Solution& s, Rng& rng,
 void RunValueCorrection(const Problem& problem, Shared& shared, uint64_t seed, int rounds,
                         int patience, const std::function<bool()>& keepGoing) {
     const auto& items = problem.Items();
+    if (items.empty()) return;
     BoardFiller filler(problem);
     Rng rng(seed);
     std::vector<double> value(items.size());
@@ -413,7 +416,8 @@ void RunValueCorrection(const Problem& problem, Shared& shared, uint64_t seed, i
     int idle = 0;
     for (int round = 0; (rounds <= 0 || round < rounds) && idle < patience && keepGoing();
          ++round) {
-        Solution s = BuildSheetBySheet(problem, filler, value, rng);
+        Solution s = BuildSheetBySheet(problem, filler, value, rng, keepGoing);
+        if (!s.pool.empty() && !keepGoing()) return;
         if (!has || problem.Better(s, best)) {
             best = s;
             has = true;

@@ -63,9 +63,10 @@ private:
 
 // A complete result, sheet by sheet, each filled from the pieces left by the filler with the
 // given values; with several sizes in stock each sheet is the size whose fill is worth the
-// most per area.
+// most per area. Stops early, with the pieces left in the pool, when keepGoing says no.
 Solution BuildSheetBySheet(const Problem& problem, BoardFiller& filler,
-                           const std::vector<double>& value, Rng& rng);
+                           const std::vector<double>& value, Rng& rng,
+                           const std::function<bool()>& keepGoing = {});
 
 // Values for the next round: each piece's value moves towards its area divided by how well
 // its sheet is filled, so that pieces on weak sheets are taken earlier next time.

@@ -7,7 +7,8 @@
 // swaps it for a cheaper size), puts that sheet's pieces into the pool and tries to empty the
 // pool again by repacking sheets with pool pieces. Each pool piece carries a weight that
 // grows while it waits, so the pieces that are hard to place are taken first and the pieces
-// that are easy to place are the ones pushed back to the pool.
+// that are easy to place are the ones pushed back to the pool. Some repacks and new sheets
+// are filled as a knapsack of those weights (best_yield_fill.h).
 #pragma once
 
 #include <atomic>

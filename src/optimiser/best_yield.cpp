@@ -101,12 +101,10 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                 // One thread first builds results sheet by sheet, each sheet filled as well
                 // as it can be, for a share of the budget; the search goes on from the best.
                 if (t == threads - 1) {
-                    auto building = [&]() {
-                        return keepGoing() && (!timed || Clock::now() < buildUntil);
-                    };
+                    auto building = [&]() { return !timed || Clock::now() < buildUntil; };
                     best::RunValueCorrection(problem, shared, options.seed + 1,
                                              timed ? 0 : kBuildRoundsUntimed, kBuildPatience,
-                                             building);
+                                             keepGoing, building);
                 }
                 search.Run(options.maxSteps, keepGoing);
                 {

@@ -11,7 +11,7 @@ namespace {
 
 // The knapsack over a strip's length works in steps of a common divisor of the extents;
 // beyond this many steps it rounds the pieces up and the strip down, which only wastes.
-constexpr int32_t kMostSteps = 4096;
+constexpr int32_t kMostSteps = 1024;
 // The strip heights tried for each strip, at most: those of the most valuable sizes.
 constexpr size_t kMostHeights = 40;
 // Of those, the knapsack proper runs for at most so many.
@@ -404,7 +404,8 @@ void CorrectValues(const Problem& problem, const Solution& s, Rng& rng,
 }
 
 void RunValueCorrection(const Problem& problem, Shared& shared, uint64_t seed, int rounds,
-                        int patience, const std::function<bool()>& keepGoing) {
+                        int patience, const std::function<bool()>& keepGoing,
+                        const std::function<bool()>& moreRounds) {
     const auto& items = problem.Items();
     if (items.empty()) return;
     BoardFiller filler(problem);
@@ -414,7 +415,9 @@ void RunValueCorrection(const Problem& problem, Shared& shared, uint64_t seed, i
     Solution best;
     bool has = false;
     int idle = 0;
-    for (int round = 0; (rounds <= 0 || round < rounds) && idle < patience && keepGoing();
+    // The first round runs to its end whatever moreRounds says.
+    for (int round = 0; (rounds <= 0 || round < rounds) && idle < patience && keepGoing() &&
+                        (round == 0 || !moreRounds || moreRounds());
          ++round) {
         Solution s = BuildSheetBySheet(problem, filler, value, rng, keepGoing);
         if (!s.pool.empty() && !keepGoing()) return;

@@ -73,9 +73,11 @@ Solution BuildSheetBySheet(const Problem& problem, BoardFiller& filler,
 void CorrectValues(const Problem& problem, const Solution& s, Rng& rng, std::vector<double>& value);
 
 // Rounds of BuildSheetBySheet with value correction, each complete result offered to the
-// shared best, until keepGoing says no, after `rounds` rounds (0: no limit) or after
-// `patience` rounds in a row that found nothing better.
+// shared best, until keepGoing says no (also within a round), after `rounds` rounds (0: no
+// limit), after `patience` rounds in a row that found nothing better, or, from the second
+// round on, when moreRounds says no.
 void RunValueCorrection(const Problem& problem, Shared& shared, uint64_t seed, int rounds,
-                        int patience, const std::function<bool()>& keepGoing);
+                        int patience, const std::function<bool()>& keepGoing,
+                        const std::function<bool()>& moreRounds = {});
 
 }  // namespace trimora::best

@@ -47,7 +47,7 @@ constexpr size_t kExhaustiveMaxPieces = 10;
 constexpr int64_t kExhaustiveNodes = 400;
 // The knapsack filler: one sheet opened for the pool in so many, one repack for a pool
 // piece in so many.
-constexpr int kFillerOpenShare = 2;
+constexpr int kFillerOpenShare = 4;
 constexpr int kFillerExchangeShare = 8;
 // The last polish of a result: orders and packing rules tried per sheet and stage count.
 constexpr int kPolishOrders = 4;

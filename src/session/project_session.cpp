@@ -208,6 +208,33 @@ int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
     return RunManualLayout(project_, manual);
 }
 
+RunEnd ProjectSession::Run(const RunMethod& method, const RunProgress& progress,
+                           const std::atomic<bool>* stop) {
+    RunEnd run;
+    run.preparation = PrepareRun();
+    if (progress.prepared) progress.prepared(run.preparation);
+    if (!run.preparation.Ready()) return run;
+    switch (method.kind) {
+        case RunKind::automatic:
+            run.cancelled = !LayOutAutomatically(progress.candidate, stop);
+            break;
+        case RunKind::bestYield: {
+            BestYieldOptions options = BestOptions();
+            if (method.seconds) options.seconds = *method.seconds;
+            LayOutBest(options, stop, progress.best);
+            break;
+        }
+        case RunKind::manual: {
+            ManualLayoutOptions manual = method.manual;
+            manual.progress = progress.manual;
+            run.refusedText = LayOutManually(manual);
+            break;
+        }
+    }
+    if (run.Finished()) run.outcome = FinishRun();
+    return run;
+}
+
 void ProjectSession::RebuildResults() {
     // The offcuts were divided anew: codes given to the old ones name none of them.
     offcutCodes_.clear();

@@ -26,6 +26,7 @@
 #include "core/tables.h"
 #include "optimiser/stock.h"
 #include "output/report.h"
+#include "session/project_session.h"
 #include "ui/control_names.h"
 #include "ui/glyphs.h"
 #include "ui/language_applier.h"
@@ -109,8 +110,11 @@ bool LeavesField(const QFocusEvent* event) {
 
 }  // namespace
 
-InputPage::InputPage(Project& project, const BandTable& bands, TextSource text, QWidget* parent)
-    : QWidget(parent), project_(project), bands_(bands), text_(std::move(text)) {
+InputPage::InputPage(ProjectSession& session, TextSource text, QWidget* parent)
+    : QWidget(parent),
+      project_(session.project()),
+      bands_(session.Bands()),
+      text_(std::move(text)) {
     setObjectName("pag1");
 
     panMainSheet = new QWidget(this);

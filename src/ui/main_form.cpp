@@ -343,13 +343,13 @@ void TMainForm::CreatePages() {
     setCentralWidget(PageControl1);
 
     const TextSource text = [this](int n) { return LanguageText(n); };
-    pag1 = new InputPage(session_.project(), bandTable_, text, PageControl1);
+    pag1 = new InputPage(session_, text, PageControl1);
     pag2 = manualPage_ = new ManualPage(session_, text, PageControl1);
     DiagramPage::Sources sources;
     sources.layouts = [this]() -> const LayoutList& { return session_.LastRun().layouts; };
     sources.options = [this] { return DiagramOptionsFrom(settings_, session_.project()); };
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
-    pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
+    pag3 = new DiagramPage(session_, std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
     Arhiva = archivePage_ = new ArchivePage(text, PageControl1);
@@ -549,8 +549,7 @@ void TMainForm::ShowResults() {
     pag3->Refresh();
 }
 
-bool TMainForm::PrepareRun() {
-    const Preparation preparation = session_.PrepareRun();
+bool TMainForm::ShowPreparation(const Preparation& preparation) {
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
     pag1->RefreshTables();
@@ -567,43 +566,50 @@ bool TMainForm::PrepareRun() {
     return true;
 }
 
-void TMainForm::Button4Click() {
-    if (!PrepareRun()) return;
-    const int candidates = CandidateCountForAutoparam(settings_.autoparam);
-    wndProgress->Start(LanguageText(kTextRunProgress), LanguageText(kTextCancelRun), this);
-    const bool done = session_.LayOutAutomatically(
-        [this, candidates](int candidate) {
-            wndProgress->ShowPosition(ProgressPosition(candidate, candidates));
-        },
-        wndProgress->StopFlag());
+void TMainForm::RunWithProgress(const RunMethod& method, RunProgress progress,
+                                const std::function<void()>& showProgress) {
+    progress.prepared = [this, &showProgress](const Preparation& preparation) {
+        if (ShowPreparation(preparation)) showProgress();
+    };
+    const RunEnd run = session_.Run(method, progress, wndProgress->StopFlag());
+    if (!run.preparation.Ready()) return;
     wndProgress->Finish();
-    if (!done) {
+    if (run.cancelled) {
         // Cancelled: the project is as it was before the run, rows in their old order.
         pag1->RefreshTables();
         ShowStockCommands();
         UpdateModified();
         return;
     }
+    // A best-yield run stopped early keeps the best layout it found: that is the result.
     pag3->Rewind();
-    FinishRun(true);
+    emit resultsChanged();
+    ShowRunOutcome(run.outcome, true);
+}
+
+void TMainForm::Button4Click() {
+    const int candidates = CandidateCountForAutoparam(settings_.autoparam);
+    RunProgress progress;
+    progress.candidate = [this, candidates](int candidate) {
+        wndProgress->ShowPosition(ProgressPosition(candidate, candidates));
+    };
+    RunWithProgress({RunKind::automatic, {}, {}}, std::move(progress), [this] {
+        wndProgress->Start(LanguageText(kTextRunProgress), LanguageText(kTextCancelRun), this);
+    });
 }
 
 void TMainForm::BestButtonClick() {
-    if (!PrepareRun()) return;
-    const BestYieldOptions options = session_.BestOptions();
     // What the search minimises: the board area, then the sheets.
     const std::string line = LanguageText(kTextBestSoFarArea).toStdString();
     const AreaStyle style = settings_.AreaStyle;
-    wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
-    session_.LayOutBest(
-        options, wndProgress->StopFlag(), [this, &line, style](const BestYieldProgress& progress) {
-            wndProgress->ShowBest(BestProgressPosition(progress.fraction),
-                                  QString::fromStdString(BestSoFarLine(line, progress, style)));
-        });
-    wndProgress->Finish();
-    // Stopped or not, the best layout found is the run's result.
-    pag3->Rewind();
-    FinishRun(true);
+    RunProgress progress;
+    progress.best = [this, &line, style](const BestYieldProgress& best) {
+        wndProgress->ShowBest(BestProgressPosition(best.fraction),
+                              QString::fromStdString(BestSoFarLine(line, best, style)));
+    };
+    RunWithProgress({RunKind::bestYield, {}, {}}, std::move(progress), [this] {
+        wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
+    });
 }
 
 void TMainForm::FinishRun(bool openDiagrams) {

@@ -193,7 +193,12 @@ private:
     // Shows what a finished run or a reopened result came to.
     // The start of the automatic and the best-yield run: the session checks and sorts the
     // tables; a refused run is explained here. True when the run can go on.
-    bool PrepareRun();
+    // The start of a run in the window: the tables shown sorted, a refusal shown; false then.
+    bool ShowPreparation(const Preparation& preparation);
+    // AUTOMATIC and BEST YIELD: the session's run with the progress window, which
+    // showProgress opens once the run is prepared, and the outcome shown.
+    void RunWithProgress(const RunMethod& method, RunProgress progress,
+                         const std::function<void()>& showProgress);
     void ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams = false);
     // The two stock buttons and Edit > Undo as the session offers them.
     void ShowStockCommands();

@@ -1,5 +1,6 @@
 #include "cli/pdf_output.h"
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 
 #ifdef TRIMORA_HAVE_PDF
@@ -34,11 +35,11 @@ int WriteLayoutsPdf(const PdfRequest& request, const Project& project, const Lay
     OneDocumentTarget one(pdf.Target());
     const int failed = PrintLayouts(one, project, layouts, report, job,
                                     PrintSettingsFrom(settings, project), text);
-    if (failed != 0 || !one.Finish() || !pdf.Commit()) return kPdfNotWrittenText;
+    if (failed != 0 || !one.Finish() || !pdf.Commit()) return kTextPdfNotWritten;
     return 0;
 #else
     (void)request, (void)project, (void)layouts, (void)report, (void)settings, (void)text;
-    return kPdfNotWrittenText;
+    return kTextPdfNotWritten;
 #endif
 }
 

@@ -1,4 +1,5 @@
 #include "files/recent_projects.h"
+#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,8 +10,6 @@
 namespace trimora {
 
 namespace {
-
-constexpr int kTextRecentMissing = 206;
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(),

@@ -1,4 +1,5 @@
 #include "labels/label_printing.h"
+#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -387,8 +388,8 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
                 content.qr.place == QrPlace::BottomRight || content.qr.place == QrPlace::BottomLeft;
             const double qx = onLeft ? at.x + 1 : at.x + g.length - 1 - side;
             const double qy = atBottom ? at.y + g.height - 1 - side : at.y + 1;
-            if (matrix && DrawQr(target, *matrix, Dot(qx * pxX), Dot(qy * pxY),
-                                 Dot(side * pxX), Dot(side * pxY))) {
+            if (matrix && DrawQr(target, *matrix, Dot(qx * pxX), Dot(qy * pxY), Dot(side * pxX),
+                                 Dot(side * pxY))) {
                 if (onLeft)
                     tx = Dot((qx + side + 1) * pxX);
                 else

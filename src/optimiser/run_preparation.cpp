@@ -1,4 +1,5 @@
 #include "optimiser/run_preparation.h"
+#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <functional>
@@ -59,9 +60,9 @@ Preparation Refused(int text, InputTable table, int column, int row) {
 std::optional<Preparation> CheckQuantity(const TextGrid& grid, InputTable table, int row,
                                          int32_t& quantity) {
     const std::optional<int32_t> q = ParseQuantity(grid.Cell(3, row));
-    if (!q) return Refused(kTextRunQuantity, table, kQuantityColumn, row);
-    if (*q < 0) return Refused(kTextRunNegativeQuantity, table, kQuantityColumn, row);
-    if (*q > kMaxRowQuantity) return Refused(kTextRunNumber, table, kQuantityColumn, row);
+    if (!q) return Refused(kTextQuantityNotInteger, table, kQuantityColumn, row);
+    if (*q < 0) return Refused(kTextSizeOrQuantity, table, kQuantityColumn, row);
+    if (*q > kMaxRowQuantity) return Refused(kTextNotANumber, table, kQuantityColumn, row);
     quantity = *q;
     return std::nullopt;
 }
@@ -74,7 +75,7 @@ std::optional<Preparation> CheckSize(const TextGrid& grid, InputTable table, int
     const std::optional<double> number = ParseDecimal(text);
     if (size == 0 || (size < 0 && number && *number <= 0))
         return Refused(kTextSizeNotPositive, table, column, row);
-    if (size < 0) return Refused(kTextRunNumber, table, column, row);
+    if (size < 0) return Refused(kTextNotANumber, table, column, row);
     return std::nullopt;
 }
 
@@ -137,7 +138,7 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
         input.SheetRows.push_back({length, width, q, sheets.Cell(4, r), trimX, trimY, offcut});
         instances += q;
         if (instances > kMaxSheetInstances)
-            return Refused(kTextRunNumber, InputTable::Sheets, kQuantityColumn, r);
+            return Refused(kTextNotANumber, InputTable::Sheets, kQuantityColumn, r);
         for (int32_t k = 0; k < q; ++k) {
             const int32_t number = static_cast<int32_t>(input.SheetInstances.size()) + 1;
             input.SheetInstances.push_back({length, width, q, number, r, trimX, trimY, offcut});
@@ -155,10 +156,10 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
         if (auto refused = CheckSize(parts, InputTable::Parts, kWidthColumn, r, unit, width))
             return *refused;
         const std::optional<int32_t> grain = ParseQuantity(parts.Cell(kGrainColumn, r));
-        if (!grain) return Refused(kTextRunNumber, InputTable::Parts, kGrainColumn, r);
+        if (!grain) return Refused(kTextNotANumber, InputTable::Parts, kGrainColumn, r);
         pieces += q;
         if (pieces > kMaxPieces)
-            return Refused(kTextRunNumber, InputTable::Parts, kQuantityColumn, r);
+            return Refused(kTextNotANumber, InputTable::Parts, kQuantityColumn, r);
         const PreparedSize prepared = PreparedPartSize(parts, r, length, width, kerf, unit);
         PartInput part;
         part.length = prepared.length;

@@ -1,4 +1,5 @@
 #include "output/table_printout.h"
+#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,12 +11,6 @@
 namespace trimora {
 
 namespace {
-
-enum : int {
-    kSheetListTitle = 130,
-    kPartListTitle = 131,
-    kUnitCaption = 164,
-};
 
 constexpr int kSizeStep = 3;
 
@@ -65,7 +60,7 @@ Columns AlignedColumns(const TextGrid& grid, int rows) {
 
 RichText Heading(int title, LengthUnit unit, const std::string& dateText, const TextLookup& text) {
     RichText lines;
-    lines.push_back({"   " + T(text, title) + "-" + T(text, kUnitCaption) + "(" +
+    lines.push_back({"   " + T(text, title) + "-" + T(text, kTextUnitCaption) + "(" +
                          LengthUnitSuffix(unit, false) + ") " + dateText,
                      true, kSizeStep});
     lines.push_back({"   " + std::string(83, '-') + " ", true, kSizeStep});
@@ -76,7 +71,7 @@ RichText Heading(int title, LengthUnit unit, const std::string& dateText, const 
 
 RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::string& dateText,
                            const TextLookup& text) {
-    RichText lines = Heading(kSheetListTitle, unit, dateText, text);
+    RichText lines = Heading(kTextSheetTableTitle, unit, dateText, text);
     const int rows = std::max(project.SheetRowCount, 0);
     const Columns c = AlignedColumns(project.sheets, rows);
     const std::string suffix = LengthUnitSuffix(unit, true);
@@ -93,7 +88,7 @@ RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::s
 
 RichText PartListPrintout(const Project& project, LengthUnit unit, const std::string& dateText,
                           const TextLookup& text) {
-    RichText lines = Heading(kPartListTitle, unit, dateText, text);
+    RichText lines = Heading(kTextPartTableTitle, unit, dateText, text);
     const int rows = std::max(project.PartRowCount, 0);
     const Columns c = AlignedColumns(project.parts, rows);
     const std::string suffix = LengthUnitSuffix(unit, true);

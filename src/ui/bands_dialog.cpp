@@ -1,4 +1,5 @@
 #include "ui/bands_dialog.h"
+#include "core/text_numbers.h"
 
 #include <QBrush>
 #include <QCursor>

@@ -1,4 +1,5 @@
 #include "ui/diagram_page.h"
+#include "core/text_numbers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -18,10 +19,7 @@
 
 namespace trimora {
 
-namespace {
-constexpr int kTextOffcutPicked = 537;   // first click on an offcut: what the second does
-constexpr int kTextCannotResplit = 538;  // the second offcut does not share an edge
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -134,7 +132,7 @@ DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
     chkShowCuts = new QCheckBox(panViewCtrl);
     chkShowCuts->setObjectName("chkShowCuts");
     chkShowCuts->setText(
-        QString::fromStdString(sources_.text ? sources_.text(kShowCutsText) : std::string()));
+        QString::fromStdString(sources_.text ? sources_.text(kTextShowCuts) : std::string()));
     if (chkShowCuts->text().isEmpty()) chkShowCuts->setText(QStringLiteral("Show the cuts"));
     connect(chkShowCuts, &QCheckBox::clicked, this, [this] { chkShowCutsClick(); });
 

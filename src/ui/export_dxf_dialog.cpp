@@ -1,4 +1,5 @@
 #include "ui/export_dxf_dialog.h"
+#include "core/text_numbers.h"
 
 #include <QCheckBox>
 #include <QColor>

@@ -1,4 +1,5 @@
 #include "ui/import_excel_dialog.h"
+#include "core/text_numbers.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,4 +1,5 @@
 #include "ui/label_dialogs.h"
+#include "core/text_numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "ui/main_form.h"
+#include "core/text_numbers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -206,6 +207,10 @@ QAction* TMainForm::NewAction(const char* name, QKeySequence shortcut) {
 }
 
 void TMainForm::CreateActions() {
+    OpenDialog1 = new QObject(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+    SaveDialog1 = new QObject(this);
+    SaveDialog1->setObjectName("SaveDialog1");
     Pocninovo1 = NewAction("Pocninovo1", QKeySequence(Qt::CTRL | Qt::Key_N));
     Ucitaj1 = NewAction("Ucitaj1", QKeySequence(Qt::CTRL | Qt::Key_O));
     Dodaj1 = NewAction("Dodaj1");

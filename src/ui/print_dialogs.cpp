@@ -1,4 +1,5 @@
 #include "ui/print_dialogs.h"
+#include "core/text_numbers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,11 +27,6 @@
 namespace trimora {
 
 namespace {
-
-enum : int {
-    kSaveAsPdfText = 115,
-    kPreviewTitleText = 116,
-};
 
 constexpr int kLayoutsPerPage[] = {1, 2, 4};
 
@@ -212,7 +208,7 @@ bool QtPrintDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer, QWidget* 
 bool QtPrintDialogs::Preview(QWidget* parent, const std::vector<QImage>& pages) {
     QDialog dialog(parent);
     dialog.setObjectName("PrintPreview");
-    dialog.setWindowTitle(text_ ? text_(kPreviewTitleText) : QString());
+    dialog.setWindowTitle(text_ ? text_(kTextPreviewTitle) : QString());
     auto* sheet = new QWidget;
     sheet->setObjectName("PreviewPages");
     sheet->setStyleSheet(QStringLiteral("#PreviewPages { background: #8a8a8a; }"));
@@ -244,7 +240,7 @@ void QtPrintDialogs::PrinterSetup(QWidget* parent, QPrinter& printer) {
 
 bool QtPrintDialogs::ChooseOptions(QWidget* parent, QWidget* optionsPanel) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(text_ ? text_(kSaveAsPdfText).remove(QStringLiteral("...")) : QString());
+    dialog.setWindowTitle(text_ ? text_(kTextSaveAsPdf).remove(QStringLiteral("...")) : QString());
     PanelReturn giveBack(optionsPanel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -258,7 +254,7 @@ bool QtPrintDialogs::ChooseOptions(QWidget* parent, QWidget* optionsPanel) {
 }
 
 QString QtPrintDialogs::PdfFileName(QWidget* parent, const QString& proposed) {
-    return QFileDialog::getSaveFileName(parent, text_ ? text_(kSaveAsPdfText) : QString(), proposed,
+    return QFileDialog::getSaveFileName(parent, text_ ? text_(kTextSaveAsPdf) : QString(), proposed,
                                         QStringLiteral("PDF (*.pdf)"));
 }
 
@@ -310,7 +306,7 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
         OneDocumentTarget one(file->Target());
         failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);
-        if (failed == 0 && !(one.Finish() && file->Commit())) failed = kPdfNotWrittenText;
+        if (failed == 0 && !(one.Finish() && file->Commit())) failed = kTextPdfNotWritten;
     } else {
         failed = PrintLayouts(target, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);
@@ -347,9 +343,9 @@ bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& 
     OneDocumentTarget one(pdf.Target());
     int failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);
-    if (failed == 0 && !(one.Finish() && pdf.Commit())) failed = kPdfNotWrittenText;
+    if (failed == 0 && !(one.Finish() && pdf.Commit())) failed = kTextPdfNotWritten;
     if (failed != 0) {
-        ShowError(parent, sources.text, kPdfNotWrittenText);
+        ShowError(parent, sources.text, kTextPdfNotWritten);
         return false;
     }
     return true;
@@ -364,7 +360,7 @@ bool PrintRichText(QWidget* parent, QPrinter& printer, const RichText& lines,
     int failed = 0;
     if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
         failed = PrintRichDocument(file->Target(), lines, title, style);
-        if (failed == 0 && !file->Commit()) failed = kPdfNotWrittenText;
+        if (failed == 0 && !file->Commit()) failed = kTextPdfNotWritten;
     } else {
         PrinterTarget target(printer);
         failed = PrintRichDocument(target, lines, title, style);

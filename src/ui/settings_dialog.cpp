@@ -1,4 +1,5 @@
 #include "ui/settings_dialog.h"
+#include "core/text_numbers.h"
 
 #include <QFile>
 
@@ -646,7 +647,7 @@ void TFSettings::WarnCellsKept(int tableText, int count) {
     request.kind = MessageKind::Warning;
     request.textNumber = tableText;
     request.text = QString::fromStdString(CellsKeptWarning(
-        text_(tableText).toStdString(), text_(kTextCellsKeptText).toStdString(), count));
+        text_(tableText).toStdString(), text_(kTextCellsKept).toStdString(), count));
     request.parent = this;
     Messages().Show(request);
 }

@@ -1,4 +1,5 @@
 #include "files/archive_files.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #include "files/offcut_store.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 

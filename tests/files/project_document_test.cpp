@@ -1,4 +1,5 @@
 #include "files/project_document.h"
+#include "core/text_numbers.h"
 
 #include "support/test_files.h"
 

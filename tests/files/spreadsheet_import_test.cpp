@@ -1,4 +1,5 @@
 #include "files/spreadsheet_import.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "labels/label_file.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 #include "labels/label_printing.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 

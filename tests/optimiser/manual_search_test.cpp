@@ -1,4 +1,5 @@
 #include "optimiser/manual_search.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 

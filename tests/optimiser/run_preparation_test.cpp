@@ -1,4 +1,5 @@
 #include "optimiser/run_preparation.h"
+#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,7 @@ TEST(PrepareOptimiserInput, SizesOfZeroOrLessStopTheRunAtTheirRow) {
     // Other refusals keep their plain text.
     Preparation other;
     other.status = 1;
-    other.text = kTextRunNumber;
+    other.text = kTextNotANumber;
     other.row = 3;
     EXPECT_EQ(PreparationMessage(other, text), "T272");
 }

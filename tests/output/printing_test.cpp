@@ -1,4 +1,5 @@
 #include "output/printing.h"
+#include "core/text_numbers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -469,10 +470,10 @@ TEST_F(PrintingTest, ATargetThatCannotBeginGivesTheMessageText) {
     job.cover = true;
     job.diagrams.span = {0, 0};
     EXPECT_EQ(PrintLayouts(target, project, layouts, {}, job, settings, Text),
-              kPrinterNotOpenedText);
+              kTextPrinterNotOpened);
     EXPECT_TRUE(target.Of(CallKind::Text).empty());
     OneDocumentTarget one(target);
-    EXPECT_EQ(PrintLayouts(one, project, layouts, {}, job, settings, Text), kPrinterNotOpenedText);
+    EXPECT_EQ(PrintLayouts(one, project, layouts, {}, job, settings, Text), kTextPrinterNotOpened);
     EXPECT_FALSE(one.Finish());
 }
 

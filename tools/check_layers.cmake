@@ -4,18 +4,7 @@
 #
 cmake_minimum_required(VERSION 3.22)
 
-# Ranks: a folder may include its own and lower ranks only.
-set(rank_core 0)
-set(rank_config 1)
-set(rank_optimiser 1)
-set(rank_output 2)
-set(rank_files 2)
-set(rank_dxf 2)
-set(rank_labels 2)
-set(rank_ui 3)
-set(rank_cli 3)
-set(rank_app 3)
-set(layers core config optimiser output files dxf labels ui cli app)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_ranks.cmake)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")

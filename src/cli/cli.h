@@ -18,7 +18,7 @@
 #include "config/language.h"
 #include "config/settings.h"
 #include "core/atomic_file.h"
-#include "files/project_session.h"
+#include "session/project_session.h"
 
 namespace trimora::cli {
 

@@ -5,11 +5,11 @@
 #include "cli/cli.h"
 #include "core/text_numbers.h"
 #include "labels/label_file.h"
-#include "labels/label_session.h"
+#include "session/label_session.h"
 
 #ifdef TRIMORA_HAVE_PDF
-#include "ui/label_pdf.h"
-#include "ui/pdf_file.h"
+#include "paint/label_pdf.h"
+#include "paint/pdf_file.h"
 #endif
 
 namespace trimora::cli {

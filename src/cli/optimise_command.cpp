@@ -16,18 +16,18 @@ constexpr auto kQuietSeconds = std::chrono::seconds(2);
 }  // namespace
 
 ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
-    ManualLayoutOptions manual;
+    RunMethod method;
     // Without a given alpha nobody steers the search, so it steers itself on every sheet.
-    manual.steer = !arguments.Has("--alpha");
+    method.manual.steer = !arguments.Has("--alpha");
     if (const std::string* v = arguments.Value("--alpha")) {
         const std::optional<float> alpha = ParseManualAlpha(*v);
         if (!alpha || !(*alpha >= 0)) return WrongValue("--alpha", *v);
-        manual.alpha = *alpha;
+        method.manual.alpha = *alpha;
     }
     if (const std::string* v = arguments.Value("--target")) {
         const std::optional<int32_t> target = ParseTargetYield(*v);
         if (!target || *target > 100) return WrongValue("--target", *v);
-        manual.targetYield = *target;
+        method.manual.targetYield = *target;
     }
     // The best-yield search is a third way to lay out. Its budget bounds the manual search
     // too; the automatic run is bounded by its candidates.
@@ -75,7 +75,24 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
 
-    const Preparation prepared = session.PrepareRun();
+    method.kind = manualRun ? RunKind::manual : best ? RunKind::bestYield : RunKind::automatic;
+    if (manualRun && seconds) method.manual.seconds = *seconds;
+    if (best) method.seconds = seconds;
+    RunProgress progress;
+    // A long manual search says how far it got, once a second, so a script's user sees it
+    // move.
+    const auto start = std::chrono::steady_clock::now();
+    auto shown = start;
+    const std::string progressLine = session.Text(kTextManualProgress);
+    progress.manual = [&](int64_t placed, int64_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start < kQuietSeconds || now - shown < std::chrono::seconds(1)) return;
+        shown = now;
+        std::fprintf(stderr, "trimora-cli: %s\n",
+                     ManualProgressLine(progressLine, placed, total).c_str());
+    };
+    const RunEnd result = session.Run(method, progress);
+    const Preparation& prepared = result.preparation;
     if (!prepared.Ready()) {
         if (!prepared.message.empty())
             context.Fail(prepared.message);
@@ -85,31 +102,11 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
                            }));
         return ExitCode::Refused;
     }
-    if (manualRun) {
-        if (seconds) manual.seconds = *seconds;
-        // A long search says how far it got, once a second, so a script's user sees it move.
-        const auto start = std::chrono::steady_clock::now();
-        auto shown = start;
-        const std::string line = session.Text(kTextManualProgress);
-        manual.progress = [&](int64_t placed, int64_t total) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - start < kQuietSeconds || now - shown < std::chrono::seconds(1)) return;
-            shown = now;
-            std::fprintf(stderr, "trimora-cli: %s\n",
-                         ManualProgressLine(line, placed, total).c_str());
-        };
-        if (const int refused = session.LayOutManually(manual); refused != 0) {
-            context.Report(refused);
-            return ExitCode::Refused;
-        }
-    } else if (best) {
-        BestYieldOptions options = session.BestOptions();
-        if (seconds) options.seconds = *seconds;
-        session.LayOutBest(options);
-    } else {
-        session.LayOutAutomatically();
+    if (result.refusedText != 0) {
+        context.Report(result.refusedText);
+        return ExitCode::Refused;
     }
-    const RunOutcome run = session.FinishRun();
+    const RunOutcome& run = result.outcome;
     const ProjectTexts& texts = session.Texts();
 
     ExitCode status = ExitCode::Ok;

@@ -4,7 +4,7 @@
 #include "output/date_format.h"
 
 #ifdef TRIMORA_HAVE_PDF
-#include "ui/pdf_file.h"
+#include "paint/pdf_file.h"
 #endif
 
 namespace trimora {

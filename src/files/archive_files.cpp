@@ -1,5 +1,4 @@
 #include "files/archive_files.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 #include "files/legacy_project.h"
 #include "files/project_document.h"
 

@@ -1,5 +1,4 @@
 #include "files/offcut_store.h"
-#include "core/text_numbers.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,6 +17,7 @@
 
 #include "core/atomic_file.h"
 #include "core/small_file.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

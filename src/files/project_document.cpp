@@ -1,5 +1,4 @@
 #include "files/project_document.h"
-#include "core/text_numbers.h"
 
 #include "core/tables.h"
 
@@ -20,6 +19,7 @@
 #include "core/atomic_file.h"
 #include "core/code_pages.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 #include "files/document_layouts.h"
 #include "files/document_xml.h"
 #include "files/legacy_project.h"

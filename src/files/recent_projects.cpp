@@ -1,4 +1,5 @@
 #include "files/recent_projects.h"
+
 #include "core/text_numbers.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "files/spreadsheet_import.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 #include "output/project_details.h"
 
 namespace trimora {

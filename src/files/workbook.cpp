@@ -1,5 +1,4 @@
 #include "files/workbook.h"
-#include "core/text_numbers.h"
 
 #include <zip.h>
 
@@ -15,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

@@ -1,5 +1,4 @@
 #include "labels/label_file.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "core/atomic_file.h"
 #include "core/length_units.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

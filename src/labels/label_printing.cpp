@@ -1,11 +1,11 @@
 #include "labels/label_printing.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/number_format.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "labels/label_qr.h"
 
 namespace trimora {

@@ -1,5 +1,4 @@
 #include "optimiser/run_preparation.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

@@ -1,5 +1,4 @@
 #include "optimiser/stock.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,6 +7,7 @@
 
 #include "core/project.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

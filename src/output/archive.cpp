@@ -1,5 +1,4 @@
 #include "output/archive.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,6 +6,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

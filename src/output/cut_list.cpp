@@ -1,10 +1,10 @@
 #include "output/cut_list.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <limits>
 #include <sstream>
 
+#include "core/text_numbers.h"
 #include "output/diagram.h"
 
 namespace trimora {

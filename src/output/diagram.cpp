@@ -1,5 +1,4 @@
 #include "output/diagram.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

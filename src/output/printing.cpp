@@ -1,5 +1,4 @@
 #include "output/printing.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 #include "output/cut_list.h"
 #include "output/diagram.h"
 

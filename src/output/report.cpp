@@ -1,5 +1,4 @@
 #include "output/report.h"
-#include "core/text_numbers.h"
 
 #include "core/table_columns.h"
 
@@ -12,6 +11,7 @@
 #include "config/band_table.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 #include "output/alignment.h"
 
 namespace trimora {

@@ -1,4 +1,5 @@
 #include "output/run_finish.h"
+
 #include "core/text_numbers.h"
 
 #include <algorithm>

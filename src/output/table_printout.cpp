@@ -1,11 +1,11 @@
 #include "output/table_printout.h"
-#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
+#include "core/text_numbers.h"
 #include "output/alignment.h"
 
 namespace trimora {

@@ -1,5 +1,4 @@
 #include "ui/bands_dialog.h"
-#include "core/text_numbers.h"
 
 #include <QBrush>
 #include <QCursor>
@@ -11,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/text_numbers.h"
 #include "ui/language_applier.h"
 #include "ui/string_grid.h"
 

@@ -1,5 +1,4 @@
 #include "ui/diagram_page.h"
-#include "core/text_numbers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,10 +11,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/text_numbers.h"
 #include "output/cut_list.h"
 #include "output/cut_overlay.h"
+#include "paint/qt_canvas.h"
 #include "ui/language_applier.h"
-#include "ui/qt_canvas.h"
 
 namespace trimora {
 

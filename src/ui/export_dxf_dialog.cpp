@@ -1,5 +1,4 @@
 #include "ui/export_dxf_dialog.h"
-#include "core/text_numbers.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -12,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 
 namespace trimora {

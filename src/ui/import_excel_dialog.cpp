@@ -1,5 +1,4 @@
 #include "ui/import_excel_dialog.h"
-#include "core/text_numbers.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/text_numbers.h"
 #include "files/recent_projects.h"
 #include "ui/project_commands.h"
 

@@ -1,5 +1,4 @@
 #include "ui/input_page.h"
-#include "core/text_numbers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "optimiser/stock.h"
 #include "output/report.h"
 #include "ui/control_names.h"

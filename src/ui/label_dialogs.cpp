@@ -1,5 +1,4 @@
 #include "ui/label_dialogs.h"
-#include "core/text_numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +18,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "ui/qt_canvas.h"
+#include "core/text_numbers.h"
+#include "paint/qt_canvas.h"
 
 namespace trimora {
 

@@ -1,5 +1,4 @@
 #include "ui/main_form.h"
-#include "core/text_numbers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +24,7 @@
 #include "core/length_units.h"
 #include "core/program_folder.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
@@ -554,8 +554,7 @@ void TMainForm::ShowResults() {
     pag3->Refresh();
 }
 
-bool TMainForm::PrepareRun() {
-    const Preparation preparation = session_.PrepareRun();
+bool TMainForm::ShowPreparation(const Preparation& preparation) {
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
     pag1->RefreshTables();
@@ -572,43 +571,50 @@ bool TMainForm::PrepareRun() {
     return true;
 }
 
-void TMainForm::Button4Click() {
-    if (!PrepareRun()) return;
-    const int candidates = CandidateCountForAutoparam(settings_.autoparam);
-    wndProgress->Start(LanguageText(kTextRunProgress), LanguageText(kTextCancelRun), this);
-    const bool done = session_.LayOutAutomatically(
-        [this, candidates](int candidate) {
-            wndProgress->ShowPosition(ProgressPosition(candidate, candidates));
-        },
-        wndProgress->StopFlag());
+void TMainForm::RunWithProgress(const RunMethod& method, RunProgress progress,
+                                const std::function<void()>& showProgress) {
+    progress.prepared = [this, &showProgress](const Preparation& preparation) {
+        if (ShowPreparation(preparation)) showProgress();
+    };
+    const RunEnd run = session_.Run(method, progress, wndProgress->StopFlag());
+    if (!run.preparation.Ready()) return;
     wndProgress->Finish();
-    if (!done) {
+    if (run.cancelled) {
         // Cancelled: the project is as it was before the run, rows in their old order.
         pag1->RefreshTables();
         ShowStockCommands();
         UpdateModified();
         return;
     }
+    // A best-yield run stopped early keeps the best layout it found: that is the result.
     pag3->Rewind();
-    FinishRun(true);
+    emit resultsChanged();
+    ShowRunOutcome(run.outcome, true);
+}
+
+void TMainForm::Button4Click() {
+    const int candidates = CandidateCountForAutoparam(settings_.autoparam);
+    RunProgress progress;
+    progress.candidate = [this, candidates](int candidate) {
+        wndProgress->ShowPosition(ProgressPosition(candidate, candidates));
+    };
+    RunWithProgress({RunKind::automatic, {}, {}}, std::move(progress), [this] {
+        wndProgress->Start(LanguageText(kTextRunProgress), LanguageText(kTextCancelRun), this);
+    });
 }
 
 void TMainForm::BestButtonClick() {
-    if (!PrepareRun()) return;
-    const BestYieldOptions options = session_.BestOptions();
     // What the search minimises: the board area, then the sheets.
     const std::string line = LanguageText(kTextBestSoFarArea).toStdString();
     const AreaStyle style = settings_.AreaStyle;
-    wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
-    session_.LayOutBest(
-        options, wndProgress->StopFlag(), [this, &line, style](const BestYieldProgress& progress) {
-            wndProgress->ShowBest(BestProgressPosition(progress.fraction),
-                                  QString::fromStdString(BestSoFarLine(line, progress, style)));
-        });
-    wndProgress->Finish();
-    // Stopped or not, the best layout found is the run's result.
-    pag3->Rewind();
-    FinishRun(true);
+    RunProgress progress;
+    progress.best = [this, &line, style](const BestYieldProgress& best) {
+        wndProgress->ShowBest(BestProgressPosition(best.fraction),
+                              QString::fromStdString(BestSoFarLine(line, best, style)));
+    };
+    RunWithProgress({RunKind::bestYield, {}, {}}, std::move(progress), [this] {
+        wndProgress->StartBest(LanguageText(kTextRunProgress), LanguageText(kTextStop), this);
+    });
 }
 
 void TMainForm::FinishRun(bool openDiagrams) {

@@ -15,10 +15,10 @@
 #include "config/settings.h"
 #include "core/project.h"
 #include "files/project_document.h"
-#include "files/project_session.h"
 #include "files/recent_projects.h"
 #include "output/diagram.h"
 #include "output/run_finish.h"
+#include "session/project_session.h"
 #include "ui/form_messages.h"
 #include "ui/print_dialogs.h"
 #include "ui/project_commands.h"
@@ -192,7 +192,12 @@ private:
     // Shows what a finished run or a reopened result came to.
     // The start of the automatic and the best-yield run: the session checks and sorts the
     // tables; a refused run is explained here. True when the run can go on.
-    bool PrepareRun();
+    // The start of a run in the window: the tables shown sorted, a refusal shown; false then.
+    bool ShowPreparation(const Preparation& preparation);
+    // AUTOMATIC and BEST YIELD: the session's run with the progress window, which
+    // showProgress opens once the run is prepared, and the outcome shown.
+    void RunWithProgress(const RunMethod& method, RunProgress progress,
+                         const std::function<void()>& showProgress);
     void ShowRunOutcome(const RunOutcome& outcome, bool openDiagrams = false);
     // The two stock buttons and Edit > Undo as the session offers them.
     void ShowStockCommands();

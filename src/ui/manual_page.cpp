@@ -1,5 +1,4 @@
 #include "ui/manual_page.h"
-#include "core/text_numbers.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -25,13 +24,14 @@
 #include "core/length_units.h"
 #include "core/number_format.h"
 #include "core/project.h"
-#include "files/project_session.h"
+#include "core/text_numbers.h"
 #include "optimiser/run_preparation.h"
+#include "paint/qt_canvas.h"
+#include "session/project_session.h"
 #include "ui/form_messages.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
 #include "ui/message_service.h"
-#include "ui/qt_canvas.h"
 
 namespace trimora {
 

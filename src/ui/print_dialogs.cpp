@@ -1,5 +1,4 @@
 #include "ui/print_dialogs.h"
-#include "core/text_numbers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,11 +17,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
+#include "paint/image_pages.h"
+#include "paint/paged_print_target.h"
+#include "paint/pdf_file.h"
 #include "ui/form_messages.h"
-#include "ui/image_pages.h"
-#include "ui/paged_print_target.h"
-#include "ui/pdf_file.h"
 
 namespace trimora {
 

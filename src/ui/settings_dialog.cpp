@@ -1,5 +1,4 @@
 #include "ui/settings_dialog.h"
-#include "core/text_numbers.h"
 
 #include <QFile>
 
@@ -28,8 +27,9 @@
 #include "config/language.h"
 #include "core/atomic_file.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "output/hatch_sample.h"
-#include "ui/qt_canvas.h"
+#include "paint/qt_canvas.h"
 
 namespace trimora {
 

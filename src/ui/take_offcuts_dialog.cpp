@@ -1,4 +1,5 @@
 #include "ui/take_offcuts_dialog.h"
+
 #include "core/text_numbers.h"
 
 #include <QFormLayout>

@@ -1,5 +1,4 @@
 #include "dxf/dxf_settings.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 
 namespace trimora {

@@ -1,4 +1,5 @@
 #include "dxf/dxf_writer.h"
+
 #include "core/text_numbers.h"
 
 #include <gtest/gtest.h>

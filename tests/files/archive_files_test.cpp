@@ -1,5 +1,4 @@
 #include "files/archive_files.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_numbers.h"
 #include "files/project_document.h"
 
 namespace trimora {

@@ -1,5 +1,4 @@
 #include "files/offcut_store.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "core/text_numbers.h"
 #include "support/test_files.h"
 
 namespace trimora {

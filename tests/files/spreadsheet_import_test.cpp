@@ -1,11 +1,11 @@
 #include "files/spreadsheet_import.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "config/memory_store.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 namespace {

@@ -1,4 +1,5 @@
 #include "files/workbook.h"
+
 #include "core/text_numbers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "labels/label_file.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/text_numbers.h"
 #include "labels/label_designer.h"
 #include "support/recording_canvas.h"
 

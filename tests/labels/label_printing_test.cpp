@@ -1,8 +1,8 @@
 #include "labels/label_printing.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
+#include "core/text_numbers.h"
 #include "support/recording_canvas.h"
 
 namespace trimora {

@@ -1,5 +1,4 @@
 #include "optimiser/manual_search.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 
 #include "core/canvas.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "optimiser/guillotine.h"
 #include "reference_manual_search.h"
 

@@ -1,11 +1,11 @@
 #include "optimiser/run_preparation.h"
-#include "core/text_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/text_numbers.h"
 #include "optimiser/automatic_layout.h"
 
 namespace trimora {

@@ -1,5 +1,4 @@
 #include "output/printing.h"
-#include "core/text_numbers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 #include "output/table_printout.h"
 #include "support/recording_canvas.h"

@@ -12,7 +12,7 @@
 #include "config/memory_store.h"
 #include "core/tables.h"
 #include "core/text_numbers.h"
-#include "files/project_session.h"
+#include "session/project_session.h"
 #include "ui/input_page.h"
 #include "ui/main_form.h"
 #include "ui/progress_window.h"

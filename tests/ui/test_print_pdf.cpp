@@ -18,8 +18,8 @@
 #include "optimiser/run_preparation.h"
 #include "output/printing.h"
 #include "output/run_finish.h"
-#include "ui/paged_print_target.h"
-#include "ui/pdf_file.h"
+#include "paint/paged_print_target.h"
+#include "paint/pdf_file.h"
 
 using namespace trimora;
 

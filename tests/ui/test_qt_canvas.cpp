@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "ui/qt_canvas.h"
+#include "paint/qt_canvas.h"
 
 using namespace trimora;
 

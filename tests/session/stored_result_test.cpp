@@ -14,7 +14,7 @@
 
 #include "core/tables.h"
 #include "core/text_numbers.h"
-#include "files/project_session.h"
+#include "session/project_session.h"
 #include "support/test_files.h"
 
 namespace trimora {

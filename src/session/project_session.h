@@ -61,6 +61,37 @@ struct RunOutcome {
     bool Complete() const { return allPlaced && conversionError.empty(); }
 };
 
+// The three ways a run lays out a job.
+enum class RunKind { automatic, bestYield, manual };
+
+// A run's way to lay out, with what that way takes.
+struct RunMethod {
+    RunKind kind = RunKind::automatic;
+    // bestYield: the time budget in seconds instead of the settings' BestTime.
+    std::optional<double> seconds;
+    // manual: the search without a window (its progress comes from RunProgress::manual).
+    ManualLayoutOptions manual;
+};
+
+// What a run reports while it goes, on the caller's thread. Every member may be empty.
+struct RunProgress {
+    // After the preparation, ready or refused: the tables stand sorted from here on.
+    std::function<void(const Preparation&)> prepared;
+    CandidateProgress candidate;  // automatic: each candidate tried
+    BestYieldProgressFn best;     // best yield: the best layout so far
+    std::function<void(int64_t placed, int64_t total)> manual;  // manual: after every sheet
+};
+
+// How a run ended.
+struct RunEnd {
+    Preparation preparation;  // a refused preparation ends the run before it lays out
+    int refusedText = 0;      // the manual search refused (no sheet holds any part)
+    bool cancelled = false;   // an automatic run was stopped: the project is as before it
+    RunOutcome outcome;       // the finished run, when Finished()
+
+    bool Finished() const { return preparation.Ready() && refusedText == 0 && !cancelled; }
+};
+
 // Good offcuts to stock, or used sheets off the sheet table.
 struct StockOutcome {
     bool changed = false;  // the sheet table changed: redraw it
@@ -134,7 +165,14 @@ public:
     // band types stay.
     void NewProject();
 
-    // The start of either run: checks and sorts the tables and rebuilds the optimiser input.
+    // A whole run: prepare, lay out in the way asked, finish. `stop` cancels an automatic
+    // run (the project as before it), ends a best-yield run with the best layout so far, and
+    // is not read by the manual search, which its time budget bounds.
+    RunEnd Run(const RunMethod& method, const RunProgress& progress = {},
+               const std::atomic<bool>* stop = nullptr);
+
+    // The steps of a run, for the manual run with the user choosing the layouts. The start of
+    // either run: checks and sorts the tables and rebuilds the optimiser input.
     // A refused run changes nothing but the row order. A ready one gives up the previous
     // result's stock commands. A job whose result no project file could hold is refused
     // (kTextJobTooManyPieces, kTextJobTooManyRows, with the numbers in the message) and

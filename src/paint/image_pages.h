@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/canvas.h"
-#include "ui/qt_canvas.h"
+#include "paint/qt_canvas.h"
 
 namespace trimora {
 

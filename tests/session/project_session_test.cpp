@@ -1,5 +1,4 @@
-#include "files/project_session.h"
-#include "core/text_numbers.h"
+#include "session/project_session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 namespace {
@@ -91,6 +91,64 @@ TEST_F(ProjectSessionTest, BestYieldRunReplacesTheResultAndKeepsItsBestWhenStopp
         EXPECT_LE(placed.y2, 6000);
     }
     EXPECT_TRUE(session_.Stock().transferGoodOffcuts);
+}
+
+TEST_F(ProjectSessionTest, OneRunPreparesLaysOutAndFinishesInEveryWay) {
+    struct Case {
+        RunKind kind;
+        bool stop;
+        bool finished;
+    };
+    const Case cases[] = {
+        {RunKind::automatic, false, true},
+        // A stopped automatic run is cancelled; a stopped best-yield run keeps its best.
+        {RunKind::automatic, true, false},
+        {RunKind::bestYield, true, true},
+        {RunKind::manual, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        session_.NewProject();
+        EnterSmallProject();
+        std::vector<std::string> events;
+        RunProgress progress;
+        progress.prepared = [&](const Preparation& p) {
+            events.push_back(p.Ready() ? "ready" : "refused");
+        };
+        progress.candidate = [&](int) { events.push_back("progress"); };
+        progress.best = [&](const BestYieldProgress&) { events.push_back("progress"); };
+        progress.manual = [&](int64_t, int64_t) { events.push_back("progress"); };
+        RunMethod method;
+        method.kind = c.kind;
+        method.seconds = 0.2;
+        const std::atomic<bool> stop{c.stop};
+        const RunEnd run = session_.Run(method, progress, &stop);
+
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events.front(), "ready");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "progress"),
+                  static_cast<long>(events.size() - 1));
+        EXPECT_EQ(run.Finished(), c.finished);
+        EXPECT_EQ(run.cancelled, !c.finished);
+        EXPECT_EQ(run.outcome.Complete(), c.finished);
+        EXPECT_EQ(session_.Stock().transferGoodOffcuts, c.finished);
+        EXPECT_EQ(session_.project().result.PlacedParts.size(), c.finished ? 5u : 0u);
+        EXPECT_EQ(session_.Texts().report.empty(), !c.finished);
+    }
+
+    // A refused preparation lays nothing out and says so before anything else.
+    session_.NewProject();
+    std::vector<std::string> events;
+    RunProgress progress;
+    progress.prepared = [&](const Preparation& p) {
+        events.push_back(p.Ready() ? "ready" : "refused");
+    };
+    progress.candidate = [&](int) { events.push_back("progress"); };
+    const RunEnd refused = session_.Run({}, progress);
+    EXPECT_EQ(events, std::vector<std::string>{"refused"});
+    EXPECT_FALSE(refused.preparation.Ready());
+    EXPECT_FALSE(refused.Finished());
+    EXPECT_TRUE(session_.Texts().report.empty());
 }
 
 TEST(BestYieldProgressLine, SheetCountAndBarPosition) {

@@ -1,4 +1,4 @@
-#include "ui/paged_print_target.h"
+#include "paint/paged_print_target.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

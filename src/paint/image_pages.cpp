@@ -1,4 +1,4 @@
-#include "ui/image_pages.h"
+#include "paint/image_pages.h"
 
 #include <cmath>
 

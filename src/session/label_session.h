@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "files/project_session.h"
 #include "labels/label_file.h"
 #include "labels/label_printing.h"
 #include "output/date_format.h"
+#include "session/project_session.h"
 
 namespace trimora {
 

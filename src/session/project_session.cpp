@@ -1,5 +1,4 @@
-#include "files/project_session.h"
-#include "core/text_numbers.h"
+#include "session/project_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include "core/program_folder.h"
 #include "core/table_columns.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 
 namespace trimora {
@@ -207,6 +207,33 @@ int ProjectSession::LayOutManually(const ManualLayoutOptions& options) {
     manual.manparam = settings_->manparam;
     manual.manualDuplicate = settings_->ManualDuplicate;
     return RunManualLayout(project_, manual);
+}
+
+RunEnd ProjectSession::Run(const RunMethod& method, const RunProgress& progress,
+                           const std::atomic<bool>* stop) {
+    RunEnd run;
+    run.preparation = PrepareRun();
+    if (progress.prepared) progress.prepared(run.preparation);
+    if (!run.preparation.Ready()) return run;
+    switch (method.kind) {
+        case RunKind::automatic:
+            run.cancelled = !LayOutAutomatically(progress.candidate, stop);
+            break;
+        case RunKind::bestYield: {
+            BestYieldOptions options = BestOptions();
+            if (method.seconds) options.seconds = *method.seconds;
+            LayOutBest(options, stop, progress.best);
+            break;
+        }
+        case RunKind::manual: {
+            ManualLayoutOptions manual = method.manual;
+            manual.progress = progress.manual;
+            run.refusedText = LayOutManually(manual);
+            break;
+        }
+    }
+    if (run.Finished()) run.outcome = FinishRun();
+    return run;
 }
 
 void ProjectSession::RebuildResults() {

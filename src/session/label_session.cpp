@@ -1,4 +1,4 @@
-#include "labels/label_session.h"
+#include "session/label_session.h"
 
 #include "core/text_numbers.h"
 

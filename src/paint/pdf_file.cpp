@@ -1,4 +1,4 @@
-#include "ui/pdf_file.h"
+#include "paint/pdf_file.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "ui/paged_print_target.h"
+#include "paint/paged_print_target.h"
 
 namespace trimora {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/canvas.h"
-#include "ui/qt_canvas.h"
+#include "paint/qt_canvas.h"
 
 class QPagedPaintDevice;
 

@@ -1,13 +1,13 @@
-#include "ui/label_pdf.h"
-#include "core/text_numbers.h"
+#include "paint/label_pdf.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 
-#include "labels/label_session.h"
+#include "core/text_numbers.h"
 #include "output/printing.h"
-#include "ui/pdf_file.h"
+#include "paint/pdf_file.h"
+#include "session/label_session.h"
 
 namespace trimora {
 

@@ -28,23 +28,7 @@ private slots:
     void everyNamedElementIsAControl() {
         test::ScriptedMessageService messages;
         TMainForm form(QString(), test::EnglishStore());
-        QList<std::pair<QWidget*, int>> windows{{&form, kFormMain},
-                                                {form.PrintOptions(), kFormPrintOptions}};
-        const std::pair<const char*, int> dialogs[] = {{"TFSettings", kFormSettings},
-                                                       {"TAboutBox", kFormAbout},
-                                                       {"TImportExcel", kFormImportExcel},
-                                                       {"TPrProp", kFormProjectDetails},
-                                                       {"TExportDXF", kFormExportDxf},
-                                                       {"TBands", kFormBands},
-                                                       {"TcstLabel", kFormLabelDesigner},
-                                                       {"TfrmLabelItemSetup", kFormLabelContent},
-                                                       {"TfrmLabelPrint", kFormLabelPrint},
-                                                       {"TLabelNew", kFormLabelNew}};
-        for (const auto& [name, number] : dialogs) {
-            QWidget* dialog = form.findChild<QWidget*>(name);
-            QVERIFY2(dialog != nullptr, name);
-            windows.append({dialog, number});
-        }
+        const QList<std::pair<QWidget*, int>> windows = test::FormWindows(form);
         // Every form with elements has its window.
         QCOMPARE(windows.size(), static_cast<qsizetype>(kLanguageForms.size()));
         for (const auto& [window, number] : windows) {

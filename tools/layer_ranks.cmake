@@ -13,3 +13,6 @@ set(rank_ui 5)
 set(rank_cli 5)
 set(rank_app 5)
 set(layers core config optimiser output files dxf labels session paint ui cli app)
+# Folders of the same rank that still may not use each other: the command-line program has no
+# windows.
+set(apart_cli ui)

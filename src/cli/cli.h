@@ -175,9 +175,10 @@ ExitCode RunStore(const Context& context, const Arguments& arguments);
 
 // The PDF options of optimise and print: unset without --pdf; wrong is set when an option
 // has a wrong value or comes without --pdf.
-std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong);
+std::optional<LayoutsPdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong);
 // The session's last run as a PDF file.
-ExitCode WritePdf(const Context& context, const ProjectSession& session, const PdfRequest& request);
+ExitCode WritePdf(const Context& context, const ProjectSession& session,
+                  const LayoutsPdfRequest& request);
 
 ExitCode RunDxf(const Context& context, const Arguments& arguments);
 ExitCode RunCuts(const Context& context, const Arguments& arguments);

@@ -67,7 +67,7 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
         }
     }
     bool wrongPdf = false;
-    const std::optional<PdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
+    const std::optional<LayoutsPdfRequest> pdf = PdfRequestOf(arguments, wrongPdf);
     if (wrongPdf) return ExitCode::Usage;
     if (arguments.Has("--dxf-version") && !arguments.Has("--dxf"))
         return UsageError("--dxf-version goes only with --dxf FILE");

@@ -7,7 +7,7 @@
 
 namespace trimora::cli {
 
-std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) {
+std::optional<LayoutsPdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) {
     wrong = false;
     const std::string* file = arguments.Value("--pdf");
     if (file == nullptr) {
@@ -20,7 +20,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
         }
         return std::nullopt;
     }
-    PdfRequest request;
+    LayoutsPdfRequest request;
     request.file = *file;
     if (const std::string* v = arguments.Value("--per-page")) {
         const std::optional<int> n = ParseSmallInt(*v, 1, 4);
@@ -29,7 +29,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
             wrong = true;
             return std::nullopt;
         }
-        request.layoutsPerPage = *n;
+        request.choices.layoutsPerPage = *n;
     }
     if (const std::string* v = arguments.Value("--dpi")) {
         const std::optional<int> dpi = ParseSmallInt(*v, 72, 1200);
@@ -40,9 +40,9 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
         }
         request.dpi = *dpi;
     }
-    request.cover = arguments.Has("--cover");
-    request.report = arguments.Has("--with-report");
-    request.cuts = arguments.Has("--cuts");
+    request.choices.cover = arguments.Has("--cover");
+    request.choices.report = arguments.Has("--with-report");
+    request.choices.cuts = arguments.Has("--cuts");
     if (request.file.empty()) {
         WrongValue("--pdf", request.file);
         wrong = true;
@@ -51,7 +51,7 @@ std::optional<PdfRequest> PdfRequestOf(const Arguments& arguments, bool& wrong) 
 }
 
 ExitCode WritePdf(const Context& context, const ProjectSession& session,
-                  const PdfRequest& request) {
+                  const LayoutsPdfRequest& request) {
     if (!PdfAvailable()) {
         context.Fail("this build cannot write PDF files");
         return ExitCode::WriteFailed;
@@ -61,8 +61,14 @@ ExitCode WritePdf(const Context& context, const ProjectSession& session,
         context.Fail("the project holds no layouts to print");
         return ExitCode::Refused;
     }
-    if (const int failed = WriteLayoutsPdf(request, session.project(), run.layouts, run.report,
-                                           session.settings(), context.Lookup())) {
+    LayoutPrintSources sources;
+    sources.project = &session.project();
+    sources.layouts = &run.layouts;
+    sources.report = run.report;
+    sources.projectFileName = session.project().fileName;
+    sources.settings = PrintSettingsFrom(session.settings(), session.project());
+    sources.text = context.Lookup();
+    if (const int failed = WriteLayoutsPdfHeadless(request, sources)) {
         context.Report(failed, request.file);
         return ExitCode::WriteFailed;
     }
@@ -71,7 +77,7 @@ ExitCode WritePdf(const Context& context, const ProjectSession& session,
 
 ExitCode RunPrint(const Context& context, const Arguments& arguments) {
     bool wrong = false;
-    const std::optional<PdfRequest> request = PdfRequestOf(arguments, wrong);
+    const std::optional<LayoutsPdfRequest> request = PdfRequestOf(arguments, wrong);
     if (wrong) return ExitCode::Usage;
     if (!request) return UsageError("print needs --pdf FILE");
     if (arguments.positional.size() != 1) return ExitCode::Usage;

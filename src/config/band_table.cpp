@@ -247,7 +247,8 @@ int BandGrid::AddRow() {
 }
 
 bool BandGrid::CanDeleteRow(int row) const {
-    return DeleteEnabled() && row >= 2 && row < RowCount() && !Cell(0, row).empty();
+    return DeleteEnabled() && row >= 2 && row < RowCount() &&
+           !rows_[static_cast<std::size_t>(row - 1)].name.empty();
 }
 
 bool BandGrid::DeleteRow(int row) {

@@ -242,7 +242,7 @@ NormalizedLength NormalizeLengthText(std::string_view text, LengthUnit unit) {
     if (unit <= 3) {
         const std::optional<double> number = ParseDecimal(text);
         if (!number || *number < 0 || !ParseDecimalLength(unit, text)) {
-            result.error = 272;
+            result.error = kTextNotANumber;
             return result;
         }
         result.text = FloatToText(RoundToDigits(*number, kDecimalDigits[unit]));

@@ -6,15 +6,9 @@
 #include <string>
 
 #include "core/run_records.h"
-#include "core/text_grid.h"
+#include "core/table_rows.h"
 
 namespace trimora {
-
-inline constexpr int kSheetColumns = 6;
-// The sheet table's switch column: "1" marks a row of stock offcuts, which the board trim
-// does not apply to; any other text leaves the row a full board.
-inline constexpr int kSheetNoTrimColumn = 5;
-inline constexpr int kPartColumns = 18;
 
 struct ProjectDetails {
     std::string coverTitle;
@@ -49,8 +43,8 @@ struct ProjectTexts {
 };
 
 struct Project {
-    TextGrid sheets{kSheetColumns};  // StringGrid1
-    TextGrid parts{kPartColumns};    // StringGrid2
+    SheetTable sheets;  // StringGrid1
+    PartTable parts;    // StringGrid2
     int32_t SheetRowCount = 0;
     int32_t PartRowCount = 0;
     int32_t SheetQuantityTotal = 0;
@@ -67,17 +61,17 @@ struct Project {
 };
 
 inline bool SheetRowNoTrim(const Project& project, int32_t row) {
-    return project.sheets.Cell(kSheetNoTrimColumn, row) == "1";
+    return project.sheets[row].NoTrim();
 }
 inline void SetSheetRowNoTrim(Project& project, int32_t row, bool noTrim) {
-    project.sheets.SetCell(kSheetNoTrimColumn, row, noTrim ? "1" : "");
+    project.sheets.At(row).noTrim = noTrim ? "1" : "";
 }
 
 // The description of a result's sheet row: as the run saw it, or from the table when the
 // instances were not made by a run.
 inline const std::string& RunSheetDescription(const Project& project, int32_t row) {
     const auto& rows = project.input.SheetRows;
-    if (rows.empty()) return project.sheets.Cell(4, row);
+    if (rows.empty()) return project.sheets[row].description;
     static const std::string kNone;
     return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description : kNone;
 }

@@ -2,31 +2,23 @@
 
 #include <algorithm>
 
-#include "core/table_columns.h"
-
 namespace trimora {
 
 namespace {
 
-Tenths ReadLength(const TextGrid& parts, int column, int32_t row, LengthUnit unit) {
-    return std::max<Tenths>(ParseLength(unit, parts.Cell(column, row)), 0);
+Tenths ReadLength(const LengthField& field, LengthUnit unit) {
+    return std::max<Tenths>(field.In(unit), 0);
 }
 
 }  // namespace
 
-CutSize PartCutSize(const TextGrid& parts, int32_t row, LengthUnit unit) {
-    const auto thickness = [&](int bandColumn) {
-        return ReadLength(parts, bandColumn + kBandThicknessOffset, row, unit);
-    };
+CutSize PartCutSize(const PartRow& part, LengthUnit unit) {
+    const auto thickness = [&](int edge) { return ReadLength(part.edges[edge].thickness, unit); };
     CutSize size;
-    size.length =
-        std::max(ReadLength(parts, kLengthColumn, row, unit) - thickness(kWidthEdgeBandColumns[0]) -
-                     thickness(kWidthEdgeBandColumns[1]),
-                 0);
-    size.width =
-        std::max(ReadLength(parts, kWidthColumn, row, unit) - thickness(kLengthEdgeBandColumns[0]) -
-                     thickness(kLengthEdgeBandColumns[1]),
-                 0);
+    size.length = std::max(
+        ReadLength(part.length, unit) - thickness(kWidthEdges[0]) - thickness(kWidthEdges[1]), 0);
+    size.width = std::max(
+        ReadLength(part.width, unit) - thickness(kLengthEdges[0]) - thickness(kLengthEdges[1]), 0);
     return size;
 }
 
@@ -39,7 +31,7 @@ float SheetYield(const Project& project, int32_t sheet, LengthUnit unit) {
     uint64_t partsArea = 0;
     for (const PlacedPart& p : project.result.PlacedParts) {
         if (p.sheet != sheet || p.row < 1 || p.row > project.PartRowCount) continue;
-        const CutSize size = PartCutSize(project.parts, p.row, unit);
+        const CutSize size = PartCutSize(project.parts[p.row], unit);
         partsArea += static_cast<uint64_t>(static_cast<int64_t>(size.length) * size.width);
     }
     return static_cast<float>(100.0 * static_cast<double>(partsArea) /

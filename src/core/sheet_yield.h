@@ -15,8 +15,8 @@ struct CutSize {
 };
 
 // The cut size of a part row: its finished size less the thickness of the bands on the
-// edges across it, read in the unit; unreadable or empty cells count as 0.
-CutSize PartCutSize(const TextGrid& parts, int32_t row, LengthUnit unit);
+// edges across it, read in the unit; unreadable or empty fields count as 0.
+CutSize PartCutSize(const PartRow& part, LengthUnit unit);
 
 // Percent of the sheet (number counted from 1) that its parts cover, in single precision
 // like the report's yield; 0 for a sheet that is not in the result or has no area.

@@ -31,15 +31,13 @@ Tenths BandThicknessCell(std::string_view text, LengthUnit unit) {
     return std::max<Tenths>(ReadBandThickness(text, unit), 0);
 }
 
-PreparedSize PreparedPartSize(const TextGrid& parts, int32_t row, Tenths length, Tenths width,
-                              Tenths kerf, LengthUnit unit) {
+PreparedSize PreparedPartSize(const PartRow& part, Tenths length, Tenths width, Tenths kerf,
+                              LengthUnit unit) {
     const int64_t saw = std::clamp<int64_t>(kerf, 0, 65535);
-    auto band = [&](int column) { return BandThicknessCell(parts.Cell(column, row), unit); };
+    auto band = [&](int edge) { return BandThicknessCell(part.edges[edge].thickness.text, unit); };
     PreparedSize size;
-    size.length = Prepared(length, saw, band(kWidthEdgeThicknessColumns[0]),
-                           band(kWidthEdgeThicknessColumns[1]));
-    size.width = Prepared(width, saw, band(kLengthEdgeThicknessColumns[0]),
-                          band(kLengthEdgeThicknessColumns[1]));
+    size.length = Prepared(length, saw, band(kWidthEdges[0]), band(kWidthEdges[1]));
+    size.width = Prepared(width, saw, band(kLengthEdges[0]), band(kLengthEdges[1]));
     return size;
 }
 

@@ -18,8 +18,14 @@ int32_t Clamp32(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-TextGrid& Grid(Project& project, InputTable table) {
-    return table == InputTable::Sheets ? project.sheets : project.parts;
+// The kind of field a grid cell shows; Text for a column without one.
+FieldKind KindAt(InputTable table, int column) {
+    if (table == InputTable::Sheets) {
+        const RowField<SheetRow>* field = SheetFieldAt(column);
+        return field ? field->kind : FieldKind::Text;
+    }
+    const RowField<PartRow>* field = PartFieldAt(column);
+    return field ? field->kind : FieldKind::Text;
 }
 
 int32_t& CountOf(Project& project, InputTable table) {
@@ -28,6 +34,11 @@ int32_t& CountOf(Project& project, InputTable table) {
 
 int32_t& TotalOf(Project& project, InputTable table) {
     return table == InputTable::Sheets ? project.SheetQuantityTotal : project.PartQuantityTotal;
+}
+
+int32_t TableTotal(const Project& project, InputTable table) {
+    return table == InputTable::Sheets ? QuantityTotal(project.sheets, project.SheetRowCount)
+                                       : QuantityTotal(project.parts, project.PartRowCount);
 }
 
 Control GridControl(InputTable table) {
@@ -89,21 +100,22 @@ bool IsEdgeCount(std::string_view text) {
 }
 
 // Edit16 / Edit17 of a new part: "0" no banded edge, "1" the first edge, "2" both edges.
-void WriteEdges(TextGrid& parts, const BandTable& bands, std::string_view count, int first,
-                int band, int row) {
+void WriteEdges(PartRow& part, const BandTable& bands, std::string_view count,
+                const std::array<int, 2>& edges, int band) {
     const int firstEntry = count == "0" ? 0 : band;
     const int secondEntry = count == "2" ? band : 0;
-    SetBandCells(parts, bands, first, firstEntry, row);
-    SetBandCells(parts, bands, first + 1, secondEntry, row);
+    SetEdgeBand(part.edges[edges[0]], bands, firstEntry);
+    SetEdgeBand(part.edges[edges[1]], bands, secondEntry);
 }
 
 TableOutcome ValidateCell(Project& project, InputTable table, int column, int row,
                           LengthUnit unit) {
     TableOutcome outcome;
     if (!IsFilledRow(project, table, row)) return outcome;
-    TextGrid& grid = Grid(project, table);
+    TableGrid& grid = Grid(project, table);
     outcome.hidePreview = true;
-    if (column == 1 || column == 2) {
+    const FieldKind kind = KindAt(table, column);
+    if (kind == FieldKind::Length) {
         NormalizedLength normal = NormalizeSizeText(grid.Cell(column, row), unit);
         if (normal.error != 0) {
             grid.SetCell(column, row, project.RememberedCellText);
@@ -112,7 +124,7 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
             return refused;
         }
         grid.SetCell(column, row, std::move(normal.text));
-    } else if (column == 3) {
+    } else if (kind == FieldKind::Quantity) {
         // A negative quantity would make the totals and the run's piece count wrong.
         const std::optional<int32_t> quantity = ParseQuantity(grid.Cell(column, row));
         if (!quantity || *quantity < 0) {
@@ -121,7 +133,7 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
             refused.hidePreview = true;
             return refused;
         }
-        TotalOf(project, table) = QuantityTotal(grid, CountOf(project, table));
+        TotalOf(project, table) = TableTotal(project, table);
     }
     return outcome;
 }
@@ -208,10 +220,11 @@ TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit u
 
     const int32_t row = ++project.SheetRowCount;
     project.SheetQuantityTotal = Clamp32(int64_t{project.SheetQuantityTotal} + quantity);
-    project.sheets.SetCell(1, row, std::move(length));
-    project.sheets.SetCell(2, row, std::move(width));
-    project.sheets.SetCell(3, row, entry.quantity);
-    project.sheets.SetCell(4, row, entry.description);
+    SheetRow& sheet = project.sheets.At(row);
+    sheet.length.text = std::move(length);
+    sheet.width.text = std::move(width);
+    sheet.quantity.text = entry.quantity;
+    sheet.description = entry.description;
 
     TableOutcome outcome;
     outcome.fields.push_back({Control::Edit4, "1"});
@@ -248,17 +261,17 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
 
     const int32_t row = ++project.PartRowCount;
     project.PartQuantityTotal = Clamp32(int64_t{project.PartQuantityTotal} + quantity);
-    TextGrid& parts = project.parts;
-    parts.SetCell(1, row, std::move(length));
-    parts.SetCell(2, row, std::move(width));
-    parts.SetCell(3, row, entry.quantity);
-    parts.SetCell(4, row, entry.initials);
-    parts.SetCell(kGrainColumn, row, "0");
+    PartRow& part = project.parts.At(row);
+    part.length.text = std::move(length);
+    part.width.text = std::move(width);
+    part.quantity.text = entry.quantity;
+    part.initials = entry.initials;
+    part.grain.text = "0";
     // Without banding the count fields are hidden and every edge is an edge without band.
-    WriteEdges(parts, bands, banding ? std::string_view(entry.lengthEdges) : "0", 6, entry.band,
-               row);
-    WriteEdges(parts, bands, banding ? std::string_view(entry.widthEdges) : "0", 8, entry.band,
-               row);
+    WriteEdges(part, bands, banding ? std::string_view(entry.lengthEdges) : "0", kLengthEdges,
+               entry.band);
+    WriteEdges(part, bands, banding ? std::string_view(entry.widthEdges) : "0", kWidthEdges,
+               entry.band);
 
     TableOutcome outcome;
     outcome.fields.push_back({Control::Edit8, "1"});
@@ -267,12 +280,11 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
     return outcome;
 }
 
-void SetBandCells(TextGrid& parts, const BandTable& bands, int column, int entry, int row) {
-    if (column < kFirstBandColumn || column > kLastBandColumn || row < 1) return;
+void SetEdgeBand(EdgeBand& edge, const BandTable& bands, int entry) {
     const BandRecord& record = bands.EntryOrNone(entry);
-    parts.SetCell(column, row, record.name);
-    parts.SetCell(column + kBandThicknessOffset, row, record.thickness);
-    parts.SetCell(column + kBandMarkOffset, row, record.mark);
+    edge.band = record.name;
+    edge.thickness.text = record.thickness;
+    edge.mark = record.mark;
 }
 
 CellSelection SelectCell(Project& project, InputTable table, int column, int row, bool banding) {
@@ -284,15 +296,15 @@ CellSelection SelectCell(Project& project, InputTable table, int column, int row
         selection.notice = std::move(notice);
         return selection;
     }
-    if (table == InputTable::Parts && column == kGrainColumn) {
+    const FieldKind kind = KindAt(table, column);
+    if (table == InputTable::Parts && kind == FieldKind::Grain) {
         ToggleGrainCell(project, row);
         selection.action = CellAction::GrainFlipped;
         selection.hidePreview = true;
         return selection;
     }
     project.RememberedCellText = Grid(project, table).Cell(column, row);
-    if (table == InputTable::Parts && banding && column >= kFirstBandColumn &&
-        column <= kLastBandColumn)
+    if (table == InputTable::Parts && banding && kind == FieldKind::Band)
         selection.action = CellAction::BandPicker;
     return selection;
 }
@@ -308,18 +320,18 @@ TableOutcome ValidatePartCell(Project& project, int column, int row, LengthUnit 
 TableOutcome ChooseCellBand(Project& project, const BandTable& bands, int column, int row,
                             int entry) {
     TableOutcome outcome;
-    if (!IsFilledRow(project, InputTable::Parts, row) || column < kFirstBandColumn ||
-        column > kLastBandColumn)
+    const RowField<PartRow>* field = PartFieldAt(column);
+    if (!IsFilledRow(project, InputTable::Parts, row) || !field || field->kind != FieldKind::Band)
         return outcome;
-    SetBandCells(project.parts, bands, column, entry, row);
+    SetEdgeBand(project.parts.At(row).edges[static_cast<size_t>(field->edge)], bands, entry);
     outcome.hidePreview = true;
     return outcome;
 }
 
 void ToggleGrainCell(Project& project, int row) {
     if (!IsFilledRow(project, InputTable::Parts, row)) return;
-    const bool free = project.parts.Cell(kGrainColumn, row) == "0";
-    project.parts.SetCell(kGrainColumn, row, free ? "1" : "0");
+    WholeField& grain = project.parts.At(row).grain;
+    grain.text = grain.text == "0" ? "1" : "0";
 }
 
 void ToggleSheetNoTrim(Project& project, int row) {
@@ -337,9 +349,19 @@ GrainToggle ToggleAllGrain(Project& project) {
     const bool one = project.GrainToggleSetsOne;
     GrainToggle toggle{one ? "1" : "0", one ? kImageGrainButtonSetOne : kImageGrainButtonSetZero};
     for (int32_t row = 1; row <= project.PartRowCount; ++row)
-        project.parts.SetCell(kGrainColumn, row, toggle.value);
+        project.parts.At(row).grain.text = toggle.value;
     project.GrainToggleSetsOne = !one;
     return toggle;
+}
+
+TableGrid& Grid(Project& project, InputTable table) {
+    if (table == InputTable::Sheets) return project.sheets;
+    return project.parts;
+}
+
+const TableGrid& Grid(const Project& project, InputTable table) {
+    if (table == InputTable::Sheets) return project.sheets;
+    return project.parts;
 }
 
 int32_t RowCount(const Project& project, InputTable table) {
@@ -362,12 +384,12 @@ std::optional<Notice> DeleteRowQuestion(const Project& project, InputTable table
 
 bool DeleteTableRow(Project& project, InputTable table, int row) {
     if (!IsFilledRow(project, table, row)) return false;
-    TextGrid& grid = Grid(project, table);
+    TableGrid& grid = Grid(project, table);
     int32_t& count = CountOf(project, table);
     grid.RemoveRow(row);
     grid.ClearRow(count);
     --count;
-    TotalOf(project, table) = QuantityTotal(grid, count);
+    TotalOf(project, table) = TableTotal(project, table);
     return true;
 }
 
@@ -384,7 +406,7 @@ void ClearTable(Project& project, InputTable table) {
     if (table == InputTable::Sheets) {
         // The sheet rows are blanked to a single space in every column, as they always were.
         for (int32_t row = 1; row <= project.SheetRowCount; ++row)
-            for (int column = 0; column < kSheetColumns; ++column)
+            for (int column = 0; column < project.sheets.ColumnCount(); ++column)
                 project.sheets.SetCell(column, row, " ");
         project.SheetRowCount = 0;
         project.SheetQuantityTotal = 0;
@@ -395,31 +417,41 @@ void ClearTable(Project& project, InputTable table) {
     }
 }
 
-std::optional<int32_t> ParseQuantity(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-int32_t QuantityTotal(const TextGrid& grid, int32_t rows) {
+namespace {
+template <class Row>
+int32_t SumOfQuantities(const RowTable<Row>& table, int32_t rows) {
     int64_t sum = 0;
     for (int32_t row = 1; row <= rows; ++row)
-        if (const std::optional<int32_t> quantity = ParseQuantity(grid.Cell(3, row)))
-            sum += *quantity;
+        if (const std::optional<int32_t> quantity = table[row].quantity.Value()) sum += *quantity;
     return Clamp32(sum);
+}
+
+// The length fields of a row, re-expressed from one unit in another.
+template <class Row>
+int ConvertRow(Row& row, std::span<const RowField<Row>> fields, LengthUnit from, LengthUnit to) {
+    int failures = 0;
+    for (const RowField<Row>& field : fields) {
+        if (field.kind != FieldKind::Length && field.kind != FieldKind::Thickness) continue;
+        std::string& text = field.text(row);
+        // A band thickness is taken as the number it is (see ReadBandThickness).
+        const Tenths value = field.kind == FieldKind::Thickness ? ReadBandThickness(text, from)
+                                                                : ParseLength(from, text);
+        if (value < 0) {
+            ++failures;
+            continue;
+        }
+        text = FormatLength(value, to);
+    }
+    return failures;
+}
+}  // namespace
+
+int32_t QuantityTotal(const SheetTable& table, int32_t rows) {
+    return SumOfQuantities(table, rows);
+}
+
+int32_t QuantityTotal(const PartTable& table, int32_t rows) {
+    return SumOfQuantities(table, rows);
 }
 
 void RecomputeQuantityTotals(Project& project) {
@@ -444,27 +476,11 @@ std::string PartTableCaption(std::string_view text131, const Project& project) {
 }
 
 int ConvertLengthCells(Project& project, InputTable table, LengthUnit from, LengthUnit to) {
-    const std::span<const int> columns = table == InputTable::Sheets
-                                             ? std::span<const int>(kSheetLengthColumns)
-                                             : std::span<const int>(kPartLengthColumns);
-    TextGrid& grid = Grid(project, table);
     int failures = 0;
-    for (int32_t row = 1; row <= RowCount(project, table); ++row) {
-        for (int column : columns) {
-            // A band thickness is taken as the number it is (see ReadBandThickness).
-            const bool thickness = table == InputTable::Parts &&
-                                   column >= kFirstBandThicknessColumn &&
-                                   column < kFirstBandThicknessColumn + 4;
-            const std::string& cell = grid.Cell(column, row);
-            const Tenths value =
-                thickness ? ReadBandThickness(cell, from) : ParseLength(from, cell);
-            if (value < 0) {
-                ++failures;
-                continue;
-            }
-            grid.SetCell(column, row, FormatLength(value, to));
-        }
-    }
+    for (int32_t row = 1; row <= RowCount(project, table); ++row)
+        failures += table == InputTable::Sheets
+                        ? ConvertRow(project.sheets.At(row), SheetRowFields(), from, to)
+                        : ConvertRow(project.parts.At(row), PartRowFields(), from, to);
     return failures;
 }
 

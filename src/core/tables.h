@@ -17,6 +17,7 @@
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/table_columns.h"
+#include "core/table_rows.h"
 #include "core/text_numbers.h"
 
 namespace trimora {
@@ -124,15 +125,14 @@ bool EntryLacksBand(const PartEntry& entry, bool banding);
 
 // ---- cells ------------------------------------------------------------------------------
 
-// Writes band entry `entry` into the edge cells of column `column` (6..9) of `row`: its name,
-// its thickness four columns right and its diagram mark eight columns right. An entry the
-// table does not have writes the texts of an edge without band.
-void SetBandCells(TextGrid& parts, const BandTable& bands, int column, int entry, int row);
+// Gives an edge band entry `entry`: its name, its thickness and its diagram mark. An entry the
+// table does not have gives the texts of an edge without band.
+void SetEdgeBand(EdgeBand& edge, const BandTable& bands, int entry);
 
 enum class CellAction {
     Select,        // the cell is selected; its text is now RememberedCellText
     Refuse,        // keep the previous selection; show the notice
-    GrainFlipped,  // column 5 was toggled; the cell is not selected
+    GrainFlipped,  // the grain flag was toggled; the cell is not selected
     BandPicker,    // select, and show ComboBox1 over the cell with the cell's text
 };
 
@@ -142,25 +142,27 @@ struct CellSelection {
     bool hidePreview = false;
 };
 
+// The grid's cell operations below name the cell by its grid column.
+
 // A cell of the table is selected (click or keys).
 CellSelection SelectCell(Project& project, InputTable table, int column, int row, bool banding);
 
-// End of an in-place edit of a cell (or selection of column 1 or 2 while the editor is open:
+// End of an in-place edit of a cell (or selection of a length cell while the editor is open:
 // a failed check then refuses that selection). Lengths are canonicalised and must be greater
 // than zero, quantities must be whole numbers not below 0; a rejected text is replaced by
 // RememberedCellText.
 TableOutcome ValidateSheetCell(Project& project, int column, int row, LengthUnit unit);
 TableOutcome ValidatePartCell(Project& project, int column, int row, LengthUnit unit);
 
-// An entry chosen in the band picker ComboBox1 over an edge cell.
+// An entry chosen in the band picker ComboBox1 over an edge's band name cell.
 TableOutcome ChooseCellBand(Project& project, const BandTable& bands, int column, int row,
                             int entry);
 
-// Column 5: "0" becomes "1", anything else "0".
+// The grain flag: "0" becomes "1", anything else "0".
 void ToggleGrainCell(Project& project, int row);
 
 // The sheet table's switch of a filled row between a full board and a row of offcuts, which
-// the board trim does not apply to (kSheetNoTrimColumn).
+// the board trim does not apply to.
 void ToggleSheetNoTrim(Project& project, int row);
 // The image drawn for a grain cell: kImageGrainFree, kImageGrainKept, or -1 (nothing).
 int GrainImageIndex(std::string_view cell);
@@ -176,6 +178,10 @@ GrainToggle ToggleAllGrain(Project& project);
 
 int32_t RowCount(const Project& project, InputTable table);
 
+// The table as the grid shows it, texts by (column, row).
+TableGrid& Grid(Project& project, InputTable table);
+const TableGrid& Grid(const Project& project, InputTable table);
+
 // A click on a table without rows moves the focus to its first size field (Edit2, Edit6);
 // None when the table has rows.
 Control EmptyTableClickFocus(const Project& project, InputTable table);
@@ -190,11 +196,9 @@ bool DeleteTableRow(Project& project, InputTable table, int row);
 Notice ClearTableQuestion(InputTable table);
 void ClearTable(Project& project, InputTable table);
 
-// Whole-number text of a quantity: an optional minus sign and digits, within 32 bits.
-std::optional<int32_t> ParseQuantity(std::string_view text);
-
-// Sum of column 3 over the filled rows; a cell that is not a whole number adds nothing.
-int32_t QuantityTotal(const TextGrid& grid, int32_t rows);
+// Sum of the quantities of the filled rows; one that is not a whole number adds nothing.
+int32_t QuantityTotal(const SheetTable& table, int32_t rows);
+int32_t QuantityTotal(const PartTable& table, int32_t rows);
 void RecomputeQuantityTotals(Project& project);
 
 // language text + " (" + total + ")".
@@ -203,9 +207,9 @@ std::string TableCaption(std::string_view languageText, int32_t total);
 std::string SheetTableCaption(std::string_view text130, const Project& project);
 std::string PartTableCaption(std::string_view text131, const Project& project);
 
-// Unit change: the length cells of the filled rows (sheets 1, 2; parts 1, 2, 10..13) are
-// parsed in the old unit and written in the new one. A cell that does not parse keeps its
-// text; the count of such cells is returned (one warning each: 293 sheets, 294 parts).
+// Unit change: the length fields of the filled rows (sizes, band thicknesses) are parsed in
+// the old unit and written in the new one. A field that does not parse keeps its text; the
+// count of such fields is returned (one warning each: 293 sheets, 294 parts).
 int ConvertLengthCells(Project& project, InputTable table, LengthUnit from, LengthUnit to);
 
 }  // namespace trimora

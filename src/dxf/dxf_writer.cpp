@@ -146,9 +146,9 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
-// A length cell of the part table; an unreadable cell counts as nothing.
-Tenths CellLength(const Project& project, int column, int row, LengthUnit unit) {
-    const Tenths value = ParseLength(unit, project.parts.Cell(column, row));
+// A length of a part row; an unreadable one counts as nothing.
+Tenths PartLength(const LengthField& field, LengthUnit unit) {
+    const Tenths value = field.In(unit);
     return value < 0 ? 0 : value;
 }
 
@@ -421,19 +421,21 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
             const Band::Corners c = band.Place(part.x1, part.y1, part.x2, part.y2);
             band.Rectangle(kDxfPart, c);
 
-            const int row = part.row;
+            const PartRow& row = project.parts[part.row];
             const LengthUnit unit = options.unit;
-            const Tenths length = CellLength(project, 1, row, unit);
-            const Tenths width = CellLength(project, 2, row, unit);
-            const Tenths lc =
-                length - CellLength(project, 12, row, unit) - CellLength(project, 13, row, unit);
-            const Tenths wc =
-                width - CellLength(project, 10, row, unit) - CellLength(project, 11, row, unit);
-            const TextGrid& cells = project.parts;
-            const std::string alongLength =
-                FormatLength(lc, u) + cells.Cell(14, row) + cells.Cell(15, row);
-            const std::string alongWidth =
-                FormatLength(wc, u) + cells.Cell(16, row) + cells.Cell(17, row);
+            const auto thickness = [&](int edge) {
+                return PartLength(row.edges[static_cast<size_t>(edge)].thickness, unit);
+            };
+            const auto marks = [&](const std::array<int, 2>& edges) {
+                return row.edges[static_cast<size_t>(edges[0])].mark +
+                       row.edges[static_cast<size_t>(edges[1])].mark;
+            };
+            const Tenths length = PartLength(row.length, unit);
+            const Tenths width = PartLength(row.width, unit);
+            const Tenths lc = length - thickness(kWidthEdges[0]) - thickness(kWidthEdges[1]);
+            const Tenths wc = width - thickness(kLengthEdges[0]) - thickness(kLengthEdges[1]);
+            const std::string alongLength = FormatLength(lc, u) + marks(kLengthEdges);
+            const std::string alongWidth = FormatLength(wc, u) + marks(kWidthEdges);
             if (part.rotated)
                 band.Dimensions(kDxfPartDimension, c, alongWidth, alongLength);
             else
@@ -442,7 +444,7 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
             if (band.Class(kDxfPartName).output) {
                 band.Text(kDxfPartName, static_cast<int64_t>(std::trunc(double{c.bottom} + 2 * t)),
                           static_cast<int64_t>(std::trunc(double{c.right} - 2 * t)),
-                          Trimmed(cells.Cell(4, row)));
+                          Trimmed(row.initials));
             }
         }
 

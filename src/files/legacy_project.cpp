@@ -123,13 +123,21 @@ std::optional<std::string> TextSection(const std::vector<std::string>& lines,
     return text;
 }
 
-int32_t SumOfQuantities(const TextGrid& grid, int32_t firstRow, int32_t lastRow) {
+int32_t SumOfQuantities(const PartTable& parts, int32_t firstRow, int32_t lastRow) {
     int64_t total = 0;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
-        const std::optional<int32_t> q = ParseWholeNumber(grid.Cell(3, r));
+        const std::optional<int32_t> q = ParseWholeNumber(parts[r].quantity.text);
         if (q && *q > 0) total += *q;
     }
     return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+}
+
+// The edges of a part from a file that knows no edge bands.
+void WithoutBands(PartRow& part) {
+    for (EdgeBand& edge : part.edges) {
+        edge.band = "-";
+        edge.thickness.text = "0";
+    }
 }
 
 // The rows were replaced or extended: the previous result no longer describes them.
@@ -295,6 +303,8 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
                                         &s.cutLength, &s.bandingLength};
     for (int k = 0; k < 8; ++k) *statFields[k] = std::move(stats[k]);
 
+    // The older formats list a row's fields one line each, in the order of the grid's columns
+    // (the first line stands for the header column and holds nothing).
     const int32_t firstSheet = project.SheetRowCount + 1;
     for (int32_t i = 0; i < sheetRows; ++i)
         for (int c = 0; c < kLineFormatSheetLines; ++c)
@@ -311,11 +321,8 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
         const int columns = shortParts ? 6 : kLineFormatPartLines;
         for (int c = 0; c < columns; ++c)
             project.parts.SetCell(c, r, lines[at + static_cast<size_t>(c)]);
-        if (shortParts) {
-            // The oldest files know no edge bands.
-            for (int c = 6; c <= 9; ++c) project.parts.SetCell(c, r, "-");
-            for (int c = 10; c <= 13; ++c) project.parts.SetCell(c, r, "0");
-        }
+        // The oldest files know no edge bands.
+        if (shortParts) WithoutBands(project.parts.At(r));
     }
     project.PartRowCount += partRows;
 
@@ -389,8 +396,7 @@ LengthUnit ReadBodrixFile(const fs::path& path, Project& project, ProjectTexts& 
             for (int c = 0; c < kBodrixPartLines; ++c)
                 project.parts.SetCell(c, r, lines[record.first + static_cast<size_t>(c)]);
             // Bodrix parts carry no edge bands.
-            for (int c = 6; c <= 9; ++c) project.parts.SetCell(c, r, "-");
-            for (int c = 10; c <= 13; ++c) project.parts.SetCell(c, r, "0");
+            WithoutBands(project.parts.At(r));
         }
     }
     DropResult(project, texts, layoutsDropped);

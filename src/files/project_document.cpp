@@ -39,7 +39,32 @@ using docxml::Text;
 
 namespace {
 
-constexpr const char* kEdgeNames[4] = {"bl1", "bl2", "bw1", "bw2"};
+// The document keeps a part's edges as elements of their own, in edge order, each with the
+// band's name, thickness and mark as attributes. The other fields of both rows are elements
+// named in their field lists (SheetRowFields, PartRowFields).
+constexpr const char* kEdgeNames[kEdgeCount] = {"bl1", "bl2", "bw1", "bw2"};
+struct EdgeAttribute {
+    const char* name;
+    std::string& (*text)(EdgeBand&);
+};
+constexpr EdgeAttribute kEdgeAttributes[] = {
+    {"val", [](EdgeBand& e) -> std::string& { return e.band; }},
+    {"th", [](EdgeBand& e) -> std::string& { return e.thickness.text; }},
+    {"sg", [](EdgeBand& e) -> std::string& { return e.mark; }},
+};
+
+// The fields of a row that are elements of the document, written in field order.
+template <class Row>
+void WriteRowElements(pugi::xml_node node, const Row& row, std::span<const RowField<Row>> fields) {
+    for (const RowField<Row>& field : fields)
+        if (field.element) SetText(node, field.element, field.text(const_cast<Row&>(row)));
+}
+
+template <class Row>
+void ReadRowElements(pugi::xml_node node, Row& row, std::span<const RowField<Row>> fields) {
+    for (const RowField<Row>& field : fields)
+        if (field.element) field.text(row) = Text(node, field.element);
+}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -121,29 +146,22 @@ void FillDocument(pugi::xml_node root, const Project& project,
     pugi::xml_node sheets = ListContainer(data, "tab_sheets", "sheet", sheetRows);
     for (int32_t r = 1; r <= sheetRows; ++r) {
         pugi::xml_node sheet = sheets.append_child("sheet");
-        SetText(sheet, "len", project.sheets.Cell(1, r));
-        SetText(sheet, "wid", project.sheets.Cell(2, r));
-        SetText(sheet, "qty", project.sheets.Cell(3, r));
-        SetText(sheet, "descr", project.sheets.Cell(4, r));
+        WriteRowElements(sheet, project.sheets[r], SheetRowFields());
         // Only marked rows carry the mark, so a project without offcut rows is written as
         // before; readers that do not know it pass it by.
-        if (SheetRowNoTrim(project, r)) SetAttribute(sheet, "notrim", "1");
+        if (project.sheets[r].NoTrim()) SetAttribute(sheet, "notrim", "1");
     }
 
     const int32_t partRows = std::max<int32_t>(project.PartRowCount, 0);
     pugi::xml_node parts = ListContainer(data, "tab_parts", "part", partRows);
     for (int32_t r = 1; r <= partRows; ++r) {
         pugi::xml_node part = parts.append_child("part");
-        SetText(part, "len", project.parts.Cell(1, r));
-        SetText(part, "wid", project.parts.Cell(2, r));
-        SetText(part, "qty", project.parts.Cell(3, r));
-        SetText(part, "ini", project.parts.Cell(4, r));
-        SetText(part, "rot", project.parts.Cell(5, r));
-        for (int k = 0; k < 4; ++k) {
+        PartRow row = project.parts[r];
+        WriteRowElements(part, row, PartRowFields());
+        for (int k = 0; k < kEdgeCount; ++k) {
             pugi::xml_node edge = part.append_child(kEdgeNames[k]);
-            SetAttribute(edge, "val", project.parts.Cell(6 + k, r));
-            SetAttribute(edge, "th", project.parts.Cell(10 + k, r));
-            SetAttribute(edge, "sg", project.parts.Cell(14 + k, r));
+            for (const EdgeAttribute& attribute : kEdgeAttributes)
+                SetAttribute(edge, attribute.name, attribute.text(row.edges[k]));
         }
     }
 
@@ -207,9 +225,9 @@ void SplitAddress(const std::string& address, ProjectDetails& d) {
 
 // The texts of the rows before `firstNewRow` are in the current unit, those read from the
 // document in its own unit.
-Tenths CellLength(const TextGrid& grid, int column, int32_t row, int32_t firstNewRow,
-                  LengthUnit documentUnit, LengthUnit currentUnit) {
-    return ParseLength(row < firstNewRow ? currentUnit : documentUnit, grid.Cell(column, row));
+Tenths RowLength(const LengthField& field, int32_t row, int32_t firstNewRow,
+                 LengthUnit documentUnit, LengthUnit currentUnit) {
+    return field.In(row < firstNewRow ? currentUnit : documentUnit);
 }
 
 void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
@@ -218,10 +236,11 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
     instances.clear();
     p.input.SheetRows.clear();
     for (int32_t r = 1; r <= p.SheetRowCount; ++r) {
-        const int32_t quantity = CellInt(p.sheets.Cell(3, r));
-        const Tenths length = CellLength(p.sheets, 1, r, firstNewRow, documentUnit, currentUnit);
-        const Tenths width = CellLength(p.sheets, 2, r, firstNewRow, documentUnit, currentUnit);
-        p.input.SheetRows.push_back({length, width, quantity, p.sheets.Cell(4, r)});
+        const SheetRow& sheet = p.sheets[r];
+        const int32_t quantity = CellInt(sheet.quantity.text);
+        const Tenths length = RowLength(sheet.length, r, firstNewRow, documentUnit, currentUnit);
+        const Tenths width = RowLength(sheet.width, r, firstNewRow, documentUnit, currentUnit);
+        p.input.SheetRows.push_back({length, width, quantity, sheet.description});
         for (int32_t k = 0; k < quantity; ++k) {
             // Instances are derived data; the next run rebuilds them from the table, so a
             // table asking for more than the capacity only loses the layouts on them.
@@ -241,16 +260,16 @@ void RebuildPartInputs(Project& p, int32_t firstNewRow, LengthUnit documentUnit,
         // A stored project must load: sizes that do not read count as 0 here, where a run
         // refuses them.
         const LengthUnit unit = r < firstNewRow ? currentUnit : documentUnit;
-        const Tenths length =
-            std::max<Tenths>(ParseLength(unit, p.parts.Cell(kLengthColumn, r)), 0);
-        const Tenths width = std::max<Tenths>(ParseLength(unit, p.parts.Cell(kWidthColumn, r)), 0);
-        const PreparedSize prepared = PreparedPartSize(p.parts, r, length, width, kerf, unit);
+        const PartRow& part = p.parts[r];
+        const Tenths length = std::max<Tenths>(part.length.In(unit), 0);
+        const Tenths width = std::max<Tenths>(part.width.In(unit), 0);
+        const PreparedSize prepared = PreparedPartSize(part, length, width, kerf, unit);
         PartInput in;
         in.length = prepared.length;
         in.width = prepared.width;
-        in.quantity = CellInt(p.parts.Cell(3, r));
+        in.quantity = CellInt(part.quantity.text);
         in.row = r;
-        in.grain = CellInt(p.parts.Cell(5, r));
+        in.grain = CellInt(part.grain.text);
         total += std::max(in.quantity, 0);
         inputs.push_back(in);
     }
@@ -405,25 +424,19 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
     p.SheetRowCount = firstSheet - 1 + static_cast<int32_t>(sheets.size());
     for (size_t i = 0; i < sheets.size(); ++i) {
         const int32_t r = firstSheet + static_cast<int32_t>(i);
-        p.sheets.SetCell(1, r, Text(sheets[i], "len"));
-        p.sheets.SetCell(2, r, Text(sheets[i], "wid"));
-        p.sheets.SetCell(3, r, Text(sheets[i], "qty"));
-        p.sheets.SetCell(4, r, Text(sheets[i], "descr"));
-        SetSheetRowNoTrim(p, r, Attribute(sheets[i], "notrim") == "1");
+        SheetRow& sheet = p.sheets.At(r);
+        ReadRowElements(sheets[i], sheet, SheetRowFields());
+        sheet.noTrim = Attribute(sheets[i], "notrim") == "1" ? "1" : "";
     }
     p.PartRowCount = firstPart - 1 + static_cast<int32_t>(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         const int32_t r = firstPart + static_cast<int32_t>(i);
-        p.parts.SetCell(1, r, Text(parts[i], "len"));
-        p.parts.SetCell(2, r, Text(parts[i], "wid"));
-        p.parts.SetCell(3, r, Text(parts[i], "qty"));
-        p.parts.SetCell(4, r, Text(parts[i], "ini"));
-        p.parts.SetCell(5, r, Text(parts[i], "rot"));
-        for (int k = 0; k < 4; ++k) {
+        PartRow& part = p.parts.At(r);
+        ReadRowElements(parts[i], part, PartRowFields());
+        for (int k = 0; k < kEdgeCount; ++k) {
             pugi::xml_node edge = parts[i].child(kEdgeNames[k]);
-            p.parts.SetCell(6 + k, r, Attribute(edge, "val"));
-            p.parts.SetCell(10 + k, r, Attribute(edge, "th"));
-            p.parts.SetCell(14 + k, r, Attribute(edge, "sg"));
+            for (const EdgeAttribute& attribute : kEdgeAttributes)
+                attribute.text(part.edges[k]) = Attribute(edge, attribute.name);
         }
     }
 
@@ -463,23 +476,24 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
 // Band thicknesses come from the band table, whose unit may not be the document's: they are
 // read as the numbers they are, and one that is no length at all counts as no band thickness,
 // as a run takes it. They never fail the load.
-bool IsBandThicknessColumn(int column) {
-    return column >= kFirstBandThicknessColumn && column < kFirstBandThicknessColumn + 4;
-}
-
-bool ReexpressColumn(TextGrid& grid, int column, int32_t firstRow, int32_t lastRow, LengthUnit from,
-                     LengthUnit to, int table, BadCell& bad) {
-    const bool thickness = table == 2 && IsBandThicknessColumn(column);
-    for (int32_t r = firstRow; r <= lastRow; ++r) {
-        const std::string& cell = grid.Cell(column, r);
-        if (IsBlank(cell)) continue;
-        const Tenths value = thickness ? std::max<Tenths>(ReadBandThickness(cell, from), 0)
-                                       : ParseLength(from, cell);
-        if (value < 0) {
-            bad = BadCell{table, r - firstRow + 1, column};
-            return false;
+// Field by field, the length fields of the rows in turn.
+template <class Row>
+bool ReexpressLengths(RowTable<Row>& rows, std::span<const RowField<Row>> fields, int32_t firstRow,
+                      int32_t lastRow, LengthUnit from, LengthUnit to, int table, BadCell& bad) {
+    for (const RowField<Row>& field : fields) {
+        if (field.kind != FieldKind::Length && field.kind != FieldKind::Thickness) continue;
+        const bool thickness = field.kind == FieldKind::Thickness;
+        for (int32_t r = firstRow; r <= lastRow; ++r) {
+            std::string& text = field.text(rows.At(r));
+            if (IsBlank(text)) continue;
+            const Tenths value = thickness ? std::max<Tenths>(ReadBandThickness(text, from), 0)
+                                           : ParseLength(from, text);
+            if (value < 0) {
+                bad = BadCell{table, r - firstRow + 1, field.column};
+                return false;
+            }
+            text = FormatLength(value, to);
         }
-        grid.SetCell(column, r, FormatLength(value, to));
     }
     return true;
 }
@@ -762,13 +776,10 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
 
     if (unit != settings.unit) {
         BadCell bad;
-        bool readable = true;
-        for (int column : kSheetLengthColumns)
-            readable = readable && ReexpressColumn(work.sheets, column, sheetsBefore + 1,
-                                                   work.SheetRowCount, unit, settings.unit, 1, bad);
-        for (int column : kPartLengthColumns)
-            readable = readable && ReexpressColumn(work.parts, column, partsBefore + 1,
-                                                   work.PartRowCount, unit, settings.unit, 2, bad);
+        const bool readable = ReexpressLengths(work.sheets, SheetRowFields(), sheetsBefore + 1,
+                                               work.SheetRowCount, unit, settings.unit, 1, bad) &&
+                              ReexpressLengths(work.parts, PartRowFields(), partsBefore + 1,
+                                               work.PartRowCount, unit, settings.unit, 2, bad);
         if (!readable) {
             outcome.status = LoadStatus::ReadFailed;
             outcome.messageText = kTextProjectUnreadable;

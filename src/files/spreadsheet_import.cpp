@@ -322,16 +322,27 @@ std::string ImportCheckMessage(const ImportCheck& check, InputTable table,
     return check.Message(languageText(check.error));
 }
 
+// Whether table rows first.. hold the preview's rows in the fields the import fills.
+template <class Row>
+bool SameRows(const RowTable<Row>& table, std::span<const RowField<Row>> fields, int32_t first,
+              const ImportPreview& preview, int32_t rows) {
+    for (int32_t r = 1; r <= rows; ++r) {
+        Row row = table[first + r - 1];
+        for (int column = 1; column <= kImportColumns; ++column)
+            if (fields[static_cast<size_t>(column - 1)].text(row) != preview.grid.Cell(column, r))
+                return false;
+    }
+    return true;
+}
+
 bool ImportAlreadyInTable(const Project& project, InputTable table, const ImportPreview& preview) {
     const int32_t rows = ImportedRows(preview);
     const int32_t tableRows = RowCount(project, table);
     if (rows == 0 || rows > tableRows) return false;
-    const TextGrid& grid = table == InputTable::Parts ? project.parts : project.sheets;
     for (int32_t first = 1; first + rows - 1 <= tableRows; ++first) {
-        bool same = true;
-        for (int32_t r = 1; r <= rows && same; ++r)
-            for (int column = 1; column <= kImportColumns && same; ++column)
-                same = grid.Cell(column, first + r - 1) == preview.grid.Cell(column, r);
+        const bool same = table == InputTable::Parts
+                              ? SameRows(project.parts, PartRowFields(), first, preview, rows)
+                              : SameRows(project.sheets, SheetRowFields(), first, preview, rows);
         if (same) return true;
     }
     return false;
@@ -341,24 +352,29 @@ ImportAdded ImportedCounts(const ImportPreview& preview) {
     ImportAdded added;
     added.rows = ImportedRows(preview);
     for (int32_t r = 1; r <= added.rows; ++r)
-        added.pieces += ParseQuantity(preview.grid.Cell(3, r)).value_or(0);
+        added.pieces += ParseQuantity(preview.grid.Cell(kImportQuantityColumn, r)).value_or(0);
     return added;
 }
 
 void AppendImportedRows(Project& project, InputTable table, const ImportPreview& preview,
                         const BandTable& bands) {
     const bool parts = table == InputTable::Parts;
-    TextGrid& grid = parts ? project.parts : project.sheets;
     int32_t& count = parts ? project.PartRowCount : project.SheetRowCount;
     const int32_t rows = ImportedRows(preview);
     for (int32_t r = 1; r <= rows; ++r) {
         const int32_t row = count + r;
-        for (int column = 1; column <= kImportColumns; ++column)
-            grid.SetCell(column, row, preview.grid.Cell(column, r));
+        for (int column = 1; column <= kImportColumns; ++column) {
+            const size_t field = static_cast<size_t>(column - 1);
+            std::string text = preview.grid.Cell(column, r);
+            if (parts)
+                PartRowFields()[field].text(project.parts.At(row)) = std::move(text);
+            else
+                SheetRowFields()[field].text(project.sheets.At(row)) = std::move(text);
+        }
         if (parts) {
-            grid.SetCell(kGrainColumn, row, "0");
-            for (int column = kFirstBandColumn; column <= kLastBandColumn; ++column)
-                SetBandCells(grid, bands, column, 0, row);
+            PartRow& part = project.parts.At(row);
+            part.grain.text = "0";
+            for (EdgeBand& edge : part.edges) SetEdgeBand(edge, bands, 0);
         }
     }
     count += rows;

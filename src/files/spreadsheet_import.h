@@ -26,7 +26,10 @@
 
 namespace trimora {
 
-inline constexpr int kImportColumns = 4;  // preview columns 1..4
+// Preview columns 1..4 fill the first four fields of a row: length, width, quantity and the
+// sheet's description or the part's initials.
+inline constexpr int kImportColumns = 4;
+inline constexpr int kImportQuantityColumn = 3;
 
 // A table holds no more rows than a project document may carry, so whatever is imported
 // can be saved and opened again.

@@ -42,7 +42,7 @@ const SheetInstance* InstanceOf(const Project& project, int32_t number) {
 
 // The part row's quantity; rows without a readable positive quantity get no label.
 int32_t PartQuantity(const Project& project, int32_t row) {
-    const std::optional<int32_t> quantity = ParseQuantity(project.parts.Cell(3, row));
+    const std::optional<int32_t> quantity = project.parts[row].quantity.Value();
     return quantity && *quantity > 0 ? *quantity : 0;
 }
 
@@ -64,14 +64,19 @@ std::string ClipToWidth(Canvas& canvas, const std::string& text, int width) {
     return low == 0 ? std::string() : text.substr(0, ends[low - 1]);
 }
 
+// The part's size as typed: "length x width".
+std::string PartSizeText(const PartRow& part) {
+    return part.length.text + " x " + part.width.text;
+}
+
 std::string BandLine(const Project& project, int32_t row, const LabelSources& sources) {
     std::string line;
-    const std::string& name = project.parts.Cell(4, row);
-    if (!name.empty()) line += "ini-" + name + " ";
-    for (int side = 0; side < 4; ++side) {
-        const std::string& band = project.parts.Cell(kFirstBandColumn + side, row);
+    const PartRow& part = project.parts[row];
+    if (!part.initials.empty()) line += "ini-" + part.initials + " ";
+    for (std::size_t side = 0; side < part.edges.size(); ++side) {
+        const std::string& band = part.edges[side].band;
         if (band.empty() || band == "-") continue;
-        line += sources.bandCaptions[static_cast<std::size_t>(side)] + "-" + band + " ";
+        line += sources.bandCaptions[side] + "-" + band + " ";
     }
     return line;
 }
@@ -134,8 +139,8 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
     bool nameDrawn = true;
     switch (label.cls) {
         case LabelClass::Parts:
-            size = project.parts.Cell(1, label.index) + " x " + project.parts.Cell(2, label.index);
-            name = project.parts.Cell(4, label.index);
+            size = PartSizeText(project.parts[label.index]);
+            name = project.parts[label.index].initials;
             break;
         case LabelClass::UsedSheets: {
             const SheetInstance* sheet = nullptr;
@@ -146,8 +151,8 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                 // A result made by a run names the sheets it was computed on; the table may
                 // have lost or gained rows since (stock commands, edits).
                 if (project.input.SheetRows.empty())
-                    size = project.sheets.Cell(1, sheet->row) + " x " +
-                           project.sheets.Cell(2, sheet->row);
+                    size = project.sheets[sheet->row].length.text + " x " +
+                           project.sheets[sheet->row].width.text;
                 else
                     size = FormatLength(sheet->length, sources.lengthUnit) + " x " +
                            FormatLength(sheet->width, sources.lengthUnit);
@@ -230,8 +235,7 @@ std::string LabelQrContent(const LabelRef& label, int32_t copy, const LabelSourc
             fields.row = label.index;
             fields.piece = copy + 1;
             fields.pieces = PartQuantity(project, label.index);
-            fields.size =
-                project.parts.Cell(1, label.index) + " x " + project.parts.Cell(2, label.index);
+            fields.size = PartSizeText(project.parts[label.index]);
             return PartQrText(fields);
         }
         case LabelClass::UsedSheets: {

@@ -61,7 +61,7 @@ int ManualRun::Begin(Project& project) {
     rowSizes_ = project.input.PartInputs;
     initials_.clear();
     for (const PartInput& row : rowSizes_) {
-        std::string initials = project.parts.Cell(4, row.row);
+        std::string initials = project.parts[row.row].initials;
         const size_t begin = initials.find_first_not_of(" \t");
         const size_t end = initials.find_last_not_of(" \t");
         initials_.push_back(begin == std::string::npos ? std::string()

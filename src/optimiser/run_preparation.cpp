@@ -15,17 +15,16 @@ namespace trimora {
 
 namespace {
 
-// The exchange sort on precomputed areas, then one reordering of the grid. `swapWhen`
+// The exchange sort on precomputed areas, then one reordering of the rows. `swapWhen`
 // says whether rows i < j exchange.
-template <typename SwapWhen>
-void ExchangeSort(TextGrid& grid, int32_t rows, LengthUnit unit, SwapWhen swapWhen) {
+template <typename Row, typename SwapWhen>
+void ExchangeSort(RowTable<Row>& table, int32_t rows, LengthUnit unit, SwapWhen swapWhen) {
     if (rows < 2) return;
     std::vector<uint32_t> area(rows + 1);
     std::vector<int32_t> from(rows + 1);
     for (int32_t r = 1; r <= rows; ++r) {
-        const uint32_t length =
-            static_cast<uint32_t>(ParseLength(unit, grid.Cell(kLengthColumn, r)));
-        const uint32_t width = static_cast<uint32_t>(ParseLength(unit, grid.Cell(kWidthColumn, r)));
+        const uint32_t length = static_cast<uint32_t>(table[r].length.In(unit));
+        const uint32_t width = static_cast<uint32_t>(table[r].width.In(unit));
         area[r] = length * width;
         from[r] = r;
     }
@@ -38,12 +37,9 @@ void ExchangeSort(TextGrid& grid, int32_t rows, LengthUnit unit, SwapWhen swapWh
                 moved = true;
             }
     if (!moved) return;
-    std::vector<std::vector<std::string>> texts(rows + 1);
-    for (int32_t r = 1; r <= rows; ++r)
-        for (int c = 1; c < grid.ColumnCount(); ++c) texts[r].push_back(grid.Cell(c, r));
-    for (int32_t r = 1; r <= rows; ++r)
-        for (int c = 1; c < grid.ColumnCount(); ++c)
-            grid.SetCell(c, r, std::move(texts[from[r]][c - 1]));
+    std::vector<Row> sorted(rows + 1);
+    for (int32_t r = 1; r <= rows; ++r) sorted[r] = std::move(table.At(from[r]));
+    for (int32_t r = 1; r <= rows; ++r) table.At(r) = std::move(sorted[r]);
 }
 
 Preparation Refused(int text, InputTable table, int column, int row) {
@@ -56,21 +52,25 @@ Preparation Refused(int text, InputTable table, int column, int row) {
     return p;
 }
 
-// Quantity (column 3) of a row: a whole number from 0 to kMaxRowQuantity.
-std::optional<Preparation> CheckQuantity(const TextGrid& grid, InputTable table, int row,
+// The quantity of a row: a whole number from 0 to kMaxRowQuantity.
+template <typename Row>
+std::optional<Preparation> CheckQuantity(const Row& rowFields, InputTable table, int row,
                                          int32_t& quantity) {
-    const std::optional<int32_t> q = ParseQuantity(grid.Cell(3, row));
-    if (!q) return Refused(kTextQuantityNotInteger, table, kQuantityColumn, row);
-    if (*q < 0) return Refused(kTextSizeOrQuantity, table, kQuantityColumn, row);
-    if (*q > kMaxRowQuantity) return Refused(kTextNotANumber, table, kQuantityColumn, row);
+    const int column = ColumnOf(rowFields, rowFields.quantity.text);
+    const std::optional<int32_t> q = rowFields.quantity.Value();
+    if (!q) return Refused(kTextQuantityNotInteger, table, column, row);
+    if (*q < 0) return Refused(kTextSizeOrQuantity, table, column, row);
+    if (*q > kMaxRowQuantity) return Refused(kTextNotANumber, table, column, row);
     quantity = *q;
     return std::nullopt;
 }
 
-std::optional<Preparation> CheckSize(const TextGrid& grid, InputTable table, int column, int row,
-                                     LengthUnit unit, Tenths& size) {
-    const std::string& text = grid.Cell(column, row);
-    size = ParseLength(unit, text);
+template <typename Row>
+std::optional<Preparation> CheckSize(const Row& rowFields, const LengthField& field,
+                                     InputTable table, int row, LengthUnit unit, Tenths& size) {
+    const std::string& text = field.text;
+    const int column = ColumnOf(rowFields, text);
+    size = field.In(unit);
     // A file may hold sizes that were never typed here; no saw cuts one of 0 or less.
     const std::optional<double> number = ParseDecimal(text);
     if (size == 0 || (size < 0 && number && *number <= 0))
@@ -122,45 +122,47 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
     OptimiserInput input;
     input.kerf = kerf;
 
-    const TextGrid& sheets = project.sheets;
     int64_t instances = 0;
     for (int32_t r = 1; r <= project.SheetRowCount; ++r) {
+        const SheetRow& sheet = project.sheets[r];
         int32_t q = 0;
         Tenths length = 0, width = 0;
-        if (auto refused = CheckQuantity(sheets, InputTable::Sheets, r, q)) return *refused;
-        if (auto refused = CheckSize(sheets, InputTable::Sheets, kLengthColumn, r, unit, length))
+        if (auto refused = CheckQuantity(sheet, InputTable::Sheets, r, q)) return *refused;
+        if (auto refused = CheckSize(sheet, sheet.length, InputTable::Sheets, r, unit, length))
             return *refused;
-        if (auto refused = CheckSize(sheets, InputTable::Sheets, kWidthColumn, r, unit, width))
+        if (auto refused = CheckSize(sheet, sheet.width, InputTable::Sheets, r, unit, width))
             return *refused;
-        const bool offcut = SheetRowNoTrim(project, r);
+        const bool offcut = sheet.NoTrim();
         const Tenths trimX = offcut ? 0 : std::max<Tenths>(trim.widthEdges, 0);
         const Tenths trimY = offcut ? 0 : std::max<Tenths>(trim.lengthEdges, 0);
-        input.SheetRows.push_back({length, width, q, sheets.Cell(4, r), trimX, trimY, offcut});
+        input.SheetRows.push_back({length, width, q, sheet.description, trimX, trimY, offcut});
         instances += q;
         if (instances > kMaxSheetInstances)
-            return Refused(kTextNotANumber, InputTable::Sheets, kQuantityColumn, r);
+            return Refused(kTextNotANumber, InputTable::Sheets,
+                           ColumnOf(sheet, sheet.quantity.text), r);
         for (int32_t k = 0; k < q; ++k) {
             const int32_t number = static_cast<int32_t>(input.SheetInstances.size()) + 1;
             input.SheetInstances.push_back({length, width, q, number, r, trimX, trimY, offcut});
         }
     }
 
-    const TextGrid& parts = project.parts;
     int64_t pieces = 0;
     for (int32_t r = 1; r <= project.PartRowCount; ++r) {
+        const PartRow& row = project.parts[r];
         int32_t q = 0;
         Tenths length = 0, width = 0;
-        if (auto refused = CheckQuantity(parts, InputTable::Parts, r, q)) return *refused;
-        if (auto refused = CheckSize(parts, InputTable::Parts, kLengthColumn, r, unit, length))
+        if (auto refused = CheckQuantity(row, InputTable::Parts, r, q)) return *refused;
+        if (auto refused = CheckSize(row, row.length, InputTable::Parts, r, unit, length))
             return *refused;
-        if (auto refused = CheckSize(parts, InputTable::Parts, kWidthColumn, r, unit, width))
+        if (auto refused = CheckSize(row, row.width, InputTable::Parts, r, unit, width))
             return *refused;
-        const std::optional<int32_t> grain = ParseQuantity(parts.Cell(kGrainColumn, r));
-        if (!grain) return Refused(kTextNotANumber, InputTable::Parts, kGrainColumn, r);
+        const std::optional<int32_t> grain = row.grain.Value();
+        if (!grain)
+            return Refused(kTextNotANumber, InputTable::Parts, ColumnOf(row, row.grain.text), r);
         pieces += q;
         if (pieces > kMaxPieces)
-            return Refused(kTextNotANumber, InputTable::Parts, kQuantityColumn, r);
-        const PreparedSize prepared = PreparedPartSize(parts, r, length, width, kerf, unit);
+            return Refused(kTextNotANumber, InputTable::Parts, ColumnOf(row, row.quantity.text), r);
+        const PreparedSize prepared = PreparedPartSize(row, length, width, kerf, unit);
         PartInput part;
         part.length = prepared.length;
         part.width = prepared.width;

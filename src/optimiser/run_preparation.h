@@ -22,8 +22,8 @@ inline constexpr int32_t kMaxRowQuantity = 99999;
 
 // Exchange sort of the sheet rows ascending by area (remnants first) and of the part rows
 // descending by area (largest first). Areas are the products of the length and width cells
-// read with ParseLength, taken as unsigned 32-bit numbers. Rows swap the texts of every
-// column except column 0. Neither sort is stable: sheet areas 5 (A), 5 (B), 3 end as 3, B, A.
+// read with ParseLength, taken as unsigned 32-bit numbers. Rows swap as a whole. Neither
+// sort is stable: sheet areas 5 (A), 5 (B), 3 end as 3, B, A.
 void SortSheetTable(Project& project, LengthUnit unit);
 void SortPartTable(Project& project, LengthUnit unit);
 
@@ -47,7 +47,7 @@ struct Preparation {
 // tables sorted even when a cell then stops the run); a length or width of 0 or less stops
 // it with kTextSizeNotPositive at that cell. The kerf is the Testera setting.
 // The board trim of full boards (settings TrimLength, TrimWidth): every sheet instance of a
-// row not marked as offcuts (kSheetNoTrimColumn) carries it; marked rows carry none and are
+// row not marked as offcuts (SheetRow::noTrim) carries it; marked rows carry none and are
 // flagged as offcuts.
 struct BoardTrim {
     Tenths lengthEdges = 0;  // off each edge along the length: SheetInstance::trimY

@@ -62,13 +62,14 @@ std::vector<UsableSize> GoodOffcutSizes(const Project& project,
 void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
                           const std::string& description) {
     const int32_t row = ++project.SheetRowCount;
-    project.sheets.SetCell(0, row, "");
-    project.sheets.SetCell(kLengthColumn, row, FormatLength(size.length, unit));
-    project.sheets.SetCell(kWidthColumn, row, FormatLength(size.width, unit));
-    project.sheets.SetCell(kQuantityColumn, row, "1");
-    project.sheets.SetCell(kDescriptionColumn, row, description);
+    SheetRow sheet;
+    sheet.length.text = FormatLength(size.length, unit);
+    sheet.width.text = FormatLength(size.width, unit);
+    sheet.quantity.text = "1";
+    sheet.description = description;
     // A remnant has clean sawn edges: the board trim is not for it.
-    SetSheetRowNoTrim(project, row, true);
+    sheet.noTrim = "1";
+    project.sheets.At(row) = std::move(sheet);
 }
 
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
@@ -89,16 +90,16 @@ int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutShe
 }
 
 std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, LengthUnit unit) {
-    const TextGrid& grid = project.sheets;
     const int32_t rows = std::max<int32_t>(project.SheetRowCount, 0);
     std::vector<RowTaking> plan(static_cast<size_t>(rows));
     std::vector<Tenths> length(plan.size(), 0), width(plan.size(), 0);
     for (int32_t r = 1; r <= rows; ++r) {
-        const std::optional<int32_t> q = ParseQuantity(grid.Cell(kQuantityColumn, r));
+        const SheetRow& sheet = project.sheets[r];
+        const std::optional<int32_t> q = sheet.quantity.Value();
         if (!q) return std::nullopt;
         plan[static_cast<size_t>(r - 1)].quantity = *q;
-        length[static_cast<size_t>(r - 1)] = ParseLength(unit, grid.Cell(kLengthColumn, r));
-        width[static_cast<size_t>(r - 1)] = ParseLength(unit, grid.Cell(kWidthColumn, r));
+        length[static_cast<size_t>(r - 1)] = sheet.length.In(unit);
+        width[static_cast<size_t>(r - 1)] = sheet.width.In(unit);
     }
     std::set<int32_t> used;
     for (const PlacedPart& p : project.result.PlacedParts) used.insert(p.sheet);
@@ -111,7 +112,7 @@ std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, Len
                 if (length[i] == sheet.length && width[i] == sheet.width &&
                     plan[i].quantity - plan[i].taken > 0 &&
                     (!sameKind ||
-                     SheetRowNoTrim(project, static_cast<int32_t>(i) + 1) == sheet.offcut)) {
+                     project.sheets[static_cast<int32_t>(i) + 1].NoTrim() == sheet.offcut)) {
                     ++plan[i].taken;
                     return true;
                 }
@@ -127,18 +128,17 @@ int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions)
     // Every quantity is read before anything changes, so a bad cell leaves the table whole.
     const std::optional<std::vector<RowTaking>> plan = PlanUsedSheets(project, unit);
     if (!plan) return kTextNotANumber;
-    TextGrid& grid = project.sheets;
+    SheetTable& table = project.sheets;
     std::vector<int32_t> quantity(plan->size() + 1, 0);
     for (size_t i = 0; i < plan->size(); ++i) {
         const RowTaking& row = (*plan)[i];
         quantity[i + 1] = row.quantity - row.taken;
         if (row.taken > 0)
-            grid.SetCell(kQuantityColumn, static_cast<int32_t>(i) + 1,
-                         std::to_string(quantity[i + 1]));
+            table.At(static_cast<int32_t>(i) + 1).quantity.text = std::to_string(quantity[i + 1]);
     }
     for (int32_t r = 1; r <= project.SheetRowCount;) {
         if (quantity[r] == 0) {
-            grid.RemoveRow(r);
+            table.RemoveRow(r);
             quantity.erase(quantity.begin() + r);
             --project.SheetRowCount;
         } else {

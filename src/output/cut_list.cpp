@@ -98,7 +98,7 @@ std::string FreedPiecesText(const Project& project, const SheetCuts& sheet, cons
     for (int32_t i : cut.freedParts) {
         if (i < 0 || static_cast<size_t>(i) >= sheet.parts.size()) continue;
         const PlacedPart& p = sheet.parts[static_cast<size_t>(i)];
-        std::string initials = Trimmed(project.parts.Cell(4, p.row));
+        std::string initials = Trimmed(project.parts[p.row].initials);
         if (initials.empty())
             initials = FormatLength(p.x2 - p.x1 - kerf, unit) + "x" +
                        FormatLength(p.y2 - p.y1 - kerf, unit);

@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
+#include "output/cut_overlay.h"
 
 namespace trimora {
 
@@ -40,21 +41,6 @@ std::string FL(int64_t v, LengthUnit unit) {
     return FormatLength(ClampTenths(v), unit);
 }
 
-// A pixel position on a surface of the given extent. Records inside the sheet always map
-// into the surface; damaged ones are kept on it so that hatching stays bounded.
-int ToPixel(double v, int extent) {
-    if (!(v > 0)) return 0;  // also NaN
-    if (v >= extent) return extent;
-    return static_cast<int>(v);
-}
-
-// A text position: truncated towards zero like every diagram coordinate, only kept within a
-// range that cannot overflow.
-int TextPixel(double v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -1e9, 1e9));
-}
-
 using Rect = PixelRect;
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -66,18 +52,7 @@ struct Geometry {
     int32_t sheet = 0;
     int32_t repeatCount = 1;
     Tenths length = 0, width = 0;
-    float s = 0;
-    int surfaceWidth = 0, surfaceHeight = 0;
-
-    Rect Map(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
-        const double sd = s;
-        return {ToPixel(x1 / sd, surfaceWidth), ToPixel(y1 / sd, surfaceHeight),
-                ToPixel(x2 / sd, surfaceWidth), ToPixel(y2 / sd, surfaceHeight)};
-    }
-    // The midpoint of two coordinates, at pixel (a + b) / 2s.
-    int Mid(int64_t a, int64_t b) const {
-        return TextPixel(static_cast<double>(a + b) / (2.0 * static_cast<double>(s)));
-    }
+    SheetMapping map;
 };
 
 // Unset when the index names no layout or the sheet cannot be drawn at any scale.
@@ -93,15 +68,27 @@ std::optional<Geometry> LayoutGeometry(const Project& project, const LayoutList&
     g.repeatCount = layout.repeatCount;
     g.length = sheet.length;
     g.width = sheet.width;
-    g.s = ViewScale(sheet.length, sheet.width, surfaceWidth, surfaceHeight);
-    g.surfaceWidth = surfaceWidth;
-    g.surfaceHeight = surfaceHeight;
+    g.map =
+        SheetMapping::OnSurface(ViewScale(sheet.length, sheet.width, surfaceWidth, surfaceHeight),
+                                surfaceWidth, surfaceHeight);
     return g;
 }
 
-void BlackFrame(Canvas& canvas, const Rect& r) {
-    canvas.SetPen(Pen{});
-    canvas.FrameRect(r.left, r.top, r.right, r.bottom);
+// The screen's look: one font size, the sizes of offcuts over 10 mm, the initials at the
+// middle of the part.
+LayoutStyle ScreenStyle(const DiagramOptions& options) {
+    LayoutStyle style;
+    style.fontFace = options.DefFont;
+    style.partFontSize = kFontSize;
+    style.offcutFontSize = kFontSize;
+    style.hatchSpacing = options.LayoutSrafura;
+    style.sizedOffcut = kSmallestLabelledOffcut;
+    style.kerf = options.Testera;
+    style.unit = options.lengthUnit;
+    style.offcutLengthShift = 10;
+    style.offcutWidthInset = 4;
+    style.initials = InitialsPlace::Centre;
+    return style;
 }
 
 bool StrictlyInside(const Rect& r, int x, int y) {
@@ -169,16 +156,10 @@ std::optional<std::pair<Offcut, Offcut>> OneAboveOther(const Offcut& A, const Of
 }  // namespace
 
 DiagramOptions DiagramOptionsFrom(const Settings& settings, const Project& project) {
-    DiagramOptions options = DiagramOptionsFrom(settings);
-    options.Testera = ResultKerf(project, settings.Testera);
-    return options;
-}
-
-DiagramOptions DiagramOptionsFrom(const Settings& settings) {
     DiagramOptions options;
     options.DefFont = settings.DefFont;
     options.LayoutSrafura = settings.LayoutSrafura;
-    options.Testera = settings.Testera;
+    options.Testera = ResultKerf(project, settings.Testera);
     options.lengthUnit = settings.JedMere;
     options.areaStyle = settings.AreaStyle;
     return options;
@@ -190,19 +171,22 @@ float ViewScale(Tenths sheetLength, Tenths sheetWidth, int surfaceWidth, int sur
                                        static_cast<double>(sheetWidth) / surfaceHeight));
 }
 
-PartLabelTexts PartLabels(const TextGrid& parts, const PlacedPart& part, LengthUnit unit) {
-    const int r = part.row;
-    auto cell = [&](int column) -> const std::string& { return parts.Cell(column, r); };
+PartLabelTexts PartLabels(const PartTable& parts, const PlacedPart& part, LengthUnit unit) {
+    const PartRow& row = parts[part.row];
+    auto thickness = [&](int edge) { return ReadLength(row.edges[edge].thickness.text, unit); };
+    auto marks = [&](const std::array<int, 2>& edges) {
+        return row.edges[edges[0]].mark + row.edges[edges[1]].mark;
+    };
     const int64_t cutLength =
-        ReadLength(cell(1), unit) - ReadLength(cell(12), unit) - ReadLength(cell(13), unit);
+        ReadLength(row.length.text, unit) - thickness(kWidthEdges[0]) - thickness(kWidthEdges[1]);
     const int64_t cutWidth =
-        ReadLength(cell(2), unit) - ReadLength(cell(10), unit) - ReadLength(cell(11), unit);
-    const std::string lengthLabel = FL(cutLength, unit) + cell(14) + cell(15);
-    const std::string widthLabel = FL(cutWidth, unit) + cell(16) + cell(17);
+        ReadLength(row.width.text, unit) - thickness(kLengthEdges[0]) - thickness(kLengthEdges[1]);
+    const std::string lengthLabel = FL(cutLength, unit) + marks(kLengthEdges);
+    const std::string widthLabel = FL(cutWidth, unit) + marks(kWidthEdges);
     PartLabelTexts labels;
     labels.horizontal = part.rotated != 0 ? widthLabel : lengthLabel;
     labels.vertical = part.rotated != 0 ? lengthLabel : widthLabel;
-    labels.initials = std::string(TrimSpaces(cell(4)));
+    labels.initials = std::string(TrimSpaces(row.initials));
     return labels;
 }
 
@@ -373,59 +357,11 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
         FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " " +
         T(text, kTextYield) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
         "% (x" + std::to_string(g->repeatCount) + ")";
-    if (g->s <= 0) return labels;
-
-    const SheetInstance& board = project.input.SheetInstances[static_cast<size_t>(g->sheet) - 1];
-    if (board.trimX > 0 || board.trimY > 0) {
-        const Rect whole = g->Map(0, 0, g->length, g->width);
-        const Rect inside =
-            g->Map(board.trimX, board.trimY, g->length - board.trimX, g->width - board.trimY);
-        DrawTrimStrips(canvas, {whole.left, whole.top, whole.right, whole.bottom},
-                       {inside.left, inside.top, inside.right, inside.bottom});
-    }
-
-    for (const PlacedPart& p : project.result.PlacedParts) {
-        if (p.sheet != g->sheet) continue;
-        canvas.SetFont(font);
-        const Rect r = g->Map(p.x1, p.y1, p.x2, p.y2);
-        const PartLabelTexts texts = PartLabels(project.parts, p, unit);
-        const int initialsX = g->Mid(p.x1, p.x2), initialsY = g->Mid(p.y1, p.y2);
-        DrawPartLabels(
-            canvas, font, r, texts,
-            [&](int, int) {
-                return std::pair{initialsX, initialsY};
-            },
-            &labels.textBoxes);
-        BlackFrame(canvas, r);
-    }
-
-    const double sd = g->s;
-    for (const Offcut& o : project.result.Offcuts) {
-        if (o.sheet != g->sheet) continue;
-        canvas.SetFont(font);
-        const Rect r = g->Map(o.x1, o.y1, o.x2, o.y2);
-        HatchRect(canvas, r.left, r.top, r.right, r.bottom, options.LayoutSrafura);
-        BlackFrame(canvas, r);
-        const int64_t smaller =
-            std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
-        if (smaller <= kSmallestLabelledOffcut) continue;
-        const ShownSize shown = ShownOffcutSize(o, g->length, g->width, options.Testera);
-        std::vector<PixelRect> taken;
-        const std::pair lengthAt{TextPixel((static_cast<double>(o.x1) + o.x2) / (2 * sd) - 10),
-                                 TextPixel(o.y1 / sd + 4)};
-        const std::pair widthAt{TextPixel(o.x1 / sd + 4),
-                                TextPixel((static_cast<double>(o.y1) + o.y2) / (2 * sd))};
-        DrawFittedLabel(
-            canvas, font, FL(shown.length, unit), r, [&](int, int) { return lengthAt; }, taken);
-        DrawFittedLabel(
-            canvas, font, FL(shown.width, unit), r, [&](int, int) { return widthAt; }, taken);
-        labels.textBoxes.insert(labels.textBoxes.end(), taken.begin(), taken.end());
-    }
-    // One pixel beyond the pieces' far edges (within the surface), so that the board's edge
-    // is a line of its own next to the frames of the pieces that reach it.
-    const Rect sheet = g->Map(0, 0, g->length, g->width);
-    DrawSheetOutline(canvas, {0, 0, std::min(sheet.right + 1, surfaceWidth),
-                              std::min(sheet.bottom + 1, surfaceHeight)});
+    std::optional<CutMarks> cuts;
+    if (options.showCuts && g->map.Drawable())
+        cuts.emplace(CutsOfSheet(project, g->sheet, options.Testera),
+                     ScreenCutMarks(options.DefFont));
+    DrawLayout(canvas, project, g->sheet, g->map, ScreenStyle(options), cuts ? &*cuts : nullptr);
     return labels;
 }
 
@@ -438,13 +374,13 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
     if (project.SheetRowCount <= 0 && project.input.SheetRows.empty()) return out;
     const std::optional<Geometry> g =
         LayoutGeometry(project, layouts, layoutIndex, surfaceWidth, surfaceHeight);
-    if (!g || g->s <= 0) return out;
+    if (!g || !g->map.Drawable()) return out;
 
     const auto& offcuts = project.result.Offcuts;
     for (size_t i = 0; i < offcuts.size(); ++i) {
         const Offcut& o = offcuts[i];
         if (o.sheet != g->sheet) continue;
-        const Rect r = g->Map(o.x1, o.y1, o.x2, o.y2);
+        const Rect r = g->map.Rect(o.x1, o.y1, o.x2, o.y2);
         Color color = kBlack;
         if (StrictlyInside(r, x, y)) {
             const ShownSize shown = ShownOffcutSize(o, g->length, g->width, options.Testera);
@@ -459,7 +395,7 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
 
     for (const PlacedPart& p : project.result.PlacedParts) {
         if (p.sheet != g->sheet) continue;
-        const Rect r = g->Map(p.x1, p.y1, p.x2, p.y2);
+        const Rect r = g->map.Rect(p.x1, p.y1, p.x2, p.y2);
         Color color = kBlack;
         if (StrictlyInside(r, x, y)) {
             // The size the part was typed with, whichever way it lies; the cut size when the
@@ -469,10 +405,8 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
             int64_t width = static_cast<int64_t>(p.y2) - p.y1 - kerf;
             if (p.rotated != 0) std::swap(length, width);
             if (p.row >= 1 && p.row <= project.PartRowCount) {
-                const Tenths typedLength =
-                    ParseLength(options.lengthUnit, project.parts.Cell(1, p.row));
-                const Tenths typedWidth =
-                    ParseLength(options.lengthUnit, project.parts.Cell(2, p.row));
+                const Tenths typedLength = project.parts[p.row].length.In(options.lengthUnit);
+                const Tenths typedWidth = project.parts[p.row].width.In(options.lengthUnit);
                 if (typedLength > 0 && typedWidth > 0) {
                     length = typedLength;
                     width = typedWidth;

@@ -20,6 +20,7 @@
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/text_grid.h"
+#include "output/layout_drawer.h"
 #include "output/layout_list.h"
 
 namespace trimora {
@@ -33,10 +34,11 @@ struct DiagramOptions {
     Tenths Testera = 40;            // saw kerf
     LengthUnit lengthUnit = 0;
     AreaStyle areaStyle = 0;
+    bool showCuts = false;  // the saw cuts with their numbers over the diagram
 };
 
-DiagramOptions DiagramOptionsFrom(const Settings& settings);
-// The same for showing a result: its sizes and cuts take the kerf it was computed with.
+// The options for showing the project's result: its sizes and cuts take the kerf it was
+// computed with.
 DiagramOptions DiagramOptionsFrom(const Settings& settings, const Project& project);
 
 // The view's pick state, owned by the window.
@@ -58,7 +60,7 @@ struct PartLabelTexts {
     std::string vertical;
     std::string initials;
 };
-PartLabelTexts PartLabels(const TextGrid& parts, const PlacedPart& part, LengthUnit unit);
+PartLabelTexts PartLabels(const PartTable& parts, const PlacedPart& part, LengthUnit unit);
 
 // The size shown for an offcut: its stored size less one kerf, except along a side that
 // reaches the sheet's far edge, where no kerf was taken.
@@ -67,12 +69,6 @@ struct ShownSize {
     Tenths width = 0;
 };
 ShownSize ShownOffcutSize(const Offcut& offcut, Tenths sheetLength, Tenths sheetWidth, Tenths kerf);
-
-// A rectangle in device pixels; right and bottom exclusive, as the frames are drawn.
-struct PixelRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 // Where the number tag (w x h pixels) of a cut from (x1, y1) to (x2, y2) goes: centred on the
 // line, at the place nearest its middle whose box covers none of the boxes in avoid; where
@@ -119,13 +115,13 @@ void HatchRect(Canvas& canvas, int left, int top, int right, int bottom, int spa
 // (the sheet table is empty) and the labels stay as they are.
 struct DiagramLabels {
     bool painted = false;
-    std::string Label39;               // number of the layout shown, from 1
-    std::string Label7;                // sheet size line; empty when the index names no layout
-    std::vector<PixelRect> textBoxes;  // every text drawn, for the cut numbers to keep clear of
+    std::string Label39;  // number of the layout shown, from 1
+    std::string Label7;   // sheet size line; empty when the index names no layout
 };
 
-// Draws layout layoutIndex of the list onto a white surface of the given size. Language texts
-// 70, 38 and 34 (the report's yield of the sheet) go into Label7.
+// Draws layout layoutIndex of the list onto a white surface of the given size, through the
+// layout drawer, with the saw cuts over it when options.showCuts. Language texts 70, 38 and
+// 34 (the report's yield of the sheet) go into Label7.
 //
 // A pending offcut pick belongs to the layout shown: the window drops it (selectedOffcut =
 // kNoOffcut) whenever it draws the diagram anew because the layout or its data changed.

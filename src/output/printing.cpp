@@ -4,13 +4,16 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
 #include "output/cut_list.h"
+#include "output/cut_overlay.h"
 #include "output/diagram.h"
+#include "output/layout_drawer.h"
 
 namespace trimora {
 
@@ -22,7 +25,6 @@ constexpr int kCaptionFontSize = 7;
 constexpr int kHeaderFontSize = 12;
 constexpr int kHeaderSmallFontSize = 8;
 constexpr int kMostCopies = 999;
-constexpr int kCutNumberFontSize = 9;
 constexpr int kCutListFontSize = 9;
 constexpr int kCutListTitleFontSize = 11;
 
@@ -30,26 +32,10 @@ std::string T(const TextLookup& text, int number) {
     return text ? text(number) : std::string();
 }
 
-// Device positions computed in floating point are truncated, and kept in a range that
-// cannot overflow whatever a damaged record holds.
-int Px(double v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -1e9, 1e9));
-}
-
 size_t Utf8Next(const std::string& s, size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
     return i;
-}
-
-// Text clipped to the room left in its slot, on a white box so that hatch lines never run
-// through it.
-void TextIn(Canvas& canvas, int x, int y, const std::string& text, int right) {
-    const std::string fitted = FitText(canvas, text, right - x);
-    if (fitted.empty()) return;
-    canvas.FillRect(x, y, x + canvas.TextWidth(fitted), y + canvas.TextHeight(fitted), kWhite);
-    canvas.TextOut(x, y, fitted);
 }
 
 std::string FileNameOnly(const std::string& path) {
@@ -116,97 +102,41 @@ void DrawHeader(PrintTarget& target, const DiagramPageGeometry& g, const PrintSe
     target.FrameRect(0, top, g.uw, bottom);
 }
 
-// The number of every cut at the middle of its line, on a white box.
-template <typename MapX, typename MapY>
-void DrawCutNumbers(PrintTarget& target, const Project& project, const Layout& layout, MapX X,
-                    MapY Y, int slotRight, const PrintSettings& settings,
-                    std::vector<PixelRect> texts) {
-    const SheetCuts cuts = CutsOfSheet(project, layout.sheet, settings.Testera);
-    if (!cuts.cuts) return;
-    target.SetFont(Font{settings.DefFont, kCutNumberFontSize, true});
-    for (const SawCut& c : *cuts.cuts) {
-        const bool across = c.direction == CutDirection::kAcrossLength;
-        const int x1 = across ? X(c.position) : X(c.from), x2 = across ? X(c.position) : X(c.to);
-        const int y1 = across ? Y(c.from) : Y(c.position), y2 = across ? Y(c.to) : Y(c.position);
-        const std::string number = std::to_string(c.number);
-        const int w = target.TextWidth(number), h = target.TextHeight(number);
-        // The tag with its frame, clear of the dimensions and names.
-        const PixelRect tag = PlaceCutTag(x1, y1, x2, y2, w + 2, h + 2, texts);
-        TextIn(target, tag.left + 1, tag.top + 1, number, slotRight);
-        target.SetPen(Pen{});
-        target.FrameRect(tag.left, tag.top, tag.right, tag.bottom);
-    }
+// The paper's look: smaller offcut sizes, only for offcuts over Visak, the initials near
+// the part's bottom-right corner.
+LayoutStyle PrintedStyle(const PrintSettings& settings, int dpi) {
+    LayoutStyle style;
+    style.fontFace = settings.DefFont;
+    style.partFontSize = kPartFontSize;
+    style.offcutFontSize = kOffcutFontSize;
+    style.hatchSpacing = settings.LayoutSrafura;
+    style.sizedOffcut = settings.Visak;
+    style.kerf = settings.Testera;
+    style.unit = settings.lengthUnit;
+    style.offcutLengthShift = 5;
+    style.offcutWidthInset = 5;
+    style.initials = InitialsPlace::BottomRight;
+    style.initialsInset = dpi * 8.0 / 72.0;
+    return style;
 }
 
 // One layout in its slot with its caption.
-void DrawLayout(PrintTarget& target, const Project& project, const Layout& layout,
-                const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot, int slotRight,
-                const PrintSettings& settings, bool cutNumbers) {
+void DrawLayoutInSlot(PrintTarget& target, const Project& project, const Layout& layout,
+                      const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot,
+                      int slotRight, const PrintSettings& settings, bool cutNumbers) {
     const auto& sheets = project.input.SheetInstances;
     if (layout.sheet < 1 || static_cast<size_t>(layout.sheet) > sheets.size()) return;
     const SheetInstance& sheet = sheets[static_cast<size_t>(layout.sheet) - 1];
-    const double k = DiagramScale(g, layoutsPerPage, sheet.length, sheet.width);
+    const SheetMapping mapping = SheetMapping::OnPage(
+        slot.x, slot.y, DiagramScale(g, layoutsPerPage, sheet.length, sheet.width));
+    std::optional<CutMarks> cuts;
+    if (cutNumbers && mapping.Drawable())
+        cuts.emplace(CutsOfSheet(project, layout.sheet, settings.Testera),
+                     PrintedCutNumbers(settings.DefFont, slotRight));
+    DrawLayout(target, project, layout.sheet, mapping, PrintedStyle(settings, g.dpi),
+               cuts ? &*cuts : nullptr);
+
     const LengthUnit unit = settings.lengthUnit;
-    auto X = [&](double x) { return Px(slot.x + x * k); };
-    auto Y = [&](double y) { return Px(slot.y + y * k); };
-    const double eightPoints = g.dpi * 8.0 / 72.0;
-
-    target.SetTextColor(kBlack);
-    if (k > 0) {
-        if (sheet.trimX > 0 || sheet.trimY > 0)
-            DrawTrimStrips(target, {X(0), Y(0), X(sheet.length), Y(sheet.width)},
-                           {X(sheet.trimX), Y(sheet.trimY), X(sheet.length - sheet.trimX),
-                            Y(sheet.width - sheet.trimY)});
-        // The boxes of the texts, for the cut numbers to keep clear of.
-        std::vector<PixelRect> texts;
-        for (const PlacedPart& p : project.result.PlacedParts) {
-            if (p.sheet != layout.sheet) continue;
-            target.SetFont(Font{settings.DefFont, kPartFontSize, false});
-            const int left = X(p.x1), top = Y(p.y1), right = X(p.x2), bottom = Y(p.y2);
-            const PartLabelTexts labels = PartLabels(project.parts, p, unit);
-            // The initials stand 2 x 8 points left of the right edge and 8 points above the
-            // bottom, moved in where a longer name or its line would cross the frame.
-            DrawPartLabels(
-                target, Font{settings.DefFont, kPartFontSize, false}, {left, top, right, bottom},
-                labels,
-                [&](int w, int h) {
-                    return std::pair{std::min(Px(right - 2 * eightPoints), right - 1 - w),
-                                     std::min(Px(bottom - eightPoints), bottom - 1 - h)};
-                },
-                &texts);
-            target.SetPen(Pen{});
-            target.FrameRect(left, top, right, bottom);
-        }
-        for (const Offcut& o : project.result.Offcuts) {
-            if (o.sheet != layout.sheet) continue;
-            target.SetFont(Font{settings.DefFont, kOffcutFontSize, false});
-            const int left = X(o.x1), top = Y(o.y1), right = X(o.x2), bottom = Y(o.y2);
-            HatchRect(target, left, top, right, bottom, settings.LayoutSrafura);
-            target.SetPen(Pen{});
-            target.FrameRect(left, top, right, bottom);
-            const int64_t smaller =
-                std::min(static_cast<int64_t>(o.x2) - o.x1, static_cast<int64_t>(o.y2) - o.y1);
-            if (smaller <= settings.Visak) continue;
-            const ShownSize shown = ShownOffcutSize(o, sheet.length, sheet.width, settings.Testera);
-            const Font font{settings.DefFont, kOffcutFontSize, false};
-            const std::pair lengthAt{Px(slot.x + (static_cast<double>(o.x1) + o.x2) * k / 2 - 5),
-                                     Px(slot.y + o.y1 * k + 4)};
-            const std::pair widthAt{Px(slot.x + o.x1 * k + 5),
-                                    Px(slot.y + (static_cast<double>(o.y1) + o.y2) * k / 2)};
-            std::vector<PixelRect> taken;
-            DrawFittedLabel(
-                target, font, FormatLength(shown.length, unit), {left, top, right, bottom},
-                [&](int, int) { return lengthAt; }, taken);
-            DrawFittedLabel(
-                target, font, FormatLength(shown.width, unit), {left, top, right, bottom},
-                [&](int, int) { return widthAt; }, taken);
-            texts.insert(texts.end(), taken.begin(), taken.end());
-        }
-        if (cutNumbers) DrawCutNumbers(target, project, layout, X, Y, slotRight, settings, texts);
-    }
-
-    if (k > 0) DrawSheetOutline(target, {X(0), Y(0), X(sheet.length) + 1, Y(sheet.width) + 1});
-
     const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
     // The report's yield of this sheet, so that paper and report agree.
     const float pi = SheetYield(project, layout.sheet, unit);
@@ -214,6 +144,7 @@ void DrawLayout(PrintTarget& target, const Project& project, const Layout& layou
         RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
         FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
         " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
+    target.SetTextColor(kBlack);
     target.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
     TextIn(target, slot.x, slot.y - g.dpi * 14 / 72, caption, slotRight);
 }
@@ -472,8 +403,8 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             }
             const Slot& s = slots[slot];
             const int slotRight = perPage == 4 ? s.x + g.uw / 2 : s.x + g.uw;
-            DrawLayout(target, project, layouts.layouts[static_cast<size_t>(i)], g, perPage, s,
-                       slotRight, settings, job.cutList);
+            DrawLayoutInSlot(target, project, layouts.layouts[static_cast<size_t>(i)], g, perPage,
+                             s, slotRight, settings, job.cutList);
             onPage.push_back(i);
             ++slot;
             if (i < last && slot == slots.size()) {
@@ -617,6 +548,13 @@ bool OneDocumentTarget::Finish() {
     if (!begun_ || aborted_) return false;
     inner_.EndDoc();
     return true;
+}
+
+void TextIn(Canvas& canvas, int x, int y, const std::string& text, int right) {
+    const std::string fitted = FitText(canvas, text, right - x);
+    if (fitted.empty()) return;
+    canvas.FillRect(x, y, x + canvas.TextWidth(fitted), y + canvas.TextHeight(fitted), kWhite);
+    canvas.TextOut(x, y, fitted);
 }
 
 std::string FitText(Canvas& canvas, const std::string& text, int maxWidth) {

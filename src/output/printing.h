@@ -191,5 +191,8 @@ private:
 // The longest start of text (whole UTF-8 characters) that fits in maxWidth pixels in the
 // canvas's current font.
 std::string FitText(Canvas& canvas, const std::string& text, int maxWidth);
+// Text at (x, y) cut short at the pixel `right`, on a white box so that no hatch line runs
+// through it.
+void TextIn(Canvas& canvas, int x, int y, const std::string& text, int right);
 
 }  // namespace trimora

@@ -186,7 +186,6 @@ void Stat::WriteSheetList() {
 
     // The sheets as the run saw them: the table may have changed since (used sheets
     // subtracted, remnants appended) while this result is still shown.
-    const TextGrid& grid = project.sheets;
     const auto& runRows = project.input.SheetRows;
     const int32_t rowCount =
         runRows.empty() ? project.SheetRowCount : static_cast<int32_t>(runRows.size());
@@ -196,8 +195,8 @@ void Stat::WriteSheetList() {
         if (layoutList.UsedCount(r) <= 0) continue;
         rows.push_back(r);
         if (runRows.empty()) {
-            lengths.push_back(grid.Cell(kLengthColumn, r));
-            widths.push_back(grid.Cell(kWidthColumn, r));
+            lengths.push_back(project.sheets[r].length.text);
+            widths.push_back(project.sheets[r].width.text);
         } else {
             lengths.push_back(FL(runRows[static_cast<size_t>(r) - 1].length));
             widths.push_back(FL(runRows[static_cast<size_t>(r) - 1].width));
@@ -215,7 +214,7 @@ void Stat::WriteSheetList() {
 }
 
 void Stat::CollectLayoutParts() {
-    const TextGrid& grid = project.parts;
+    const PartTable& parts = project.parts;
     const int32_t rowCount = std::max(project.PartRowCount, 0);
     std::vector<int32_t> counts(static_cast<size_t>(rowCount) + 1, 0);
     for (size_t i : placementsOfSheet[sheetNumber]) {
@@ -228,8 +227,8 @@ void Stat::CollectLayoutParts() {
     for (int32_t r = 1; r <= rowCount; ++r) {
         if (counts[r] <= 0) continue;
         rows.push_back(r);
-        lengths.push_back(grid.Cell(kLengthColumn, r));
-        widths.push_back(grid.Cell(kWidthColumn, r));
+        lengths.push_back(parts[r].length.text);
+        widths.push_back(parts[r].width.text);
     }
     lengths = AlignDecimals(lengths);
     widths = AlignDecimals(widths);
@@ -237,7 +236,7 @@ void Stat::CollectLayoutParts() {
     for (size_t i = 0; i < rows.size(); ++i) {
         const int32_t r = rows[i];
         const int64_t count = counts[r];
-        const CutSize cut = PartCutSize(grid, r, options.lengthUnit);
+        const CutSize cut = PartCutSize(parts[r], options.lengthUnit);
         pieceLength = cut.length;
         pieceWidth = cut.width;
         perimeterSum += 2 * (static_cast<int64_t>(pieceLength) + pieceWidth) * count * repeatCount;
@@ -246,7 +245,7 @@ void Stat::CollectLayoutParts() {
             static_cast<uint64_t>(repeatCount);
         layoutPartCount += static_cast<int32_t>(count) * repeatCount;
 
-        const std::string& name = grid.Cell(kInitialsColumn, r);
+        const std::string& name = parts[r].initials;
         partLines.push_back(N3(static_cast<int64_t>(i) + 1) + lengths[i] + " x" + widths[i] + " " +
                             LS(true) + PadLeft("(x" + std::to_string(count) + ")", 5) +
                             PadLeft(name.empty() ? "" : "'" + name + "'", 9));
@@ -375,7 +374,6 @@ bool Stat::WriteBillAndTotals() {
     const std::string lengthSuffix = LS(true).empty() ? "" : " " + LS(true);
 
     // Edge banding per band type; entry 0 (no band) is never priced.
-    const TextGrid& grid = project.parts;
     bandLength = 0;
     bool headingWritten = false;
     for (size_t k = 1; k < options.bands.size() && !options.bands[k].name.empty(); ++k) {
@@ -383,12 +381,13 @@ bool Stat::WriteBillAndTotals() {
         const int64_t allowance = ReadLength(band.allowance);
         int64_t sum = 0;
         for (int32_t r = 1; r <= project.PartRowCount; ++r) {
-            for (int column : {6, 8, 7, 9}) {
-                if (grid.Cell(column, r) != band.name) continue;
-                const bool alongLength = column == 6 || column == 7;
-                const int64_t size =
-                    ReadLength(grid.Cell(alongLength ? kLengthColumn : kWidthColumn, r));
-                const std::string& quantityText = grid.Cell(kQuantityColumn, r);
+            const PartRow& part = project.parts[r];
+            // The edges along the length and across it, in turn: 0, 2, 1, 3.
+            for (int edge : {kLengthEdges[0], kWidthEdges[0], kLengthEdges[1], kWidthEdges[1]}) {
+                if (part.edges[static_cast<size_t>(edge)].band != band.name) continue;
+                const bool alongLength = edge == kLengthEdges[0] || edge == kLengthEdges[1];
+                const int64_t size = ReadLength(alongLength ? part.length.text : part.width.text);
+                const std::string& quantityText = part.quantity.text;
                 const std::optional<int32_t> quantity = ParseInteger(quantityText);
                 if (!quantity) {
                     conversionError = "'" + quantityText + "' is not a valid integer value";

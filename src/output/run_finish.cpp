@@ -49,9 +49,10 @@ std::vector<UnplacedRow> UnplacedRows(const Project& project) {
         if (placed[i] >= part.quantity) continue;
         UnplacedRow row;
         row.row = part.row;
-        row.initials = project.parts.Cell(4, part.row);
-        row.length = project.parts.Cell(1, part.row);
-        row.width = project.parts.Cell(2, part.row);
+        const PartRow& typed = project.parts[part.row];
+        row.initials = typed.initials;
+        row.length = typed.length.text;
+        row.width = typed.width.text;
         row.placed = placed[i];
         row.entered = part.quantity;
         row.fitsNoSheet =

@@ -42,13 +42,14 @@ struct Columns {
     std::vector<std::string> length, width, quantity;
 };
 
-Columns AlignedColumns(const TextGrid& grid, int rows) {
+template <class Row>
+Columns AlignedColumns(const RowTable<Row>& table, int rows) {
     Columns c;
     std::vector<std::string> quantities;
     for (int r = 1; r <= rows; ++r) {
-        c.length.push_back(grid.Cell(1, r));
-        c.width.push_back(grid.Cell(2, r));
-        quantities.push_back(grid.Cell(3, r));
+        c.length.push_back(table[r].length.text);
+        c.width.push_back(table[r].width.text);
+        quantities.push_back(table[r].quantity.text);
     }
     c.length = AlignDecimals(c.length);
     c.width = AlignDecimals(c.width);
@@ -77,7 +78,7 @@ RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::s
     const std::string suffix = LengthUnitSuffix(unit, true);
     for (int r = 1; r <= rows; ++r) {
         const auto i = static_cast<size_t>(r - 1);
-        const std::string& description = project.sheets.Cell(4, r);
+        const std::string& description = project.sheets[r].description;
         lines.push_back({"   " + PadLeft(std::to_string(r), 3) + "." + c.length[i] + " x " +
                              c.width[i] + " " + suffix + " (x" + c.quantity[i] + ") " +
                              (description.empty() ? std::string() : " '" + description + "'"),
@@ -95,14 +96,15 @@ RichText PartListPrintout(const Project& project, LengthUnit unit, const std::st
     for (int r = 1; r <= rows; ++r) {
         const auto i = static_cast<size_t>(r - 1);
         const std::string number = std::to_string(r);
-        const std::string& initials = project.parts.Cell(4, r);
+        const PartRow& part = project.parts[r];
+        const std::string& initials = part.initials;
         std::string line =
             "   " + std::string(static_cast<size_t>(std::abs(4 - CodePoints(number))), ' ') +
             number + "." + c.length[i] + " x" + c.width[i] + " " + suffix + " (x" + c.quantity[i] +
             ") " + PadLeft(initials.empty() ? std::string() : "'" + initials + "'", 9) + " ";
-        for (int k = 1; k <= 4; ++k) {
-            const std::string band = Trimmed(project.parts.Cell(5 + k, r));
-            if (k > 1) line += "|";
+        for (size_t k = 0; k < part.edges.size(); ++k) {
+            const std::string band = Trimmed(part.edges[k].band);
+            if (k > 0) line += "|";
             line += std::string(static_cast<size_t>(std::abs(6 - CodePoints(band))), ' ') + band;
         }
         lines.push_back({std::move(line), true, kSizeStep});

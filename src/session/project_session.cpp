@@ -11,6 +11,7 @@
 #include "core/tables.h"
 #include "core/text_numbers.h"
 #include "output/date_format.h"
+#include "output/layout_list.h"
 
 namespace trimora {
 
@@ -28,19 +29,20 @@ ProjectSession::ProjectSession(const Settings& settings, const BandTable& bands,
 
 namespace {
 
-void AppendCells(const TextGrid& grid, int32_t rows, std::vector<std::string>& cells) {
-    // Column 0 holds no data; rows beyond the filled ones are not the project's.
-    for (int32_t row = 1; row <= rows; ++row)
-        for (int column = 1; column < grid.ColumnCount(); ++column)
-            cells.push_back(grid.Cell(column, row));
+template <class Row>
+std::vector<Row> FilledRows(const RowTable<Row>& table, int32_t rows) {
+    // Rows beyond the filled ones are not the project's.
+    std::vector<Row> filled;
+    for (int32_t row = 1; row <= rows; ++row) filled.push_back(table[row]);
+    return filled;
 }
 
 }  // namespace
 
 ProjectSession::Snapshot ProjectSession::TakeSnapshot() const {
     Snapshot snapshot;
-    AppendCells(project_.sheets, project_.SheetRowCount, snapshot.sheetCells);
-    AppendCells(project_.parts, project_.PartRowCount, snapshot.partCells);
+    snapshot.sheetRows = FilledRows(project_.sheets, project_.SheetRowCount);
+    snapshot.partRows = FilledRows(project_.parts, project_.PartRowCount);
     snapshot.details = project_.details;
     snapshot.placed = project_.result.PlacedParts;
     snapshot.offcuts = project_.result.Offcuts;
@@ -242,10 +244,18 @@ void ProjectSession::RebuildResults() {
     ReportOptions options = MakeReportOptions(*settings_, *bands_);
     options.methodText = methodText_;
     lastRun_ = FinishRunReport(project_, options, text_);
+    layoutsGrouped_ = options.PrintDuplicate;
     // A bill that stopped at a text it could not read leaves the statistics as they were.
     if (lastRun_.panel) texts_.statistics = StatisticsTextsOf(*lastRun_.panel);
     texts_.report = PlainText(lastRun_.report);
     texts_.bill = PlainText(lastRun_.bill);
+}
+
+void ProjectSession::RegroupLayouts() {
+    if (lastRun_.layouts.layouts.empty() || layoutsGrouped_ == settings_->PrintDuplicate) return;
+    layoutsGrouped_ = settings_->PrintDuplicate;
+    lastRun_.layouts = BuildLayoutList(project_.input.SheetInstances, project_.result.PlacedParts,
+                                       layoutsGrouped_, project_.SheetRowCount);
 }
 
 RunOutcome ProjectSession::FinishRun() {
@@ -366,9 +376,8 @@ StockQuestion ProjectSession::UsedSheetsQuestion() const {
                              std::to_string(row.quantity) + " \u2192 " +
                              std::to_string(row.quantity - row.taken);
         if (row.Removed()) detail += ", " + Text(kTextRowRemoved);
-        lines.push_back(
-            StockRowLine(row.taken, ParseLength(unit, project_.sheets.Cell(kLengthColumn, r)),
-                         ParseLength(unit, project_.sheets.Cell(kWidthColumn, r)), detail));
+        lines.push_back(StockRowLine(row.taken, project_.sheets[r].length.In(unit),
+                                     project_.sheets[r].width.In(unit), detail));
     }
     if (lines.empty()) {
         question.text = Text(kTextSubtractNothing);
@@ -512,7 +521,7 @@ StoreOutcome ProjectSession::ReserveStoreRows() {
     };
     std::vector<std::string> codes;
     for (int32_t row = 1; row <= project_.SheetRowCount; ++row)
-        if (std::string code = StoreCodeIn(project_.sheets.Cell(kDescriptionColumn, row));
+        if (std::string code = StoreCodeIn(project_.sheets[row].description);
             !code.empty() && !held(code) &&
             std::find(codes.begin(), codes.end(), code) == codes.end())
             codes.push_back(std::move(code));

@@ -202,6 +202,9 @@ public:
     void RebuildResults();
     // A manual run was abandoned: sheets accepted before are no result.
     void GiveUpManualRun();
+    // The grouping of identical sheets (PrintDuplicate) was changed: the layout list that the
+    // diagrams and the printouts walk follows it. The report keeps the grouping of its run.
+    void RegroupLayouts();
 
     // BitBtn15; with toStore the good offcuts also go into the offcut store, reserved for this
     // project, and their rows and labels carry their codes. A store that refuses leaves
@@ -265,7 +268,8 @@ public:
 private:
     // What a project file keeps of the project, to tell whether it changed.
     struct Snapshot {
-        std::vector<std::string> sheetCells, partCells;
+        std::vector<SheetRow> sheetRows;
+        std::vector<PartRow> partRows;
         ProjectDetails details;
         std::vector<PlacedPart> placed;
         std::vector<Offcut> offcuts;
@@ -275,7 +279,7 @@ private:
     };
     // What a stock command changed, to take it back.
     struct StockUndo {
-        TextGrid sheets{kSheetColumns};
+        SheetTable sheets;
         int32_t SheetRowCount = 0;
         int32_t SheetQuantityTotal = 0;
         StockActions stock;
@@ -309,6 +313,7 @@ private:
     // The report line that names how a best-yield result was made; 0 for the other methods.
     int methodText_ = 0;
     FinishedRun lastRun_;
+    bool layoutsGrouped_ = true;  // the PrintDuplicate the last run's layout list was built with
     ProjectTexts texts_;
     StockActions stock_;
     std::optional<StockUndo> stockUndo_;

@@ -15,6 +15,7 @@
 #include "output/cut_list.h"
 #include "output/cut_overlay.h"
 #include "paint/qt_canvas.h"
+#include "session/project_session.h"
 #include "ui/language_applier.h"
 
 namespace trimora {
@@ -103,8 +104,8 @@ void DiagramSurface::mousePressEvent(QMouseEvent* event) {
 
 // ---- page ---------------------------------------------------------------------------------
 
-DiagramPage::DiagramPage(Project& project, Sources sources, QWidget* parent)
-    : QWidget(parent), project_(project), sources_(std::move(sources)) {
+DiagramPage::DiagramPage(ProjectSession& session, Sources sources, QWidget* parent)
+    : QWidget(parent), project_(session.project()), sources_(std::move(sources)) {
     setObjectName("pag3");
 
     panViewCtrl = new QWidget(this);
@@ -239,12 +240,10 @@ void DiagramPage::Redraw() {
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        const DiagramOptions options = sources_.options();
+        DiagramOptions options = sources_.options();
+        options.showCuts = chkShowCuts->isChecked();
         labels = PaintLayout(canvas, project_, sources_.layouts(), ScrollBar2->value(),
                              image.width(), image.height(), options, sources_.text);
-        if (labels.painted && chkShowCuts->isChecked())
-            DrawCutOverlay(canvas, project_, sources_.layouts(), ScrollBar2->value(), image.width(),
-                           image.height(), options.Testera, options.DefFont, labels.textBoxes);
     }
     if (labels.painted) {
         Label39->setText(QString::fromStdString(labels.Label39));

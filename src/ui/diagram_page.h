@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace trimora {
 
+class ProjectSession;
+
 // The paint surface: shows the drawn diagram and the hover frames over it.
 class DiagramSurface : public QWidget {
     Q_OBJECT
@@ -59,7 +61,8 @@ public:
         std::function<DiagramOptions()> options;
         TextLookup text;
     };
-    DiagramPage(Project& project, Sources sources, QWidget* parent = nullptr);
+    // The page draws the session's result and re-divides its offcuts.
+    DiagramPage(ProjectSession& session, Sources sources, QWidget* parent = nullptr);
 
     // The result changed (a run, a re-split): the scroll bar takes the new layout count and
     // the diagram is drawn anew without a pending pick.
@@ -105,7 +108,7 @@ public:
 private:
     void Redraw();
 
-    Project& project_;
+    Project& project_;  // the session's
     Sources sources_;
     DiagramPick pick_;
 

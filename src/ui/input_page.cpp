@@ -27,6 +27,7 @@
 #include "core/text_numbers.h"
 #include "optimiser/stock.h"
 #include "output/report.h"
+#include "session/project_session.h"
 #include "ui/control_names.h"
 #include "ui/glyphs.h"
 #include "ui/language_applier.h"
@@ -108,8 +109,11 @@ bool LeavesField(const QFocusEvent* event) {
 
 }  // namespace
 
-InputPage::InputPage(Project& project, const BandTable& bands, TextSource text, QWidget* parent)
-    : QWidget(parent), project_(project), bands_(bands), text_(std::move(text)) {
+InputPage::InputPage(ProjectSession& session, TextSource text, QWidget* parent)
+    : QWidget(parent),
+      project_(session.project()),
+      bands_(session.Bands()),
+      text_(std::move(text)) {
     setObjectName("pag1");
 
     panMainSheet = new QWidget(this);
@@ -186,7 +190,7 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     StringGrid1 = new StringGridView(panel);
     StringGrid1->setObjectName(ControlObjectName(Control::StringGrid1));
     sheetModel_ = new TextGridModel(project_.sheets, project_.SheetRowCount, this);
-    sheetModel_->SetTextColumns(1, 4);
+    sheetModel_->SetTextColumns(kLengthColumn, kDescriptionColumn);
     sheetModel_->SetCheckColumn(kSheetNoTrimColumn);
     StringGrid1->setModel(sheetModel_);
     StringGrid1->setItemDelegateForColumn(kDescriptionColumn,
@@ -259,14 +263,15 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     StringGrid2 = new StringGridView(panel);
     StringGrid2->setObjectName(ControlObjectName(Control::StringGrid2));
     partModel_ = new TextGridModel(project_.parts, project_.PartRowCount, this);
-    partModel_->SetTextColumns(1, 4);
+    partModel_->SetTextColumns(kLengthColumn, kInitialsColumn);
     partModel_->SetGrainColumn(kGrainColumn);
     StringGrid2->setModel(partModel_);
     StringGrid2->setItemDelegateForColumn(kGrainColumn, new GrainDelegate(StringGrid2));
     StringGrid2->setItemDelegateForColumn(kInitialsColumn,
                                           new NameDelegate(kMaxNameChars, StringGrid2));
     StringGrid2->setColumnHidden(0, true);
-    for (int c = 10; c < kPartColumns; ++c) StringGrid2->setColumnHidden(c, true);
+    for (int c = kFirstBandThicknessColumn; c < kPartColumns; ++c)
+        StringGrid2->setColumnHidden(c, true);
     // The leftmost visible column is always column 1.
     StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

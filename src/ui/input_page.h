@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace trimora {
 
+class ProjectSession;
+
 struct BandTable;
 struct PartEntry;
 struct Notice;
@@ -31,8 +33,9 @@ enum class Control;
 class InputPage : public QWidget {
     Q_OBJECT
 public:
-    // bands: the main window's band table, read whenever a band is written into a part.
-    InputPage(Project& project, const BandTable& bands, TextSource text, QWidget* parent = nullptr);
+    // The page edits the session's tables; the session's band table (the main window's) is
+    // read whenever a band is written into a part.
+    InputPage(ProjectSession& session, TextSource text, QWidget* parent = nullptr);
 
     // Settings the page works with; the main window passes them on whenever they change.
     // The captions of the length fields name the unit the tables are in.
@@ -129,7 +132,7 @@ private:
     void Changed();
     TextGridModel* ModelOf(StringGridView* grid) const;
 
-    Project& project_;
+    Project& project_;  // the session's
     const BandTable& bands_;
     TextSource text_;
     int lengthUnit_ = 1;

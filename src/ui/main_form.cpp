@@ -348,13 +348,13 @@ void TMainForm::CreatePages() {
     setCentralWidget(PageControl1);
 
     const TextSource text = [this](int n) { return LanguageText(n); };
-    pag1 = new InputPage(session_.project(), bandTable_, text, PageControl1);
+    pag1 = new InputPage(session_, text, PageControl1);
     pag2 = manualPage_ = new ManualPage(session_, text, PageControl1);
     DiagramPage::Sources sources;
     sources.layouts = [this]() -> const LayoutList& { return session_.LastRun().layouts; };
     sources.options = [this] { return DiagramOptionsFrom(settings_, session_.project()); };
     sources.text = [this](int n) { return LanguageText(n).toStdString(); };
-    pag3 = new DiagramPage(session_.project(), std::move(sources), PageControl1);
+    pag3 = new DiagramPage(session_, std::move(sources), PageControl1);
     pag3->WatchEnter(PageControl1);
     pag4 = new ReportPage(PageControl1);
     Arhiva = archivePage_ = new ArchivePage(text, PageControl1);

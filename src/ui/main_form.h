@@ -313,7 +313,6 @@ private:
     // is one window shown inside every print dialog.
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<TPrnEx> prnEx_;
-    LayoutList printLayouts_;
 };
 
 }  // namespace trimora

@@ -36,11 +36,10 @@ void TMainForm::CreatePrintOptions(const std::string& language) {
 
 LayoutPrintSources TMainForm::PrintSources(int32_t currentLayout) {
     const Project& project = session_.project();
-    printLayouts_ = BuildLayoutList(project.input.SheetInstances, project.result.PlacedParts,
-                                    settings_.PrintDuplicate, project.SheetRowCount);
     LayoutPrintSources sources;
     sources.project = &project;
-    sources.layouts = &printLayouts_;
+    // The layouts the preview page shows.
+    sources.layouts = &session_.LastRun().layouts;
     // The report as the report page shows it: cleared there, it prints empty.
     sources.report = pag4->Report();
     sources.projectFileName = session_.OwnFileName();

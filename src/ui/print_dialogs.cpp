@@ -68,6 +68,15 @@ std::vector<QImage> PreviewPages(QPrinter& printer, const PrintLayoutsJob& job,
     return pages.Pages();
 }
 
+LayoutsPrintChoices ChoicesOf(const TPrnEx& options) {
+    LayoutsPrintChoices choices;
+    choices.layoutsPerPage = options.LayoutsPerPage();
+    choices.cover = options.CoverBox()->isChecked();
+    choices.report = options.ReportBox()->isChecked();
+    choices.cuts = options.CutsBox()->isChecked();
+    return choices;
+}
+
 PrintRange RangeOf(const QPrinter& printer) {
     PrintRange range;
     switch (printer.printRange()) {
@@ -281,18 +290,13 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
     PrintDialogs& dialogs = PrintDialogsInUse();
     if (!dialogs.ChoosePrinter(parent, printer, &options, &pages)) return false;
 
-    PrintLayoutsJob job;
-    job.cover = options.CoverBox()->isChecked();
-    job.report = options.ReportBox()->isChecked();
-    job.diagrams.cutList = options.CutsBox()->isChecked();
-    job.diagrams.layoutsPerPage = options.LayoutsPerPage();
-    job.diagrams.span = LayoutsToPrint(RangeOf(printer), count, sources.currentLayout);
+    PrintLayoutsJob job =
+        LayoutsJob(ChoicesOf(options), sources,
+                   LayoutsToPrint(RangeOf(printer), count, sources.currentLayout));
     // Copies are repeated in the pages, each copy starting on a fresh page, so the driver
     // must not multiply them again.
     job.diagrams.copies = std::max(printer.copyCount(), 1);
     printer.setCopyCount(1);
-    job.diagrams.when = LocalNow();
-    job.diagrams.projectFileName = sources.projectFileName;
     if (job.diagrams.span.Empty()) return false;
 
     // A PDF at the resolution of a fine printer: the hatch spacing is in device pixels.
@@ -302,11 +306,7 @@ bool PrintLayouts(QWidget* parent, QPrinter& printer, TPrnEx& options,
     PrinterTarget target(printer);
     int failed = 0;
     if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
-        // Printing to a file: separate documents would each write over the one before.
-        OneDocumentTarget one(file->Target());
-        failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
-                              sources.settings, sources.text);
-        if (failed == 0 && !(one.Finish() && file->Commit())) failed = kTextPdfNotWritten;
+        failed = PrintLayoutsPdf(*file, sources, job);
     } else {
         failed = PrintLayouts(target, *sources.project, *sources.layouts, sources.report, job,
                               sources.settings, sources.text);
@@ -329,22 +329,11 @@ bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& 
     const QString file = dialogs.PdfFileName(parent, proposedFile);
     if (file.isEmpty()) return false;
 
-    PrintLayoutsJob job;
-    job.cover = options.CoverBox()->isChecked();
-    job.report = options.ReportBox()->isChecked();
-    job.diagrams.cutList = options.CutsBox()->isChecked();
-    job.diagrams.layoutsPerPage = options.LayoutsPerPage();
-    job.diagrams.span = {0, count - 1};
-    job.diagrams.when = LocalNow();
-    job.diagrams.projectFileName = sources.projectFileName;
-
-    PdfFile pdf(file.toStdString());
-    pdf.SetTitle(DocumentTitle(sources.projectFileName));
-    OneDocumentTarget one(pdf.Target());
-    int failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
-                              sources.settings, sources.text);
-    if (failed == 0 && !(one.Finish() && pdf.Commit())) failed = kTextPdfNotWritten;
-    if (failed != 0) {
+    LayoutsPdfRequest request;
+    request.file = file.toStdString();
+    request.choices = ChoicesOf(options);
+    request.dpi = kPdfDpi;
+    if (WriteLayoutsPdf(request, sources) != 0) {
         ShowError(parent, sources.text, kTextPdfNotWritten);
         return false;
     }

@@ -15,6 +15,7 @@
 #include "output/layout_list.h"
 #include "output/printing.h"
 #include "output/report.h"
+#include "paint/layouts_pdf.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -94,18 +95,6 @@ private:
 // The dialogs in use; the program starts with QtPrintDialogs. nullptr restores them.
 PrintDialogs& PrintDialogsInUse();
 void SetPrintDialogs(PrintDialogs* dialogs);
-
-// What the diagram printing draws from.
-struct LayoutPrintSources {
-    const Project* project = nullptr;
-    const LayoutList* layouts = nullptr;
-    RichText report;
-    // The project's own file, named in the page header; empty for a project never saved.
-    std::string projectFileName;
-    PrintSettings settings;
-    TextLookup text;
-    int32_t currentLayout = 0;  // proposed as the page range and printed as the selection
-};
 
 // The whole print command: the dialog with the options panel, a preview, then the cover,
 // the report and the diagrams each as a document. False when nothing was printed.

@@ -59,6 +59,7 @@ void TMainForm::CreateSettingsDialogs() {
 
 void TMainForm::Settings1Click() {
     settingsDialog_->exec();
+    session_.RegroupLayouts();
     // The diagrams draw with the unit, area style, font and hatch spacing as they are now.
     pag3->Refresh();
     // A unit change rewrote the tables.

@@ -151,8 +151,8 @@ private:
     struct Opened {
         Settings settings;
         QString language;
-        TextGrid sheets{kSheetColumns};
-        TextGrid parts{kPartColumns};
+        SheetTable sheets;
+        PartTable parts;
         std::optional<std::string> bandFile;  // its bytes; unset when it could not be read
         bool bandFileShipped = false;         // read from the shipped file: no user's copy yet
     };

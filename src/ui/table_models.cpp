@@ -26,7 +26,7 @@ bool CaptionedGridModel::setHeaderData(int section, Qt::Orientation orientation,
     return true;
 }
 
-TextGridModel::TextGridModel(TextGrid& grid, const int32_t& filledRows, QObject* parent)
+TextGridModel::TextGridModel(TableGrid& grid, const int32_t& filledRows, QObject* parent)
     : CaptionedGridModel(grid.ColumnCount(), parent), grid_(grid), filledRows_(filledRows) {
     lastTextColumn_ = grid_.ColumnCount() - 1;
     shownRows_ = WantedRows();

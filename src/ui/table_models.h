@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/text_grid.h"
+#include "core/table_rows.h"
 
 namespace trimora {
 
@@ -32,7 +32,7 @@ class TextGridModel : public CaptionedGridModel {
     Q_OBJECT
 public:
     // `filledRows` is the project's counter of the table (SheetRowCount or PartRowCount).
-    TextGridModel(TextGrid& grid, const int32_t& filledRows, QObject* parent = nullptr);
+    TextGridModel(TableGrid& grid, const int32_t& filledRows, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -71,7 +71,7 @@ signals:
 private:
     int WantedRows() const;
 
-    TextGrid& grid_;
+    TableGrid& grid_;
     const int32_t& filledRows_;
     int shownRows_ = 1;
     int firstTextColumn_ = 1;

@@ -30,18 +30,18 @@ TEST(PreparedPartSize, AddsTheKerfAndTakesOffTheBandsOfTheCrossingEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TextGrid parts(18);
+        PartTable parts;
         for (int k = 0; k < 4; ++k) parts.SetCell(kFirstBandThicknessColumn + k, 2, c.bands[k]);
-        const PreparedSize size = PreparedPartSize(parts, 2, 6000, 4000, c.kerf, kMm);
+        const PreparedSize size = PreparedPartSize(parts[2], 6000, 4000, c.kerf, kMm);
         EXPECT_EQ(size.length, c.expected.length);
         EXPECT_EQ(size.width, c.expected.width);
     }
 }
 
 TEST(PreparedPartSize, StaysWithinTheLengthRange) {
-    TextGrid parts(18);
+    PartTable parts;
     parts.SetCell(12, 1, "99999999");
-    const PreparedSize size = PreparedPartSize(parts, 1, std::numeric_limits<Tenths>::max(),
+    const PreparedSize size = PreparedPartSize(parts[1], std::numeric_limits<Tenths>::max(),
                                                std::numeric_limits<Tenths>::max(), 65535, kMm);
     EXPECT_EQ(size.width, std::numeric_limits<Tenths>::max());
     EXPECT_LT(size.length, std::numeric_limits<Tenths>::max());

@@ -371,18 +371,20 @@ TEST_F(FilledTables, ChoosingABandWritesItsThreeCells) {
     EXPECT_EQ(project.parts.Cell(6, 3), "");
 }
 
-TEST(SetBandCells, WritesNameThicknessAndMark) {
-    TextGrid parts(kPartColumns);
-    SetBandCells(parts, ThreeBands(), 7, 2, 4);
+TEST(SetEdgeBand, WritesNameThicknessAndMark) {
+    Project project;
+    project.PartRowCount = 4;
+    PartTable& parts = project.parts;
+    ChooseCellBand(project, ThreeBands(), 7, 4, 2);
     EXPECT_EQ(parts.Cell(7, 4), "ABS2");
     EXPECT_EQ(parts.Cell(11, 4), "0.2");
     EXPECT_EQ(parts.Cell(15, 4), "=");
-    SetBandCells(parts, ThreeBands(), 7, 9, 4);  // an entry the table lacks: no band
+    SetEdgeBand(parts.At(4).edges[1], ThreeBands(), 9);  // an entry the table lacks: no band
     EXPECT_EQ(parts.Cell(7, 4), "-");
     EXPECT_EQ(parts.Cell(11, 4), "0");
     EXPECT_EQ(parts.Cell(15, 4), "");
-    SetBandCells(parts, ThreeBands(), 5, 1, 4);  // not an edge column
-    SetBandCells(parts, ThreeBands(), 10, 1, 4);
+    ChooseCellBand(project, ThreeBands(), 5, 4, 1);  // not an edge column
+    ChooseCellBand(project, ThreeBands(), 10, 4, 1);
     EXPECT_EQ(parts.Cell(5, 4), "");
     EXPECT_EQ(parts.Cell(14, 4), "");
 }
@@ -415,7 +417,7 @@ TEST_F(FilledTables, CellEditsAreValidatedPerColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.column));
         Project copy = project;
-        TextGrid& grid = c.table == InputTable::Sheets ? copy.sheets : copy.parts;
+        TableGrid& grid = Grid(copy, c.table);
         copy.RememberedCellText = "REMEMBERED";
         grid.SetCell(c.column, 2, c.typed);
         const TableOutcome outcome = c.table == InputTable::Sheets
@@ -552,7 +554,7 @@ TEST(Quantities, ParseWholeNumbersOnly) {
 }
 
 TEST(Quantities, TotalSkipsBadCellsAndSaturates) {
-    TextGrid grid(kSheetColumns);
+    SheetTable grid;
     grid.SetCell(3, 1, "5");
     grid.SetCell(3, 2, "x");
     grid.SetCell(3, 3, "7");

@@ -1,4 +1,5 @@
 #include "files/project_document.h"
+#include "core/tables.h"
 
 #include "core/text_numbers.h"
 #include "support/test_files.h"
@@ -719,7 +720,8 @@ TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad)
         Project saved = Sample("2800", "2070");
         if (c.docUnit == 5) saved = Sample("9' 2 1/4\"", "6' 9 1/2\"");
         if (c.docUnit == 4) saved = Sample("110 1/4\"", "81 1/2\"");
-        (c.table == 1 ? saved.sheets : saved.parts).SetCell(c.column, 2, c.text);
+        Grid(saved, c.table == 1 ? InputTable::Sheets : InputTable::Parts)
+            .SetCell(c.column, 2, c.text);
         const fs::path path = Save(saved, "bad.trp", c.docUnit);
 
         Project current = Sample("1", "1");
@@ -740,7 +742,9 @@ TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad)
         Project own;
         ProjectTexts ownTexts;
         ASSERT_EQ(Load(own, ownTexts, path, c.docUnit).status, LoadStatus::Loaded);
-        EXPECT_EQ((c.table == 1 ? own.sheets : own.parts).Cell(c.column, 2), c.text);
+        EXPECT_EQ(
+            Grid(own, c.table == 1 ? InputTable::Sheets : InputTable::Parts).Cell(c.column, 2),
+            c.text);
     }
 
     LoadOutcome failed;

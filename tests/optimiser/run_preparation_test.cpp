@@ -33,7 +33,7 @@ void AddPart(Project& p, std::string length, std::string width, std::string quan
     for (int c = 10; c <= 13; ++c) p.parts.SetCell(c, r, "0");
 }
 
-std::vector<std::string> Column(const TextGrid& grid, int column, int rows) {
+std::vector<std::string> Column(const TableGrid& grid, int column, int rows) {
     std::vector<std::string> out;
     for (int r = 1; r <= rows; ++r) out.push_back(grid.Cell(column, r));
     return out;
@@ -151,7 +151,7 @@ TEST(PrepareOptimiserInput, UnreadableCellsStopTheRunAndKeepThePreviousResult) {
         AddSheet(p, "100", "100", "1");
         AddSheet(p, "50", "50", "1");
         AddPart(p, "10", "10", "1");
-        (c.partTable ? p.parts : p.sheets).SetCell(c.column, 1, c.text);
+        Grid(p, c.partTable ? InputTable::Parts : InputTable::Sheets).SetCell(c.column, 1, c.text);
         p.input.TotalPieces = 99;
         p.result.PlacedParts.push_back({1, 0, 0, 1, 1, 0, 1});
         const Preparation prep = PrepareOptimiserInput(p, kMm, 40);
@@ -229,7 +229,7 @@ TEST(PrepareOptimiserInput, SizesOfZeroOrLessStopTheRunAtTheirRow) {
         AddPart(p, "600", "400", "1", "A");
         AddPart(p, "600", "400", "1", "B");
         // The second row of the table as typed; the sort puts it where `row` says.
-        TextGrid& grid = c.table == InputTable::Sheets ? p.sheets : p.parts;
+        TableGrid& grid = Grid(p, c.table);
         grid.SetCell(c.column, 2, c.text);
         const Preparation prep = PrepareOptimiserInput(p, kMm, 40);
         EXPECT_FALSE(prep.Ready());

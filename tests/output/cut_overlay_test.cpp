@@ -26,13 +26,18 @@ struct TwoStrips : ::testing::Test {
                                       {1, 1200, 1000, 3000, 2000, 0, 1}};
         layouts.layouts = {{1, 1}};
     }
+    // The screen's cut marks on a 300 x 200 pixel surface.
+    void Draw(RecordingCanvas& canvas, std::vector<PixelRect> texts = {}) {
+        CutMarks marks(CutsOfSheet(project, 1, 0), ScreenCutMarks("Arial"));
+        marks.Draw(canvas, SheetMapping::OnSurface(10, 300, 200), texts);
+    }
     Project project;
     LayoutList layouts;
 };
 
 TEST_F(TwoStrips, LinesFollowTheCutsTheFirstStageStronger) {
     RecordingCanvas canvas;
-    DrawCutOverlay(canvas, project, layouts, 0, 300, 200, 0, "Arial");
+    Draw(canvas);
     const auto lines = canvas.Of(CallKind::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(std::tie(lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2),
@@ -51,7 +56,7 @@ TEST_F(TwoStrips, LinesFollowTheCutsTheFirstStageStronger) {
 TEST_F(TwoStrips, NumbersKeepClearOfTheDiagramsTexts) {
     // A dimension where the first cut's number would stand, at the middle of its line.
     RecordingCanvas canvas;
-    DrawCutOverlay(canvas, project, layouts, 0, 300, 200, 0, "Arial", {{140, 95, 160, 105}});
+    Draw(canvas, {{140, 95, 160, 105}});
     const auto texts = canvas.Of(CallKind::Text);
     ASSERT_EQ(texts.size(), 2u);
     const int w = test::RecordedTextWidth("1", texts[0].font, 1);

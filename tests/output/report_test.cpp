@@ -15,7 +15,7 @@ std::string Text(int number) {
 
 const std::string kM2 = AreaUnitSuffix(2);
 
-void SetRow(TextGrid& grid, int row, const std::vector<std::string>& cells) {
+void SetRow(TableGrid& grid, int row, const std::vector<std::string>& cells) {
     for (size_t c = 0; c < cells.size(); ++c) grid.SetCell(static_cast<int>(c) + 1, row, cells[c]);
 }
 

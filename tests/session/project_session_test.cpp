@@ -204,6 +204,29 @@ TEST_F(ProjectSessionTest, AFinishedRunKeepsItsTextsAndOffersEachStockCommandOnc
     EXPECT_EQ(session_.project().sheets.Cell(3, 1), "2");
 }
 
+TEST_F(ProjectSessionTest, TheLayoutListFollowsTheGroupingSettingAndTheReportKeepsItsRun) {
+    // Two sheets alike: one part each.
+    const BandTable noBands;
+    ASSERT_TRUE(AppendSheet(session_.project(), {"1000", "600", "3", "board"}, 0).Ok());
+    ASSERT_TRUE(
+        AppendPart(session_.project(), {"A", "900", "500", "2", "0", "0", 0}, noBands, false, 0)
+            .Ok());
+    ASSERT_TRUE(RunAutomatically().Complete());
+    const LayoutList& layouts = session_.LastRun().layouts;
+    ASSERT_EQ(layouts.LayoutCount(), 1);
+    EXPECT_EQ(layouts.layouts[0].repeatCount, 2);
+    const std::string report = session_.Texts().report;
+
+    settings_.PrintDuplicate = false;
+    session_.RegroupLayouts();
+    ASSERT_EQ(layouts.LayoutCount(), 2);
+    EXPECT_EQ(layouts.layouts[1], (Layout{2, 1}));
+    EXPECT_EQ(session_.Texts().report, report);
+    settings_.PrintDuplicate = true;
+    session_.RegroupLayouts();
+    EXPECT_EQ(layouts.layouts, (std::vector<Layout>{{1, 2}}));
+}
+
 TEST_F(ProjectSessionTest, OffcutsGoThroughTheStoreFromOneProjectToTheNext) {
     session_.SetStore(OffcutStore::InFolder(dir_));
     session_.project().details.coverTitle = "Kitchen";

@@ -85,7 +85,7 @@ void Write(const QString& path, const QByteArray& content) {
 }
 
 QString Cell(const Project& project, InputTable table, int column, int row) {
-    const TextGrid& grid = table == InputTable::Sheets ? project.sheets : project.parts;
+    const TableGrid& grid = Grid(project, table);
     return QString::fromStdString(grid.Cell(column, row));
 }
 

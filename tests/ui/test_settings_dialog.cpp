@@ -60,7 +60,7 @@ struct Fixture {
     }
 };
 
-void AddRow(TextGrid& grid, int32_t& rows,
+void AddRow(TableGrid& grid, int32_t& rows,
             std::initializer_list<std::pair<int, const char*>> cells) {
     ++rows;
     for (const auto& [column, text] : cells) grid.SetCell(column, rows, text);

@@ -55,14 +55,20 @@ public:
 
 enum class Orientation { Portrait, Landscape };
 
-class PrintTarget : public Canvas {
+class PrintTarget {
 public:
+    virtual ~PrintTarget() = default;
+
+    // What the pages are drawn on. It is there from the start; outside a document it draws
+    // nothing and measures every text as 0.
+    virtual Canvas& Page() = 0;
+
     virtual bool BeginDoc(const std::string& title) = 0;
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
     virtual void Abort() = 0;
 
-    virtual int PageWidth() const = 0;   // printable area, device units
+    virtual int PageWidth() const = 0;  // printable area, device units
     virtual int PageHeight() const = 0;
     virtual int DpiX() const = 0;
     virtual int DpiY() const = 0;

@@ -350,9 +350,10 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
         return result;
     }
     result.pages = 1;
+    Canvas& canvas = target.Page();
     Font font;
     font.face = sources.DefFont;
-    target.SetTextColor(kBlack);
+    canvas.SetTextColor(kBlack);
     int32_t copy = 0;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         copy = k > 0 && labels[k] == labels[k - 1] ? copy + 1 : 0;
@@ -371,8 +372,8 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
         const int right = std::min(Dot((at.x + g.length) * pxX) + 1, target.PageWidth());
         const int bottom = std::min(Dot((at.y + g.height) * pxY) + 1, target.PageHeight());
         if (content.border) {
-            target.SetPen(Pen{kBlack, 1, PenStyle::Solid});
-            target.FrameRect(left, top, right, bottom);
+            canvas.SetPen(Pen{kBlack, 1, PenStyle::Solid});
+            canvas.FrameRect(left, top, right, bottom);
         }
         int tx = Dot((at.x + 1) * pxX);
         int ty = Dot((at.y + 1) * pxY);
@@ -392,7 +393,7 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
                 content.qr.place == QrPlace::BottomRight || content.qr.place == QrPlace::BottomLeft;
             const double qx = onLeft ? at.x + 1 : at.x + g.length - 1 - side;
             const double qy = atBottom ? at.y + g.height - 1 - side : at.y + 1;
-            if (matrix && DrawQr(target, *matrix, Dot(qx * pxX), Dot(qy * pxY), Dot(side * pxX),
+            if (matrix && DrawQr(canvas, *matrix, Dot(qx * pxX), Dot(qy * pxY), Dot(side * pxX),
                                  Dot(side * pxY))) {
                 if (onLeft)
                     tx = Dot((qx + side + 1) * pxX);
@@ -406,9 +407,9 @@ LabelPrintResult PrintLabels(PrintTarget& target, const LabelJob& job,
             if (line.drawn) {
                 font.size = line.fontsize;
                 font.bold = line.bold;
-                target.SetFont(font);
-                const std::string text = ClipToWidth(target, line.text, textRight - tx);
-                if (!text.empty()) target.TextOut(tx, ty, text);
+                canvas.SetFont(font);
+                const std::string text = ClipToWidth(canvas, line.text, textRight - tx);
+                if (!text.empty()) canvas.TextOut(tx, ty, text);
             }
             ty += lineHeight;
         }

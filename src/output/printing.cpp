@@ -82,24 +82,24 @@ std::string PageHeading(const std::string& companyName, const std::string& compa
 namespace {
 
 // The heading and the printing date inside their frame, the heading above the date.
-void DrawHeader(PrintTarget& target, const DiagramPageGeometry& g, const PrintSettings& settings,
+void DrawHeader(Canvas& canvas, const DiagramPageGeometry& g, const PrintSettings& settings,
                 int pageNumber, int pageCount, const std::string& fileName,
                 const std::string& dateText, const TextLookup& text) {
-    target.SetTextColor(kBlack);
+    canvas.SetTextColor(kBlack);
     const int top = 8 * g.pt;
     const int inset = std::max(g.pt, 1);
-    target.SetFont(Font{settings.DefFont, kHeaderFontSize, false});
+    canvas.SetFont(Font{settings.DefFont, kHeaderFontSize, false});
     const std::string heading = PageHeading(settings.CompanyName, settings.CompanyDetails,
                                             pageNumber, pageCount, fileName, text);
-    TextIn(target, inset, top + inset, heading, g.uw - inset);
-    const int dateTop = top + inset + target.TextHeight(heading);
-    target.SetFont(Font{settings.DefFont, kHeaderSmallFontSize, false});
+    TextIn(canvas, inset, top + inset, heading, g.uw - inset);
+    const int dateTop = top + inset + canvas.TextHeight(heading);
+    canvas.SetFont(Font{settings.DefFont, kHeaderSmallFontSize, false});
     const std::string date = " " + T(text, kTextPrintedCaption) + " " + dateText;
-    TextIn(target, inset, dateTop, date, g.uw - inset);
-    const int bottom = std::max(g.tm / 2, dateTop + target.TextHeight(date) + inset);
-    TextIn(target, g.pw - 160 * g.pt, g.ph - 20 * g.pt, " Trimora ", g.pw);
-    target.SetPen(Pen{});
-    target.FrameRect(0, top, g.uw, bottom);
+    TextIn(canvas, inset, dateTop, date, g.uw - inset);
+    const int bottom = std::max(g.tm / 2, dateTop + canvas.TextHeight(date) + inset);
+    TextIn(canvas, g.pw - 160 * g.pt, g.ph - 20 * g.pt, " Trimora ", g.pw);
+    canvas.SetPen(Pen{});
+    canvas.FrameRect(0, top, g.uw, bottom);
 }
 
 // The paper's look: smaller offcut sizes, only for offcuts over Visak, the initials near
@@ -121,7 +121,7 @@ LayoutStyle PrintedStyle(const PrintSettings& settings, int dpi) {
 }
 
 // One layout in its slot with its caption.
-void DrawLayoutInSlot(PrintTarget& target, const Project& project, const Layout& layout,
+void DrawLayoutInSlot(Canvas& canvas, const Project& project, const Layout& layout,
                       const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot,
                       int slotRight, const PrintSettings& settings, bool cutNumbers) {
     const auto& sheets = project.input.SheetInstances;
@@ -133,7 +133,7 @@ void DrawLayoutInSlot(PrintTarget& target, const Project& project, const Layout&
     if (cutNumbers && mapping.Drawable())
         cuts.emplace(CutsOfSheet(project, layout.sheet, settings.Testera),
                      PrintedCutNumbers(settings.DefFont, slotRight));
-    DrawLayout(target, project, layout.sheet, mapping, PrintedStyle(settings, g.dpi),
+    DrawLayout(canvas, project, layout.sheet, mapping, PrintedStyle(settings, g.dpi),
                cuts ? &*cuts : nullptr);
 
     const LengthUnit unit = settings.lengthUnit;
@@ -144,9 +144,9 @@ void DrawLayoutInSlot(PrintTarget& target, const Project& project, const Layout&
         RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
         FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
         " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
-    target.SetTextColor(kBlack);
-    target.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
-    TextIn(target, slot.x, slot.y - g.dpi * 14 / 72, caption, slotRight);
+    canvas.SetTextColor(kBlack);
+    canvas.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
+    TextIn(canvas, slot.x, slot.y - g.dpi * 14 / 72, caption, slotRight);
 }
 
 }  // namespace
@@ -273,6 +273,7 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
                   int32_t index, const DiagramPageGeometry& g, const PrintSettings& settings,
                   int& page, int pageCount, const std::string& fileName,
                   const std::string& dateText, const TextLookup& text) {
+    Canvas& canvas = target.Page();
     const Layout& layout = layouts.layouts[static_cast<size_t>(index)];
     const SheetCuts sheet = CutsOfSheet(project, layout.sheet, settings.Testera);
     const std::vector<CutListRow> rows =
@@ -285,10 +286,10 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
     const int gap = g.dpi / 5;
 
     // Column widths from the headings and every row, in the list's font.
-    target.SetFont(Font{settings.DefFont, kCutListFontSize, false});
+    canvas.SetFont(Font{settings.DefFont, kCutListFontSize, false});
     std::vector<int> width(6, 0);
     auto measure = [&](const std::array<const std::string*, 6>& cells) {
-        for (size_t c = 0; c < 6; ++c) width[c] = std::max(width[c], target.TextWidth(*cells[c]));
+        for (size_t c = 0; c < 6; ++c) width[c] = std::max(width[c], canvas.TextWidth(*cells[c]));
     };
     measure({&headings[0], &headings[1], &headings[2], &headings[3], &headings[4], &headings[5]});
     for (const CutListRow& r : rows)
@@ -299,31 +300,31 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
         for (size_t c = 0; c < 6; ++c) {
             // Numbers stand right-aligned in their column, words left-aligned.
             const bool number = c != 2 && c != 5;
-            const int x = number ? left[c] + width[c] - target.TextWidth(*cells[c]) : left[c];
-            TextIn(target, x, y, *cells[c], right);
+            const int x = number ? left[c] + width[c] - canvas.TextWidth(*cells[c]) : left[c];
+            TextIn(canvas, x, y, *cells[c], right);
         }
     };
     auto begin = [&](bool first) {
-        DrawHeader(target, g, settings, page, pageCount, fileName, dateText, text);
-        target.SetFont(Font{settings.DefFont, kCutListTitleFontSize, true});
+        DrawHeader(canvas, g, settings, page, pageCount, fileName, dateText, text);
+        canvas.SetFont(Font{settings.DefFont, kCutListTitleFontSize, true});
         std::string title = CutListTitle(project, layouts, index, settings.lengthUnit, text);
         if (!first) title += " ...";
         int y = g.tm;
-        TextIn(target, g.lm, y, title, right);
+        TextIn(canvas, g.lm, y, title, right);
         y += g.dpi * (kCutListTitleFontSize + 8) / 72;
-        target.SetFont(Font{settings.DefFont, kCutListFontSize, true});
+        canvas.SetFont(Font{settings.DefFont, kCutListFontSize, true});
         line(y,
              {&headings[0], &headings[1], &headings[2], &headings[3], &headings[4], &headings[5]});
         y += lineHeight;
-        target.SetPen(Pen{});
-        target.MoveTo(g.lm, y - lineHeight / 5);
-        target.LineTo(std::min(right, left[5] + std::max(width[5], g.dpi)), y - lineHeight / 5);
-        target.SetFont(Font{settings.DefFont, kCutListFontSize, false});
+        canvas.SetPen(Pen{});
+        canvas.MoveTo(g.lm, y - lineHeight / 5);
+        canvas.LineTo(std::min(right, left[5] + std::max(width[5], g.dpi)), y - lineHeight / 5);
+        canvas.SetFont(Font{settings.DefFont, kCutListFontSize, false});
         return y;
     };
     int y = begin(true);
     if (!sheet.cuts) {
-        TextIn(target, g.lm, y, "-", right);
+        TextIn(canvas, g.lm, y, "-", right);
         return;
     }
     for (const CutListRow& r : rows) {
@@ -338,7 +339,7 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
     y += lineHeight / 2;
     if (y + lineHeight <= bottom)
         TextIn(
-            target, g.lm, y,
+            canvas, g.lm, y,
             T(text, kTextCuttingLength) + ": " +
                 FormatLength(static_cast<Tenths>(std::min<int64_t>(
                                  TotalSawnLength(*sheet.cuts), std::numeric_limits<Tenths>::max())),
@@ -352,6 +353,7 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
 int PrintDiagramDocument(PrintTarget& target, const Project& project, const LayoutList& layouts,
                          const DiagramJob& job, const PrintSettings& settings,
                          const TextLookup& text) {
+    Canvas& canvas = target.Page();
     const int perPage = SlotsPerPage(job.layoutsPerPage);
     target.SetOrientation(perPage == 2 ? Orientation::Portrait : Orientation::Landscape);
     if (!target.BeginDoc("Trimora")) return kTextPrinterNotOpened;
@@ -397,13 +399,13 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             // The header stands at fixed places, so one per page is what every diagram of
             // the page would draw.
             if (!pageHasHeader) {
-                DrawHeader(target, g, settings, page, pageCount, job.projectFileName, dateText,
+                DrawHeader(canvas, g, settings, page, pageCount, job.projectFileName, dateText,
                            text);
                 pageHasHeader = true;
             }
             const Slot& s = slots[slot];
             const int slotRight = perPage == 4 ? s.x + g.uw / 2 : s.x + g.uw;
-            DrawLayoutInSlot(target, project, layouts.layouts[static_cast<size_t>(i)], g, perPage,
+            DrawLayoutInSlot(canvas, project, layouts.layouts[static_cast<size_t>(i)], g, perPage,
                              s, slotRight, settings, job.cutList);
             onPage.push_back(i);
             ++slot;
@@ -423,6 +425,7 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
 
 int PrintCoverPage(PrintTarget& target, const ProjectDetails& details,
                    const PrintSettings& settings, const DateTime& when, const TextLookup& text) {
+    Canvas& canvas = target.Page();
     target.SetOrientation(Orientation::Portrait);
     if (!target.BeginDoc("Trimora")) return kTextPrinterNotOpened;
     const int pw = target.PageWidth();
@@ -435,25 +438,25 @@ int PrintCoverPage(PrintTarget& target, const ProjectDetails& details,
     auto lineHeight = [&](int points) { return static_cast<int>(points * dpi / 72.0); };
     auto step = [](int y, double by) { return static_cast<int>(y + by); };
     auto row = [&](int y, const std::string& label, const std::string& value) {
-        TextIn(target, x0, y, label, labelRight);
-        TextIn(target, column2, y, value, valueRight);
+        TextIn(canvas, x0, y, label, labelRight);
+        TextIn(canvas, column2, y, value, valueRight);
     };
-    target.SetTextColor(kBlack);
+    canvas.SetTextColor(kBlack);
 
     int y = ph / 4;
-    target.SetFont(Font{settings.DefFont, 18, true});
-    TextIn(target, x0, y, details.coverTitle, valueRight);
+    canvas.SetFont(Font{settings.DefFont, 18, true});
+    TextIn(canvas, x0, y, details.coverTitle, valueRight);
 
-    target.SetFont(Font{settings.DefFont, 12, false});
+    canvas.SetFont(Font{settings.DefFont, 12, false});
     y = step(y, 3.0 * lineHeight(18));
     const int L = lineHeight(12);
     row(y, T(text, kTextClientCaption) + ":", details.clientName + " " + details.clientSurname);
     y = step(y, 2.0 * L);
     row(y, T(text, kTextAddressCaption) + ":", details.address1);
     y = step(y, 1.3 * L);
-    TextIn(target, column2, y, details.address2, valueRight);
+    TextIn(canvas, column2, y, details.address2, valueRight);
     y = step(y, 1.3 * L);
-    TextIn(target, column2, y, details.address3, valueRight);
+    TextIn(canvas, column2, y, details.address3, valueRight);
     y = step(y, 2.0 * L);
     row(y, T(text, kTextPhoneCaption) + ":", details.clientPhone);
     y = step(y, 2.0 * L);
@@ -479,6 +482,7 @@ RichDocumentStyle ListStyle() {
 
 int PrintRichDocument(PrintTarget& target, const RichText& lines, const std::string& title,
                       const RichDocumentStyle& style) {
+    Canvas& canvas = target.Page();
     target.SetOrientation(Orientation::Portrait);
     if (!target.BeginDoc(title)) return kTextPrinterNotOpened;
     const int dpi = target.DpiY();
@@ -488,22 +492,22 @@ int PrintRichDocument(PrintTarget& target, const RichText& lines, const std::str
     const int bottom = target.PageHeight() - margin;
     int y = margin;
     bool pageHasText = false;
-    target.SetTextColor(kBlack);
+    canvas.SetTextColor(kBlack);
     for (const RichLine& line : lines) {
         // Size steps are pixels of the screen font (96 per inch).
         const int points =
             std::max(1, static_cast<int>(std::lround(style.basePoints + line.sizeStep * 0.75)));
-        target.SetFont(Font{style.face, points, line.bold});
+        canvas.SetFont(Font{style.face, points, line.bold});
         std::string rest = line.text;
         do {
-            std::string piece = FitText(target, rest, right - left);
+            std::string piece = FitText(canvas, rest, right - left);
             if (piece.empty() && !rest.empty()) piece = rest.substr(0, Utf8Next(rest, 0));
-            const int height = std::max(target.TextHeight(piece.empty() ? " " : piece), 1);
+            const int height = std::max(canvas.TextHeight(piece.empty() ? " " : piece), 1);
             if (pageHasText && y + height > bottom) {
                 target.NewPage();
                 y = margin;
             }
-            if (!piece.empty()) target.TextOut(left, y, piece);
+            if (!piece.empty()) canvas.TextOut(left, y, piece);
             pageHasText = true;
             y += height;
             rest.erase(0, piece.size());

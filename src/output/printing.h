@@ -167,20 +167,7 @@ public:
     Orientation GetOrientation() const override { return inner_.GetOrientation(); }
     void SetOrientation(Orientation orientation) override { inner_.SetOrientation(orientation); }
 
-    void SetFont(const Font& font) override { inner_.SetFont(font); }
-    void SetPen(const Pen& pen) override { inner_.SetPen(pen); }
-    void SetTextColor(Color color) override { inner_.SetTextColor(color); }
-    int TextWidth(const std::string& s) override { return inner_.TextWidth(s); }
-    int TextHeight(const std::string& s) override { return inner_.TextHeight(s); }
-    void TextOut(int x, int y, const std::string& s, int angleTenths = 0) override {
-        inner_.TextOut(x, y, s, angleTenths);
-    }
-    void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
-    void LineTo(int x, int y) override { inner_.LineTo(x, y); }
-    void FillRect(int x1, int y1, int x2, int y2, Color color) override {
-        inner_.FillRect(x1, y1, x2, y2, color);
-    }
-    void FrameRect(int x1, int y1, int x2, int y2) override { inner_.FrameRect(x1, y1, x2, y2); }
+    Canvas& Page() override { return inner_.Page(); }
 
 private:
     PrintTarget& inner_;

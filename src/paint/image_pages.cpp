@@ -53,62 +53,16 @@ void ImagePagesTarget::StartPage() {
     page_.setDotsPerMeterY(dotsPerMetre);
     page_.fill(Qt::white);
     painter_.begin(&page_);
-    canvas_ = std::make_unique<QtCanvas>(painter_);
-    canvas_->SetFont(font_);
-    canvas_->SetPen(pen_);
-    canvas_->SetTextColor(textColor_);
+    canvas_.Begin(painter_);
 }
 
 void ImagePagesTarget::FinishPage() {
-    canvas_.reset();
+    canvas_.End();
     painter_.end();
     // Every page at the same scale: a landscape page is shown wider than a portrait one.
     const int width = shownWidth_ * PageWidth() / std::max(1, portrait_.width());
     pages_.push_back(page_.scaledToWidth(std::max(width, 1), Qt::SmoothTransformation));
     page_ = QImage();
-}
-
-void ImagePagesTarget::SetFont(const Font& font) {
-    font_ = font;
-    if (canvas_) canvas_->SetFont(font);
-}
-
-void ImagePagesTarget::SetPen(const Pen& pen) {
-    pen_ = pen;
-    if (canvas_) canvas_->SetPen(pen);
-}
-
-void ImagePagesTarget::SetTextColor(Color color) {
-    textColor_ = color;
-    if (canvas_) canvas_->SetTextColor(color);
-}
-
-int ImagePagesTarget::TextWidth(const std::string& text) {
-    return canvas_ ? canvas_->TextWidth(text) : 0;
-}
-
-int ImagePagesTarget::TextHeight(const std::string& text) {
-    return canvas_ ? canvas_->TextHeight(text) : 0;
-}
-
-void ImagePagesTarget::TextOut(int x, int y, const std::string& text, int angleTenths) {
-    if (canvas_) canvas_->TextOut(x, y, text, angleTenths);
-}
-
-void ImagePagesTarget::MoveTo(int x, int y) {
-    if (canvas_) canvas_->MoveTo(x, y);
-}
-
-void ImagePagesTarget::LineTo(int x, int y) {
-    if (canvas_) canvas_->LineTo(x, y);
-}
-
-void ImagePagesTarget::FillRect(int x1, int y1, int x2, int y2, Color color) {
-    if (canvas_) canvas_->FillRect(x1, y1, x2, y2, color);
-}
-
-void ImagePagesTarget::FrameRect(int x1, int y1, int x2, int y2) {
-    if (canvas_) canvas_->FrameRect(x1, y1, x2, y2);
 }
 
 }  // namespace trimora

@@ -6,11 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
-#include <memory>
 #include <vector>
 
 #include "core/canvas.h"
-#include "paint/qt_canvas.h"
+#include "paint/page_canvas.h"
 
 namespace trimora {
 
@@ -36,16 +35,8 @@ public:
     Orientation GetOrientation() const override { return orientation_; }
     void SetOrientation(Orientation orientation) override;
 
-    void SetFont(const Font& font) override;
-    void SetPen(const Pen& pen) override;
-    void SetTextColor(Color color) override;
-    int TextWidth(const std::string& text) override;
-    int TextHeight(const std::string& text) override;
-    void TextOut(int x, int y, const std::string& text, int angleTenths = 0) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
-    void FillRect(int x1, int y1, int x2, int y2, Color color) override;
-    void FrameRect(int x1, int y1, int x2, int y2) override;
+    // Font, pen and text colour carry over from page to page.
+    Canvas& Page() override { return canvas_; }
 
 private:
     void StartPage();
@@ -58,10 +49,7 @@ private:
     Orientation pageOrientation_ = Orientation::Portrait;
     QImage page_;
     QPainter painter_;
-    std::unique_ptr<QtCanvas> canvas_;
-    Font font_;
-    Pen pen_;
-    Color textColor_ = kBlack;
+    PageCanvas canvas_{true};
     std::vector<QImage> pages_;
 };
 

@@ -16,7 +16,7 @@ QPageLayout::Orientation ToQt(Orientation orientation) {
 PagedPrintTarget::PagedPrintTarget(QPagedPaintDevice& device) : device_(device) {}
 
 PagedPrintTarget::~PagedPrintTarget() {
-    canvas_.reset();
+    canvas_.End();
     if (painter_.isActive()) painter_.end();
 }
 
@@ -28,7 +28,7 @@ bool PagedPrintTarget::BeginDoc(const std::string& title) {
         pendingOrientation_ = false;
     }
     if (!painter_.begin(&device_)) return false;
-    canvas_ = std::make_unique<QtCanvas>(painter_);
+    canvas_.Begin(painter_);
     return true;
 }
 
@@ -43,7 +43,7 @@ void PagedPrintTarget::NewPage() {
 }
 
 void PagedPrintTarget::EndDoc() {
-    canvas_.reset();
+    canvas_.End();
     if (painter_.isActive()) painter_.end();
 }
 
@@ -92,46 +92,6 @@ void PagedPrintTarget::SetOrientation(Orientation orientation) {
         pendingOrientation_ = false;
         device_.setPageOrientation(ToQt(orientation));
     }
-}
-
-void PagedPrintTarget::SetFont(const Font& font) {
-    if (canvas_) canvas_->SetFont(font);
-}
-
-void PagedPrintTarget::SetPen(const Pen& pen) {
-    if (canvas_) canvas_->SetPen(pen);
-}
-
-void PagedPrintTarget::SetTextColor(Color color) {
-    if (canvas_) canvas_->SetTextColor(color);
-}
-
-int PagedPrintTarget::TextWidth(const std::string& text) {
-    return canvas_ ? canvas_->TextWidth(text) : 0;
-}
-
-int PagedPrintTarget::TextHeight(const std::string& text) {
-    return canvas_ ? canvas_->TextHeight(text) : 0;
-}
-
-void PagedPrintTarget::TextOut(int x, int y, const std::string& text, int angleTenths) {
-    if (canvas_) canvas_->TextOut(x, y, text, angleTenths);
-}
-
-void PagedPrintTarget::MoveTo(int x, int y) {
-    if (canvas_) canvas_->MoveTo(x, y);
-}
-
-void PagedPrintTarget::LineTo(int x, int y) {
-    if (canvas_) canvas_->LineTo(x, y);
-}
-
-void PagedPrintTarget::FillRect(int x1, int y1, int x2, int y2, Color color) {
-    if (canvas_) canvas_->FillRect(x1, y1, x2, y2, color);
-}
-
-void PagedPrintTarget::FrameRect(int x1, int y1, int x2, int y2) {
-    if (canvas_) canvas_->FrameRect(x1, y1, x2, y2);
 }
 
 }  // namespace trimora

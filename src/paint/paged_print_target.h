@@ -3,10 +3,9 @@
 #pragma once
 
 #include <QPainter>
-#include <memory>
 
 #include "core/canvas.h"
-#include "paint/qt_canvas.h"
+#include "paint/page_canvas.h"
 
 class QPagedPaintDevice;
 
@@ -36,16 +35,8 @@ public:
     Orientation GetOrientation() const override;
     void SetOrientation(Orientation orientation) override;
 
-    void SetFont(const Font& font) override;
-    void SetPen(const Pen& pen) override;
-    void SetTextColor(Color color) override;
-    int TextWidth(const std::string& text) override;
-    int TextHeight(const std::string& text) override;
-    void TextOut(int x, int y, const std::string& text, int angleTenths = 0) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
-    void FillRect(int x1, int y1, int x2, int y2, Color color) override;
-    void FrameRect(int x1, int y1, int x2, int y2) override;
+    // Each document starts in the default font, pen and colours.
+    Canvas& Page() override { return canvas_; }
 
 protected:
     // Called by Abort while a document is open, before the painter ends (a printer drops
@@ -55,7 +46,7 @@ protected:
 private:
     QPagedPaintDevice& device_;
     QPainter painter_;
-    std::unique_ptr<QtCanvas> canvas_;
+    PageCanvas canvas_{false};
     bool unavailable_ = false;
     bool pendingOrientation_ = false;
     Orientation pending_ = Orientation::Portrait;

@@ -39,9 +39,8 @@ void PrintTo(const CanvasCall& call, std::ostream* os);
 int RecordedTextWidth(std::string_view text, const Font& font, int pixelsPerPoint);
 int RecordedTextHeight(std::string_view text, const Font& font, int pixelsPerPoint);
 
-// The recording behind both doubles. Interface is Canvas or PrintTarget.
-template <class Interface>
-class BasicRecordingCanvas : public Interface {
+// A canvas double; the printer double below draws its pages on one too.
+class RecordingCanvas : public Canvas {
 public:
     std::vector<CanvasCall> calls;
     int pixelsPerPoint = 1;
@@ -140,12 +139,12 @@ private:
     int posX_ = 0, posY_ = 0;
 };
 
-class RecordingCanvas final : public BasicRecordingCanvas<Canvas> {};
-
 // A printer double. The page size is given for portrait; landscape swaps it, as a printer
 // does. BeginDoc, NewPage, EndDoc and Abort are recorded as calls too.
-class RecordingPrintTarget final : public BasicRecordingCanvas<PrintTarget> {
+class RecordingPrintTarget final : public RecordingCanvas, public PrintTarget {
 public:
+    Canvas& Page() override { return *this; }
+
     int portraitWidth = 2480;  // A4 at 300 dpi
     int portraitHeight = 3508;
     int dpiX = 300, dpiY = 300;

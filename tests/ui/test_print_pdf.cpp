@@ -1,7 +1,9 @@
 // Real PDF files: the shipped example printed through QPrinter into one PDF, and the PDF file
 // writer that replaces an existing file only when the new one is complete.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,6 +20,7 @@
 #include "optimiser/run_preparation.h"
 #include "output/printing.h"
 #include "output/run_finish.h"
+#include "paint/image_pages.h"
 #include "paint/paged_print_target.h"
 #include "paint/pdf_file.h"
 
@@ -139,6 +142,43 @@ private slots:
         PdfFile nowhere(dir.filePath(QStringLiteral("missing/folder/out.pdf")).toStdString());
         QCOMPARE(PrintRichDocument(nowhere.Target(), {}, "T", {}), kTextPrinterNotOpened);
         QVERIFY(!nowhere.Commit());
+    }
+
+    // Outside a document the page measures nothing; a PDF document starts in the default font
+    // while preview pages keep the font of the page before.
+    void pageFontAcrossDocumentsAndPages() {
+        const Font large{"Arial", 30, true};
+        const std::string sample = "MMMM";
+
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        PagedPrintTarget pdf(writer);
+        QCOMPARE(pdf.Page().TextWidth(sample), 0);
+        pdf.Page().SetFont(large);
+        QVERIFY(pdf.BeginDoc("T"));
+        const int plain = pdf.Page().TextWidth(sample);
+        pdf.Page().SetFont(large);
+        const int wide = pdf.Page().TextWidth(sample);
+        QVERIFY(wide > plain && plain > 0);
+        pdf.EndDoc();
+        QCOMPARE(pdf.Page().TextHeight(sample), 0);
+        QVERIFY(pdf.BeginDoc("T"));
+        QCOMPARE(pdf.Page().TextWidth(sample), plain);
+        pdf.EndDoc();
+
+        ImagePagesTarget preview(QSizeF(190, 277), 100, 300);
+        QCOMPARE(preview.Page().TextWidth(sample), 0);
+        QVERIFY(preview.BeginDoc("T"));
+        const int previewPlain = preview.Page().TextWidth(sample);
+        preview.Page().SetFont(large);
+        const int previewWide = preview.Page().TextWidth(sample);
+        QVERIFY(previewWide > previewPlain && previewPlain > 0);
+        preview.NewPage();
+        QCOMPARE(preview.Page().TextWidth(sample), previewWide);
+        preview.EndDoc();
+        QCOMPARE(preview.Pages().size(), size_t{2});
     }
 
 private:

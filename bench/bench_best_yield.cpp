@@ -4,12 +4,17 @@
 //
 //   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
 //                    [--per-class N] [--steps N] [--verbose]
-//   bench_best_yield --shop [--seconds S] [--threads T] [--steps N]
+//   bench_best_yield --shop [--factory N] [--factory-only] [--seconds S] [--threads T]
+//                    [--steps N]
 //   either with [--stages any,3] [--first-cut length|width|any]
 //
 // --shop lays out generated shop-size jobs (100 to 500 pieces on one to three board sizes)
 // instead and shows the automatic layout, the best-yield search's first report, its result
-// after half a second and at the end of the budget.
+// after half a second and at the end of the budget, with the bound where the job has one
+// board size; then N factory-like jobs (20 unless told; --factory-only runs just those): one
+// board size each, 2550 x 2100 or 2750 x 1220 mm, kerf 0, 13 to about 800 pieces of one to
+// over a hundred sizes, with the boards of the bound, the automatic layout and best yield and
+// the share of boards best yield saves, per job, in total and as the median.
 //
 // --steps stops each search after that many steps (with --seconds 0 the figures then depend
 // only on the input: for comparing changes to the search).
@@ -22,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -195,6 +201,59 @@ ShopJob MakeShopJob(int pieces, int sizes, uint64_t seed) {
     return job;
 }
 
+// Factory-like jobs: furniture parts cut on one board size, 2550 x 2100 or 2750 x 1220 mm,
+// kerf 0, from one to over a hundred part sizes with quantities up to about 140 of a size,
+// 13 to about 800 pieces. Many parts share a few depths, as carcass parts do.
+ShopJob MakeFactoryJob(int index) {
+    LayoutRandom random(((static_cast<uint64_t>(index) + 1) * 0x9E3779B97F4A7C15ULL) >> 20);
+    for (int warm = 0; warm < 8; ++warm) random.Next();
+    auto unit = [&random]() { return static_cast<double>(random.Next() % 1000000) / 1e6; };
+    auto between = [&unit](int32_t lo, int32_t hi) {
+        return lo + static_cast<int32_t>(unit() * (hi - lo + 1));
+    };
+    const bool wide = index % 2 == 0;
+    const int32_t boardL = wide ? 25500 : 27500, boardW = wide ? 21000 : 12200;
+    const double u = unit();
+    const int sizes = 1 + static_cast<int>(u * u * 133);
+    std::vector<int32_t> depths;
+    for (int d = between(2, 5); d > 0; --d) depths.push_back(between(25, 65) * 100);
+    ShopJob job;
+    int32_t total = 0;
+    for (int k = 0; k < sizes; ++k) {
+        PartInput p;
+        p.grain = between(0, 2) == 0 ? 1 : 0;
+        const double l = unit();
+        p.length = 2000 + static_cast<int32_t>(l * l * 220) * 100 +
+                   (between(0, 1) ? 0 : between(0, 9) * 10);
+        p.width =
+            between(0, 9) < 6
+                ? depths[static_cast<size_t>(between(0, static_cast<int32_t>(depths.size()) - 1))]
+                : between(6, 90) * 100 + between(0, 9) * 10;
+        if (p.width > p.length) std::swap(p.length, p.width);
+        p.length = std::min(p.length, boardL);
+        p.width = std::min(p.width, boardW);
+        const double q = unit();
+        p.quantity = 1 + static_cast<int32_t>(std::pow(q, 12) * 139);
+        total += p.quantity;
+        job.parts.push_back(p);
+    }
+    // 13 to 800 pieces.
+    for (size_t k = job.parts.size(); total > 800 && k-- > 0;) {
+        const int32_t cut = std::min(job.parts[k].quantity - 1, total - 800);
+        job.parts[k].quantity -= cut;
+        total -= cut;
+    }
+    for (size_t k = 0; total < 13; k = (k + 1) % job.parts.size()) {
+        ++job.parts[k].quantity;
+        ++total;
+    }
+    SortPartsLargestFirst(job.parts);
+    for (int32_t q = 0; q < total; ++q) job.sheets.push_back({boardL, boardW, total, q + 1, 1});
+    job.name = std::to_string(total) + " pcs " + std::to_string(sizes) + " sz " +
+               (wide ? "2550x2100" : "2750x1220");
+    return job;
+}
+
 int64_t AreaUsed(const std::vector<SheetInstance>& sheets, const std::vector<PlacedPart>& parts) {
     std::set<int32_t> used;
     for (const PlacedPart& p : parts) used.insert(p.sheet);
@@ -243,14 +302,60 @@ int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limi
     return 0;
 }
 
-int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits) {
+// The factory-like jobs: boards of the automatic layout, of best yield and the bound.
+void RunFactoryJobs(int count, double seconds, int threads, int64_t steps, const Limits& limits) {
+    std::printf("\nfactory-like jobs (kerf 0): boards\n%-32s %6s %9s %6s %7s %7s\n", "job", "bound",
+                "automatic", "best", "fewer", "best s");
+    int64_t bounds = 0, autos = 0, bests = 0;
+    std::vector<double> fewer;
+    for (int k = 0; k < count; ++k) {
+        const ShopJob job = MakeFactoryJob(k);
+        const int64_t bound =
+            SheetCountLowerBound(job.sheets[0].length, job.sheets[0].width, job.parts);
+        LayoutRandom random;
+        const AutomaticLayout automatic =
+            ComputeAutomaticLayout(job.sheets, job.parts, 300, random, {}, threads);
+        const BestYieldOptions options = SearchOptions(seconds, threads, steps, limits.Rules(0));
+        const Clock::time_point t0 = Clock::now();
+        const BestYieldLayout best = ComputeBestYieldLayout(job.sheets, job.parts, options);
+        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+        const int32_t a = SheetsUsed(automatic.PlacedParts), b = best.summary.sheetsUsed;
+        const bool sound =
+            AllSheetsMeetCutRules(job.sheets, best.PlacedParts, best.Offcuts, options.rules) &&
+            static_cast<int64_t>(best.PlacedParts.size()) == best.summary.totalPieces;
+        bounds += bound;
+        autos += a;
+        bests += b;
+        fewer.push_back(a > 0 ? 100.0 * (a - b) / a : 0);
+        std::printf("%-32s %6lld %9d %6d %6.1f%% %7.2f%s\n", job.name.c_str(),
+                    static_cast<long long>(bound), a, b, fewer.back(), took,
+                    sound ? "" : "  UNSOUND");
+        std::fflush(stdout);
+    }
+    std::sort(fewer.begin(), fewer.end());
+    const double median = fewer.empty() ? 0
+                          : fewer.size() % 2
+                              ? fewer[fewer.size() / 2]
+                              : (fewer[fewer.size() / 2 - 1] + fewer[fewer.size() / 2]) / 2;
+    std::printf("%-32s %6lld %9lld %6lld %6.1f%%  (median fewer %.1f%%)\n", "total",
+                static_cast<long long>(bounds), static_cast<long long>(autos),
+                static_cast<long long>(bests), autos > 0 ? 100.0 * (autos - bests) / autos : 0,
+                median);
+}
+
+int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits, int factory,
+                bool factoryOnly) {
+    if (factoryOnly) {
+        RunFactoryJobs(factory, seconds, threads, steps, limits);
+        return 0;
+    }
     std::printf(
         "shop jobs: best-yield budget %.1f s, %lld steps, %d thread(s); area in square "
         "metres\n",
         seconds, static_cast<long long>(steps), threads);
     if (limits.stages.size() > 1) return RunShopLimits(seconds, threads, steps, limits);
-    std::printf("%-24s %14s %8s %16s %8s %16s\n", "job", "automatic", "auto s", "first report",
-                "at s", "at 0.5 s / end");
+    std::printf("%-24s %5s %14s %8s %16s %8s %16s\n", "job", "bound", "automatic", "auto s",
+                "first report", "at s", "at 0.5 s / end");
     for (int pieces : {100, 300, 500}) {
         for (int sizes = 1; sizes <= 3; ++sizes) {
             const ShopJob job = MakeShopJob(pieces, sizes, static_cast<uint64_t>(pieces + sizes));
@@ -269,19 +374,24 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
             for (const BestYieldProgress& p : reports)
                 if (p.elapsed <= 0.5) atHalf = p;
             auto m2 = [](int64_t area) { return static_cast<double>(area) / 1e8; };
+            // The bound is known for one board size only.
+            const int64_t bound = sizes == 1 ? SheetCountLowerBound(job.sheets[0].length,
+                                                                    job.sheets[0].width, job.parts)
+                                             : 0;
             std::printf(
-                "%-24s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f%s\n",
-                job.name.c_str(), SheetsUsed(automatic.PlacedParts),
-                m2(AreaUsed(job.sheets, automatic.PlacedParts)), autoSeconds,
-                reports.front().sheetsUsed, m2(reports.front().areaUsed), reports.front().elapsed,
-                atHalf.sheetsUsed, m2(atHalf.areaUsed), best.summary.sheetsUsed,
-                m2(best.summary.areaUsed),
+                "%-24s %5s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f%s\n",
+                job.name.c_str(), bound > 0 ? std::to_string(bound).c_str() : "-",
+                SheetsUsed(automatic.PlacedParts), m2(AreaUsed(job.sheets, automatic.PlacedParts)),
+                autoSeconds, reports.front().sheetsUsed, m2(reports.front().areaUsed),
+                reports.front().elapsed, atHalf.sheetsUsed, m2(atHalf.areaUsed),
+                best.summary.sheetsUsed, m2(best.summary.areaUsed),
                 AllSheetsMeetCutRules(job.sheets, best.PlacedParts, best.Offcuts, options.rules)
                     ? ""
                     : "  UNCUTTABLE");
             std::fflush(stdout);
         }
     }
+    RunFactoryJobs(factory, seconds, threads, steps, limits);
     return 0;
 }
 
@@ -291,7 +401,8 @@ int main(int argc, char** argv) {
     std::string file = "../shared/bench/classes-1-10.txt";
     double seconds = 2;
     int threads = 2, jobs = 1, perClass = 50;
-    bool verbose = false, shop = false;
+    bool verbose = false, shop = false, factoryOnly = false;
+    int factory = 20;
     int64_t steps = 0;
     std::set<int> classes;
     Limits limits;
@@ -326,6 +437,10 @@ int main(int argc, char** argv) {
                                              : FirstCut::kEither;
         } else if (a == "--shop") {
             shop = true;
+        } else if (a == "--factory") {
+            factory = std::max(0, std::atoi(next().c_str()));
+        } else if (a == "--factory-only") {
+            shop = factoryOnly = true;
         } else if (a == "--verbose") {
             verbose = true;
         } else {
@@ -333,7 +448,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (shop) return RunShopJobs(seconds, threads, steps, limits);
+    if (shop) return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "config/band_table.h"
+#include "core/text_numbers.h"
 #include "scratch_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/text_numbers.h"
 #include "labels/label_file.h"
 #include "scratch_files.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/text_numbers.h"
 #include "files/offcut_store.h"
 #include "scratch_files.h"
 

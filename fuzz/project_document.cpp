@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "files/project_document.h"
 #include "scratch_files.h"
 

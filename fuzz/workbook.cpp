@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/text_numbers.h"
 #include "files/workbook.h"
 #include "scratch_files.h"
 

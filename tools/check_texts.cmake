@@ -1,6 +1,11 @@
-# Fails when a text number the code names is missing from a shipped language file.
-# Looks at named constants (kTextSomething = 123) anywhere under src/ and at the element table
-# of the windows ({123, "ObjectName", ...}). Run:
+# Fails when the text catalogue and the language files disagree:
+#  - a text number the code names (src/core/text_numbers.h, with the whole range where its
+#    comment gives one as "first..last") or a window element number (the element table of the
+#    windows, {123, "ObjectName", ...}) is missing from a shipped language file;
+#  - the catalogue gives one number two names, or names one twice;
+#  - a catalogue name is used nowhere else under src/;
+#  - a file other than the catalogue defines a kText constant.
+# Run:
 #   cmake -DSOURCE_DIR=<repo>/src -DLANG_DIR=<repo>/data/Lang -P tools/check_texts.cmake
 # (registered as the ctest test "texts").
 cmake_minimum_required(VERSION 3.22)
@@ -9,18 +14,59 @@ if(NOT SOURCE_DIR OR NOT LANG_DIR)
     message(FATAL_ERROR "SOURCE_DIR and LANG_DIR must be set")
 endif()
 
+set(catalogue "${SOURCE_DIR}/core/text_numbers.h")
+set(definition "kText[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]+")
+set(errors "")
 set(numbers "")
+set(names "")
+
+file(STRINGS "${catalogue}" lines REGEX "${definition}")
+foreach(line ${lines})
+    string(REGEX MATCH "(kText[A-Za-z0-9_]*)[ \t]*=[ \t]*([0-9]+)" item "${line}")
+    set(name "${CMAKE_MATCH_1}")
+    set(n "${CMAKE_MATCH_2}")
+    list(FIND names ${name} at)
+    if(NOT at EQUAL -1)
+        string(APPEND errors "  ${name} is defined twice in the catalogue\n")
+    endif()
+    list(APPEND names ${name})
+    if(DEFINED owner_${n})
+        string(APPEND errors "  text ${n} has two names: ${owner_${n}} and ${name}\n")
+    endif()
+    set(owner_${n} ${name})
+    list(APPEND numbers ${n})
+    if(line MATCHES "//[ \t]*([0-9]+)\\.\\.([0-9]+)")
+        foreach(r RANGE ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+            list(APPEND numbers ${r})
+        endforeach()
+    endif()
+endforeach()
+list(LENGTH names named)
+if(named EQUAL 0)
+    string(APPEND errors "  no text numbers found in ${catalogue}\n")
+endif()
+
+set(code "")
 file(GLOB_RECURSE files "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(file ${files})
-    file(STRINGS "${file}" lines REGEX "kText[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]+")
-    foreach(line ${lines})
-        string(REGEX MATCHALL "kText[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]+" found "${line}")
-        foreach(item ${found})
-            string(REGEX REPLACE ".*=[ \t]*" "" n "${item}")
-            list(APPEND numbers ${n})
-        endforeach()
+    if(file STREQUAL catalogue)
+        continue()
+    endif()
+    file(READ "${file}" content)
+    string(APPEND code "${content}")
+    string(REGEX MATCHALL "${definition}" found "${content}")
+    foreach(item ${found})
+        file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
+        string(APPEND errors "  ${relative} defines ${item}: text numbers are named in core/text_numbers.h\n")
     endforeach()
 endforeach()
+foreach(name ${names})
+    string(REGEX MATCH "${name}([^A-Za-z0-9_]|$)" used "${code}")
+    if(NOT used)
+        string(APPEND errors "  ${name} is named in the catalogue but used nowhere\n")
+    endif()
+endforeach()
+
 file(STRINGS "${SOURCE_DIR}/config/language_forms.cpp" lines REGEX "^[ \t]*{[0-9]+, \"")
 foreach(line ${lines})
     string(REGEX MATCH "{[0-9]+" n "${line}")
@@ -29,7 +75,6 @@ foreach(line ${lines})
 endforeach()
 list(REMOVE_DUPLICATES numbers)
 
-set(errors "")
 foreach(language English Srpski)
     file(STRINGS "${LANG_DIR}/${language}.trl" lines REGEX "^#[0-9]+#")
     set(have "")
@@ -47,7 +92,7 @@ foreach(language English Srpski)
 endforeach()
 
 if(errors)
-    message(FATAL_ERROR "Text numbers the code names but a language file lacks:\n${errors}")
+    message(FATAL_ERROR "The text catalogue and the language files disagree:\n${errors}")
 endif()
 list(LENGTH numbers count)
-message(STATUS "${count} text numbers found in both language files")
+message(STATUS "${named} named texts; ${count} text numbers found in both language files")

@@ -10,6 +10,7 @@
 #include "config/ini_file.h"
 #include "core/length_units.h"
 #include "core/program_folder.h"
+#include "core/text_numbers.h"
 #include "files/spreadsheet_import.h"
 
 namespace fs = std::filesystem;
@@ -291,7 +292,7 @@ std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
         if (loaded.file.noticeText != 0) Report(loaded.file.noticeText, path);
         return std::nullopt;
     }
-    Report(loaded.file.messageText != 0 ? loaded.file.messageText : kTextCannotOpenFile, path);
+    Report(loaded.file.messageText != 0 ? loaded.file.messageText : kTextCannotOpenProject, path);
     if (const std::string detail = LoadFailureDetail(loaded.file, Lookup()); !detail.empty())
         Fail(detail);
     return ExitCode::Unreadable;

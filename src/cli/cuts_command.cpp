@@ -4,16 +4,13 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "core/text_numbers.h"
 #include "output/cut_list.h"
 #include "output/layout_list.h"
 
 namespace trimora::cli {
 
-namespace {
-
-constexpr int kTextNoLayouts = 158;  // the project holds no cutting layouts
-
-}  // namespace
+namespace {}  // namespace
 
 ExitCode RunCuts(const Context& context, const Arguments& arguments) {
     if (arguments.positional.size() != 1) return ExitCode::Usage;

@@ -1,6 +1,7 @@
 // dxf: writes the layouts a project file holds as a DXF drawing, with the layers, classes and
 // templates of the DXF settings file (which is not changed).
 #include "cli/cli.h"
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 
 namespace trimora::cli {
@@ -27,7 +28,7 @@ ExitCode RunDxf(const Context& context, const Arguments& arguments) {
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
     if (session.project().result.PlacedParts.empty()) {
-        context.Report(kTextDxfNoLayouts, arguments.positional[0]);
+        context.Report(kTextNoLayouts, arguments.positional[0]);
         return ExitCode::NoLayouts;
     }
     const std::string* version = arguments.Value("--dxf-version");

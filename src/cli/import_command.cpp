@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/cli.h"
+#include "core/text_numbers.h"
 #include "files/spreadsheet_import.h"
 
 namespace trimora::cli {
@@ -52,7 +53,7 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     const bool asXml = std::filesystem::path(*out).extension() == ".xml";
     const SaveOutcome saved = session.Save(true, asXml, *out);
     if (saved.messageText != 0 || saved.cancelled) {
-        context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+        context.Report(saved.messageText != 0 ? saved.messageText : kTextProjectNotSaved,
                        saved.failedPath.empty() ? *out : saved.failedPath);
         return ExitCode::WriteFailed;
     }

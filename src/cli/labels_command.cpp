@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "core/text_numbers.h"
 #include "labels/label_file.h"
 #include "session/label_session.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "core/text_numbers.h"
 
 namespace trimora::cli {
 
@@ -112,7 +113,7 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     if (out) {
         const SaveOutcome saved = session.Save(true, asXml, *out);
         if (saved.messageText != 0 || saved.cancelled) {
-            context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave,
+            context.Report(saved.messageText != 0 ? saved.messageText : kTextProjectNotSaved,
                            saved.failedPath.empty() ? *out : saved.failedPath);
             if (saved.detailText != 0) context.Report(saved.detailText);
             status = ExitCode::WriteFailed;

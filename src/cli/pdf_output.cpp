@@ -1,5 +1,6 @@
 #include "cli/pdf_output.h"
 
+#include "core/text_numbers.h"
 #ifdef TRIMORA_HAVE_PDF
 #include "paint/pdf_file.h"
 #endif
@@ -20,7 +21,7 @@ int WriteLayoutsPdfHeadless(const LayoutsPdfRequest& request, const LayoutPrintS
     return WriteLayoutsPdf(request, sources);
 #else
     (void)request, (void)sources;
-    return kPdfNotWrittenText;
+    return kTextPdfNotWritten;
 #endif
 }
 

@@ -9,7 +9,7 @@ namespace trimora {
 bool PdfAvailable();
 
 // WriteLayoutsPdf without a window system. In a build without PDF files it writes nothing and
-// returns kPdfNotWrittenText.
+// returns kTextPdfNotWritten.
 int WriteLayoutsPdfHeadless(const LayoutsPdfRequest& request, const LayoutPrintSources& sources);
 
 }  // namespace trimora

@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "core/program_folder.h"
+#include "core/text_numbers.h"
 #include "files/offcut_store.h"
 #include "output/date_format.h"
 
@@ -112,7 +113,7 @@ ExitCode Take(const Context& context, const Arguments& arguments, const OffcutSt
     const std::string extension = std::filesystem::path(*out).extension().string();
     const SaveOutcome saved = session.Save(true, extension == ".xml", *out);
     if (saved.messageText == 0 && !saved.cancelled) return ExitCode::Ok;
-    context.Report(saved.messageText != 0 ? saved.messageText : kTextNothingToSave, *out);
+    context.Report(saved.messageText != 0 ? saved.messageText : kTextProjectNotSaved, *out);
     // The project was not written: its offcuts must not stay held for it.
     session.ReleaseReservations();
     return ExitCode::WriteFailed;

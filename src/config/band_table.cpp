@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 #include <cmath>
 #include <fstream>

@@ -13,19 +13,11 @@
 
 #include "core/band_records.h"
 #include "core/length_units.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
 inline constexpr int kMaxBandTypes = 50;
-
-// Language texts used by the band types.
-inline constexpr int kTextDeleteBandType = 305;      // confirmation before deleting a band type
-inline constexpr int kTextTooManyBandTypes = 390;    // more than 50 band types
-inline constexpr int kTextBandFileUnreadable = 391;  // the band file is missing or damaged
-inline constexpr int kTextBandFileNotWritten = 392;  // the band file could not be written
-
-// The word before the unit a price is per: "per" of "per mm".
-inline constexpr int kTextPricePer = 480;
 
 // "per mm", "per cm", "per m", "per in": the unit a band price of that length unit is per
 // (every inch unit prices per inch), after the word of kTextPricePer.

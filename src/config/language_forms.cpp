@@ -102,7 +102,6 @@ constexpr FormElement kForm1[] = {
     {175, "BitBtn4", P::Hint, 0, "", ""},
     {176, "BitBtn1", P::Hint, 0, "", ""},
     {177, "BitBtn2", P::Hint, 0, "", ""},
-    {178, "ElementiMinus", P::Hint, 0, "", ""},
     {179, "BitBtn16", P::Hint, 0, "", ""},
     {184, "StringGrid2", P::HeaderCell, 6, "", ""},
     {185, "StringGrid2", P::HeaderCell, 7, "", ""},

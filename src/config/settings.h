@@ -40,23 +40,23 @@ struct Settings {
     bool Kantiranje = false;  // edge banding in use
     int32_t Visak = 1000;     // first minimum offcut size, Tenths
     int32_t Visak2 = 1000;    // second minimum offcut size, Tenths
-    int32_t NADMERA = 40;     // banding allowance, Tenths
+    int32_t NADMERA = 40;     // banding allowance (kept, used nowhere), Tenths
     float CENA1 = 0;          // sheet price per area unit
     float CENA2 = 0;          // price per metre of cut
-    float CENA3 = 0;
-    float CENA4 = 0;
+    float CENA3 = 0;          // third price: only written into the project file
+    float CENA4 = 0;          // fourth price: kept, used nowhere
     std::string CompanyName;
     std::string CompanyDetails;
     std::string DateFormat = "dd/mm/yyyy";
     int32_t LayoutSrafura = 30;  // offcut hatching spacing 5..50
-    bool LoadSema = true;
-    bool LoadReport = true;
+    bool LoadSema = true;    // older line-based projects load without their layouts
+    bool LoadReport = true;  // ... and without their report and bill
     int32_t DefSheetWidth = 28000;        // default sheet length, Tenths
     int32_t DefSheetHeight = 20700;       // default sheet width, Tenths
     std::string rp1, rp2, rp3, rp4, rp5;  // recent projects, most recent first
-    bool XlConvComma = true;
-    int32_t XlAutoPref = 1;  // spreadsheet import mode 0..2
-    bool XlAppend = true;
+    bool XlConvComma = true;  // spreadsheet import turns decimal commas into points
+    int32_t XlAutoPref = 1;   // spreadsheet import mode 0..2
+    bool XlAppend = true;     // spreadsheet import adds to the tables instead of replacing them
     bool frmpos = true;  // restore the main window placement
     int32_t frmtop = 10;
     int32_t frmleft = 10;
@@ -74,12 +74,12 @@ struct Settings {
     int32_t FirstCut = 0;   // first cuts: 0 either way, 1 along the length, 2 across it
 
     // ---- spreadsheet import dialog ----
-    std::string wbtable = " ";
-    std::string wstable;
-    std::string tablecol1, tablecol2, tablecol3, tablecol4;
-    std::string wbelem = " ";
-    std::string wselem;
-    std::string elemcol1, elemcol2, elemcol3, elemcol4;
+    std::string wbtable = " ";  // workbook of the sheet table
+    std::string wstable;        // its worksheet
+    std::string tablecol1, tablecol2, tablecol3, tablecol4;  // its ranges per table column
+    std::string wbelem = " ";                                // workbook of the part table
+    std::string wselem;                                      // its worksheet
+    std::string elemcol1, elemcol2, elemcol3, elemcol4;      // its ranges per table column
 
     bool operator==(const Settings&) const = default;
 };

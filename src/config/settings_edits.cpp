@@ -7,6 +7,7 @@
 
 #include "core/number_format.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

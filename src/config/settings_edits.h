@@ -11,16 +11,9 @@
 #include "config/band_table.h"
 #include "config/settings.h"
 #include "core/length_units.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
-
-// Language texts of the settings dialog.
-inline constexpr int kTextSettingsCaption = 49;
-inline constexpr int kTextSoundFileMissing = 243;
-inline constexpr int kTextBandCellNotConverted = 295;
-inline constexpr int kTextNotAValidValue = 296;
-// "How many cells kept their text", joined with the count under a unit-change warning.
-inline constexpr int kTextCellsKeptText = 95;
 
 // The five length fields, in the order the dialog fills them.
 enum class SettingsLengthField { testera, minviska, minviska2, defwidth, defheight };
@@ -72,7 +65,7 @@ struct PriceOutcome {
 PriceOutcome ChangePriceField(float& price, std::string_view text);
 
 // The warning of one table after a unit change: its language text (293, 294 or 295), then
-// on a line of its own the text kTextCellsKeptText and the number of cells.
+// on a line of its own the text kTextCellsKept and the number of cells.
 std::string CellsKeptWarning(std::string_view tableText, std::string_view countText, int count);
 
 }  // namespace trimora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
@@ -100,12 +101,12 @@ double RoundToDigits(double x, int k) {
 FeetInches ParseFeetInches(std::string_view text) {
     FeetInches result;
     if (text.empty()) {
-        result.error = 273;
+        result.error = kTextLengthEmpty;
         return result;
     }
     for (char c : text) {
         if (!IsDigit(c) && c != '/' && c != kInchMark && c != kFootMark && c != ' ') {
-            result.error = 274;
+            result.error = kTextLengthBadCharacter;
             return result;
         }
     }
@@ -131,15 +132,15 @@ FeetInches ParseFeetInches(std::string_view text) {
     const size_t count = tokens.size();
     const bool anySlash = text.find('/') != std::string_view::npos;
     if (count == 0 || count > 3) {
-        result.error = 275;
+        result.error = kTextLengthNumberCount;
         return result;
     }
     if (openRun && text.back() == '/') {
-        result.error = 276;
+        result.error = kTextLengthEndsWithSlash;
         return result;
     }
     if (count == 3 && !anySlash) {
-        result.error = 277;
+        result.error = kTextLengthThreeNumbers;
         return result;
     }
 
@@ -150,11 +151,11 @@ FeetInches ParseFeetInches(std::string_view text) {
         const size_t slash = token.text.find('/');
         if (slash != std::string::npos) {
             if (i != count - 1) {
-                result.error = 279;
+                result.error = kTextLengthFractionNotLast;
                 return result;
             }
             if (token.tag == Token::kFeet && count == 1) {
-                result.error = 280;
+                result.error = kTextLengthFractionAlone;
                 return result;
             }
             fraction = true;
@@ -166,7 +167,7 @@ FeetInches ParseFeetInches(std::string_view text) {
         }
         if (token.tag == Token::kFeet) {
             if (feetSet) {
-                result.error = 281;
+                result.error = kTextLengthFeetTwice;
                 return result;
             }
             feetText = token.text;
@@ -179,7 +180,7 @@ FeetInches ParseFeetInches(std::string_view text) {
         }
         if (token.tag == Token::kInch) {
             if (inchSet) {
-                result.error = 282;
+                result.error = kTextLengthInchesTwice;
                 return result;
             }
             inchText = token.text;
@@ -195,7 +196,7 @@ FeetInches ParseFeetInches(std::string_view text) {
     const std::optional<int> numerator = TokenInt(numText, 0);
     const std::optional<int> denominator = TokenInt(denText, fraction ? 0 : 1);
     if (!feet || !inches || !numerator || !denominator) {
-        result.error = 283;
+        result.error = kTextLengthUnreadable;
         return result;
     }
     result.feet = *feet;
@@ -241,7 +242,7 @@ NormalizedLength NormalizeLengthText(std::string_view text, LengthUnit unit) {
     if (unit <= 3) {
         const std::optional<double> number = ParseDecimal(text);
         if (!number || *number < 0 || !ParseDecimalLength(unit, text)) {
-            result.error = 272;
+            result.error = kTextNotANumber;
             return result;
         }
         result.text = FloatToText(RoundToDigits(*number, kDecimalDigits[unit]));
@@ -255,7 +256,7 @@ NormalizedLength NormalizeLengthText(std::string_view text, LengthUnit unit) {
     }
     // A zero denominator or a length beyond the Tenths range has no value.
     if (!FeetInchesToTenths(fi)) {
-        result.error = 283;
+        result.error = kTextLengthUnreadable;
         return result;
     }
     if (!IsAllowedDenominator(fi.denominator)) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
@@ -128,7 +129,7 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
         const std::optional<int32_t> quantity = ParseQuantity(grid.Cell(column, row));
         if (!quantity || *quantity < 0) {
             grid.SetCell(column, row, project.RememberedCellText);
-            TableOutcome refused = Refused(kTextQuantityCell, ErrorAtMouse());
+            TableOutcome refused = Refused(kTextNotANumber, ErrorAtMouse());
             refused.hidePreview = true;
             return refused;
         }

@@ -18,23 +18,9 @@
 #include "core/project.h"
 #include "core/table_columns.h"
 #include "core/table_rows.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
-
-// Language texts used by the tables.
-inline constexpr int kTextSizeOrQuantity = 2;           // size missing or quantity not above 0
-inline constexpr int kTextRowNotFilled = 13;            // a cell below the filled rows
-inline constexpr int kTextDeleteRow = 14;               // confirmation before deleting a row
-inline constexpr int kTextEdgeCount = 18;               // banded-edge count not 0, 1 or 2
-inline constexpr int kTextSizeNotPositive = 33;         // a length or width of 0 or less
-inline constexpr int kTextSheetTableTitle = 130;        // Label15
-inline constexpr int kTextPartTableTitle = 131;         // Label21
-inline constexpr int kTextQuantityNotInteger = 207;     // quick-entry quantity not an integer
-inline constexpr int kTextQuantityCell = 272;           // a quantity cell is not an integer
-inline constexpr int kTextClearSheets = 289;            // confirmation before clearing sheets
-inline constexpr int kTextClearParts = 290;             // confirmation before clearing parts
-inline constexpr int kTextSheetCellNotConverted = 293;  // unit change, sheet table
-inline constexpr int kTextPartCellNotConverted = 294;   // unit change, part table
 
 // Grain images of the program's image list.
 inline constexpr int kImageGrainFree = 15;           // cell "0"

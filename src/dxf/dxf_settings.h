@@ -27,12 +27,6 @@ enum DxfClass : int {
     kDxfLayoutHeader,
 };
 
-// Language texts of the DXF export.
-inline constexpr int kTextDxfSettingsUnreadable = 147;  // settings file missing or damaged
-inline constexpr int kTextDxfNotWritten = 157;          // the DXF file could not be written
-inline constexpr int kTextDxfNoLayouts = 158;           // a project without layouts
-inline constexpr int kTextDxfUnknownVersion = 159;      // a version the settings do not list
-
 struct DxfLayerSetting {
     std::string name;            // txtLayer0..txtLayer5
     int32_t colourPosition = 0;  // cmbLayer0..cmbLayer5: colour - 1

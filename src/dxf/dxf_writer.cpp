@@ -8,6 +8,7 @@
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 #include "dxf/replace_file.h"
 
 namespace trimora {

@@ -13,6 +13,7 @@
 
 #include "core/length_units.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "dxf/dxf_settings.h"
 #include "output/layout_list.h"
 

@@ -11,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 #include "files/legacy_project.h"
 #include "files/project_document.h"
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTextProjectRowLines = 6;
+constexpr int kLineFormatRowLines = 6;
 
 char Lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,10 +88,10 @@ bool ReadTextProjectEntry(const fs::path& path, ArchiveEntry& entry) {
         const std::optional<size_t> at = FindTextLine(*lines, "tab_1");
         if (!at) return false;
         const size_t first = *at + 1;
-        if ((lines->size() - first) / kTextProjectRowLines < static_cast<size_t>(*rows))
+        if ((lines->size() - first) / kLineFormatRowLines < static_cast<size_t>(*rows))
             return false;
         for (size_t r = 0; r < static_cast<size_t>(*rows); ++r) {
-            const size_t row = first + r * kTextProjectRowLines;
+            const size_t row = first + r * kLineFormatRowLines;
             if (!AddSheetArea(*unit, (*lines)[row + 1], (*lines)[row + 2], (*lines)[row + 3],
                               entry.area))
                 return false;

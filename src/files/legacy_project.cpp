@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTextProjectSheetLines = 6;
-constexpr int kTextProjectShortPartLines = 8;  // "TRIMORA 1.5"
-constexpr int kTextProjectPartLines = 18;
+constexpr int kLineFormatSheetLines = 6;
+constexpr int kLineFormatShortPartLines = 8;  // "TRIMORA 1.5"
+constexpr int kLineFormatPartLines = 18;
 constexpr int kBodrixSheetLines = 6;  // after the marker: five values and one unused line
 constexpr int kBodrixPartLines = 8;   // after the marker
 constexpr size_t kBodrixFirstRecordLine = 4;
@@ -256,9 +256,9 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
     }
 
     const bool shortParts = header == kTextProjectHeader;
-    const int partLines = shortParts ? kTextProjectShortPartLines : kTextProjectPartLines;
+    const int partLines = shortParts ? kLineFormatShortPartLines : kLineFormatPartLines;
     const std::optional<size_t> sheetStart =
-        SectionStart(lines, "tab_1", sheetRows, kTextProjectSheetLines);
+        SectionStart(lines, "tab_1", sheetRows, kLineFormatSheetLines);
     const std::optional<size_t> partStart =
         SectionStart(lines, shortParts ? "tab_2" : "tab_2a", partRows, partLines);
     if (!sheetStart || !partStart) return -1;
@@ -307,10 +307,10 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
     // (the first line stands for the header column and holds nothing).
     const int32_t firstSheet = project.SheetRowCount + 1;
     for (int32_t i = 0; i < sheetRows; ++i)
-        for (int c = 0; c < kTextProjectSheetLines; ++c)
+        for (int c = 0; c < kLineFormatSheetLines; ++c)
             project.sheets.SetCell(
                 c, firstSheet + i,
-                lines[*sheetStart + static_cast<size_t>(i) * kTextProjectSheetLines +
+                lines[*sheetStart + static_cast<size_t>(i) * kLineFormatSheetLines +
                       static_cast<size_t>(c)]);
     project.SheetRowCount += sheetRows;
 
@@ -318,7 +318,7 @@ LengthUnit ReadTextProject(const fs::path& path, bool add, Project& project, Pro
     for (int32_t i = 0; i < partRows; ++i) {
         const int32_t r = firstPart + i;
         const size_t at = *partStart + static_cast<size_t>(i) * static_cast<size_t>(partLines);
-        const int columns = shortParts ? 6 : kTextProjectPartLines;
+        const int columns = shortParts ? 6 : kLineFormatPartLines;
         for (int c = 0; c < columns; ++c)
             project.parts.SetCell(c, r, lines[at + static_cast<size_t>(c)]);
         // The oldest files know no edge bands.

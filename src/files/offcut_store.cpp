@@ -17,6 +17,7 @@
 
 #include "core/atomic_file.h"
 #include "core/small_file.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

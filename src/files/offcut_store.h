@@ -13,17 +13,9 @@
 #include <vector>
 
 #include "core/length_units.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
-
-// Language texts of the store; %1 stands for the file or the offcut code concerned.
-inline constexpr int kTextStoreDamaged = 700;      // unreadable: left as it is
-inline constexpr int kTextStoreNotWritten = 701;   // the new content could not be saved
-inline constexpr int kTextStoreBusy = 702;         // another program holds the lock too long
-inline constexpr int kTextStoreUnknownCode = 703;  // no offcut of this code
-inline constexpr int kTextStoreNotInStock = 704;   // taken: reserved or used already
-inline constexpr int kTextStoreNotReserved = 705;  // released or used: not reserved
-inline constexpr int kTextStoreNoFolder = 706;     // no user data folder is known
 
 // A store larger than this, or holding more offcuts, is refused as damaged.
 inline constexpr std::uintmax_t kMaxStoreBytes = 16 * 1024 * 1024;

@@ -19,6 +19,7 @@
 #include "core/atomic_file.h"
 #include "core/code_pages.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 #include "files/document_layouts.h"
 #include "files/document_xml.h"
 #include "files/legacy_project.h"
@@ -37,10 +38,6 @@ using docxml::SetText;
 using docxml::Text;
 
 namespace {
-
-constexpr int kTextCannotSave = 29;
-constexpr int kTextCannotOpen = 31;
-constexpr int kTextCannotRead = 288;
 
 // The document keeps a part's edges as elements of their own, in edge order, each with the
 // band's name, thickness and mark as attributes. The other fields of both rows are elements
@@ -607,16 +604,16 @@ ProjectOutputName ClassifyProjectOutputName(const std::string& name) {
 
 int WriteProjectDocument(const fs::path& target, const fs::path& templ, const Project& project,
                          const ProjectDocumentSettings& settings, const ProjectTexts& texts) {
-    if (IsBlank(target.string())) return kTextCannotSave;
+    if (IsBlank(target.string())) return kTextProjectNotSaved;
 
     pugi::xml_document doc;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(templ, ec);
-    if (ec || size > kMaxProjectDocumentBytes) return kTextCannotSave;
+    if (ec || size > kMaxProjectDocumentBytes) return kTextProjectNotSaved;
     if (!doc.load_file(templ.c_str(), pugi::parse_default | pugi::parse_declaration))
-        return kTextCannotSave;
+        return kTextProjectNotSaved;
     pugi::xml_node root = doc.child("trmx_root");
-    if (!root) return kTextCannotSave;
+    if (!root) return kTextProjectNotSaved;
     // The document is always written as UTF-8, so its declaration must say so.
     if (pugi::xml_node decl = doc.first_child(); decl.type() == pugi::node_declaration) {
         if (pugi::xml_attribute enc = decl.attribute("encoding")) enc.set_value("UTF-8");
@@ -656,7 +653,7 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
                         const ProjectTexts& texts, const SaveOptions& options) {
     SaveOutcome outcome;
     if (project.SheetRowCount <= 0 && project.PartRowCount <= 0) {
-        outcome.messageText = kTextCannotSave;
+        outcome.messageText = kTextProjectNotSaved;
         return outcome;
     }
     const bool dialog = SaveNeedsDialog(project, options.saveAs, options.asXml);
@@ -667,14 +664,14 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
     const std::string& name = dialog ? options.chosenPath : project.fileName;
     const std::string target = SaveTargetName(name, options.asXml);
     if (IsBlank(target)) {
-        outcome.messageText = kTextCannotSave;
+        outcome.messageText = kTextProjectNotSaved;
         return outcome;
     }
     const int written =
         WriteProjectDocument(target, options.templatePath, project, settings, texts);
     outcome.messageText = written;
     if (written != 0) {
-        if (written != kTextCannotSave && written != kTextDocumentTooLarge)
+        if (written != kTextProjectNotSaved && written != kTextDocumentTooLarge)
             outcome.failedPath = target;
         return outcome;
     }
@@ -729,7 +726,7 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     std::ifstream probe(path, std::ios::binary);
     if (!probe || !IsRegularFileOrLinkToOne(path)) {
         outcome.status = LoadStatus::OpenFailed;
-        outcome.messageText = kTextCannotOpen;
+        outcome.messageText = kTextCannotOpenProject;
         return outcome;
     }
     probe.close();
@@ -742,7 +739,7 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
             break;
         case ProjectFileFormat::Unknown:
             outcome.status = LoadStatus::UnknownType;
-            outcome.messageText = kTextCannotRead;
+            outcome.messageText = kTextProjectUnreadable;
             return outcome;
     }
 
@@ -773,7 +770,7 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
         unit = ReadInto(path, add, work, workTexts, settings, dropped);
     if (unit < 0) {
         outcome.status = LoadStatus::ReadFailed;
-        outcome.messageText = kTextCannotRead;
+        outcome.messageText = kTextProjectUnreadable;
         return outcome;
     }
 
@@ -785,7 +782,7 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
                                                work.PartRowCount, unit, settings.unit, 2, bad);
         if (!readable) {
             outcome.status = LoadStatus::ReadFailed;
-            outcome.messageText = kTextCannotRead;
+            outcome.messageText = kTextProjectUnreadable;
             outcome.badCell = bad;
             return outcome;
         }

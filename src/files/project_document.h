@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "core/length_units.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
@@ -50,24 +51,6 @@ struct DocumentCapacity {
     int32_t tableRows = 0;
 };
 DocumentCapacity DocumentCapacityOf(const DocumentLimits& limits);
-
-// Language texts of saving and loading.
-inline constexpr int kTextDocumentNotSaved = 29;
-inline constexpr int kTextDocumentNotOpened = 31;
-inline constexpr int kTextDocumentUnreadable = 288;
-inline constexpr int kTextDocumentTooLarge = 40;       // the result is more than a file can hold
-inline constexpr int kTextSheetLengthUnreadable = 42;  // %1 row, %2 column: not a length
-inline constexpr int kTextFileReadOnly = 43;           // the target file is read-only
-inline constexpr int kTextPartLengthUnreadable = 47;   // %1 row, %2 column: not a length
-// The stored layouts do not lie on the sheets the document names; they were left out.
-inline constexpr int kTextLayoutsNotRestored = 388;
-// Why a save failed to write its file (the path follows the text).
-inline constexpr int kTextSaveDiskFull = 440;
-inline constexpr int kTextSaveNoFolder = 441;
-inline constexpr int kTextSaveNoPermission = 442;
-inline constexpr int kTextSaveNotWritten = 443;  // any other failure of the system
-// The name given to open is a folder, a pipe or a device, not a file.
-inline constexpr int kTextNotAFile = 444;
 
 // What a text reads back as once written into the document: characters that XML 1.0 does
 // not allow are dropped (control characters other than tab, line feed and carriage return,
@@ -132,7 +115,7 @@ ProjectOutputName ClassifyProjectOutputName(const std::string& name);
 
 // Writes the document from the template to `target`, through a temporary file in the same
 // folder that replaces the target only when complete (a link is written through, the file
-// keeps its permissions). Returns 0, kTextDocumentNotSaved (no template to start from),
+// keeps its permissions). Returns 0, kTextProjectNotSaved (no template to start from),
 // kTextDocumentTooLarge (a document the reader would refuse; nothing written), or why the
 // file could not be written: kTextFileReadOnly, kTextSaveDiskFull, kTextSaveNoFolder,
 // kTextSaveNoPermission or kTextSaveNotWritten (the target is then unchanged).
@@ -150,7 +133,7 @@ struct SaveOptions {
 };
 
 struct SaveOutcome {
-    // 0 when written or cancelled, else kTextDocumentNotSaved, kTextDocumentTooLarge or
+    // 0 when written or cancelled, else kTextProjectNotSaved, kTextDocumentTooLarge or
     // why the file could not be written (see WriteProjectDocument)
     int messageText = 0;
     int detailText = 0;  // a language text shown after the message, or 0
@@ -228,7 +211,7 @@ struct LoadOutcome {
     LoadStatus status = LoadStatus::Cancelled;
     int messageText = 0;  // language text of the error box, 0 for none
     // A length cell of the document that does not read in the document's own unit, so it
-    // cannot be carried into the current unit: the load is refused (kTextDocumentUnreadable).
+    // cannot be carried into the current unit: the load is refused (kTextProjectUnreadable).
     BadCell badCell;
     LengthUnit fileUnit = -1;
     bool layoutsDropped = false;

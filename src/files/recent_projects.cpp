@@ -1,5 +1,7 @@
 #include "files/recent_projects.h"
 
+#include "core/text_numbers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -9,8 +11,6 @@
 namespace trimora {
 
 namespace {
-
-constexpr int kTextRecentMissing = 206;
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(),

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 #include "output/project_details.h"
 
 namespace trimora {
@@ -189,11 +190,17 @@ void AddImportHeaderWords(const LanguageTable& texts, InputTable table, ImportHe
     // The table's column captions, the quick-entry captions, and the listed words.
     const bool parts = table == InputTable::Parts;
     const std::array<int, kImportColumns> columnCaptions =
-        parts ? std::array<int, kImportColumns>{106, 107, 108, 109}
-              : std::array<int, kImportColumns>{102, 103, 104, 105};
+        parts
+            ? std::array<int, kImportColumns>{kTextPartColumnFirst, kTextPartColumnFirst + 1,
+                                              kTextPartColumnFirst + 2, kTextPartColumnFirst + 3}
+            : std::array<int, kImportColumns>{kTextSheetColumnFirst, kTextSheetColumnFirst + 1,
+                                              kTextSheetColumnFirst + 2, kTextSheetColumnFirst + 3};
     const std::array<int, kImportColumns> entryCaptions =
-        parts ? std::array<int, kImportColumns>{125, 127, 129, 124}
-              : std::array<int, kImportColumns>{121, 123, 122, 120};
+        parts ? std::array<int, kImportColumns>{kTextPartLengthCaption, kTextPartWidthCaption,
+                                                kTextPartQuantityCaption, kTextPartInitialsCaption}
+              : std::array<int, kImportColumns>{kTextSheetLengthCaption, kTextSheetWidthCaption,
+                                                kTextSheetQuantityCaption,
+                                                kTextSheetDescriptionCaption};
     for (std::size_t c = 0; c < kImportColumns; ++c) {
         std::vector<std::string>& list = words.words[c];
         auto add = [&](std::string_view word) {
@@ -307,7 +314,9 @@ ImportCheck CheckImport(const Project& project, InputTable table, const ImportPr
 std::string ImportCheckMessage(const ImportCheck& check, InputTable table,
                                const std::function<std::string(int)>& languageText) {
     if (check.error == kTextImportNoColumn) {
-        const int caption = (table == InputTable::Parts ? 106 : 102) + check.column - 1;
+        const int caption =
+            (table == InputTable::Parts ? kTextPartColumnFirst : kTextSheetColumnFirst) +
+            check.column - 1;
         return MessageWithDetail(languageText(check.error), languageText(caption));
     }
     return check.Message(languageText(check.error));
@@ -472,7 +481,9 @@ WorkbookImport ImportWorkbookRanges(Project& project, const WorkbookImportReques
             if (check.error == kTextImportNoColumn)
                 return {check.error,
                         {},
-                        (half.table == InputTable::Parts ? 106 : 102) + check.column - 1};
+                        (half.table == InputTable::Parts ? kTextPartColumnFirst
+                                                         : kTextSheetColumnFirst) +
+                            check.column - 1};
             return {check.error, check.cell};
         }
         if (!request.append) ClearTable(result, half.table);

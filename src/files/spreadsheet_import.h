@@ -21,6 +21,7 @@
 #include "core/project.h"
 #include "core/tables.h"
 #include "core/text_grid.h"
+#include "core/text_numbers.h"
 #include "files/workbook.h"
 
 namespace trimora {
@@ -29,26 +30,6 @@ namespace trimora {
 // sheet's description or the part's initials.
 inline constexpr int kImportColumns = 4;
 inline constexpr int kImportQuantityColumn = 3;
-
-// Language texts of the import.
-inline constexpr int kTextImportCaption = 163;        // caption of the information boxes
-inline constexpr int kTextWorkbookNotFound = 234;     // followed by "(" path ")"
-inline constexpr int kTextLinkFailed = 235;           // no worksheet to link to
-inline constexpr int kTextImportNotNumber = 236;      // %1: the cell, such as B4
-inline constexpr int kTextImportNotInteger = 237;     // %1: the cell
-inline constexpr int kTextTooManyColumns = 238;       // a selection wider than four columns
-inline constexpr int kTextSelectionUnreadable = 242;  // nothing (rectangular) selected
-inline constexpr int kTextImportTooManyRows = 172;    // the table would grow beyond its limit
-inline constexpr int kTextImportCellTooLong = 394;    // %1: the cell
-inline constexpr int kTextImportNameTooLong = 591;    // %1: the cell (names kMaxNameChars)
-inline constexpr int kTextImportFormula = 585;        // %1: a formula cell without its value
-inline constexpr int kTextImportNoColumn = 584;       // %1: the caption of the table column
-// Words a header row may hold for length, width, quantity and name, ";" between them, in
-// addition to the captions of the table columns.
-inline constexpr int kTextHeaderWordsFirst = 580;  // 580..583
-inline constexpr int kTextSheetsAdded = 586;       // %1 rows, %2 sheets
-inline constexpr int kTextPartsAdded = 587;        // %1 rows, %2 parts
-inline constexpr int kTextImportAgain = 588;       // the block is already in the table
 
 // A table holds no more rows than a project document may carry, so whatever is imported
 // can be saved and opened again.

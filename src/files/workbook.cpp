@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

@@ -21,13 +21,9 @@
 #include <utility>
 #include <vector>
 
-namespace trimora {
+#include "core/text_numbers.h"
 
-// Language texts of the reader.
-inline constexpr int kTextWorkbookUnreadable = 169;  // damaged, or not xlsx/ods/csv
-inline constexpr int kTextWorkbookTooLarge = 170;    // beyond one of the limits below
-inline constexpr int kTextWorksheetMissing = 171;    // the named worksheet is not there
-inline constexpr int kTextRangeInvalid = 173;        // not a cell range such as A2:A40
+namespace trimora {
 
 // The largest sheet a spreadsheet program makes.
 inline constexpr int32_t kMaxWorkbookRows = 1048576;

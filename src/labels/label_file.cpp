@@ -14,6 +14,7 @@
 #include "core/atomic_file.h"
 #include "core/length_units.h"
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 

@@ -14,19 +14,9 @@
 #include <vector>
 
 #include "core/program_folder.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
-
-// Language texts of the label windows.
-inline constexpr int kTextDeleteLabelStyle = 117;        // confirmation before deleting a style
-inline constexpr int kTextMarginsOversized = 118;        // margins inside the printer's edge
-inline constexpr int kTextLabelFileDamaged = 119;        // missing or damaged: offer the defaults
-inline constexpr int kTextLabelStyleNotPrintable = 140;  // sizes, rows or page fit wrong
-inline constexpr int kTextLabelFileNotWritten = 141;     // the file could not be saved
-// Titles of the content setup per class.
-inline constexpr int kTextPartLabels = 385;
-inline constexpr int kTextUsedSheetLabels = 386;
-inline constexpr int kTextOffcutLabels = 387;
 
 // A file larger than this is refused as damaged; a real one is a few kilobytes.
 inline constexpr std::uintmax_t kMaxLabelFileBytes = 1024 * 1024;

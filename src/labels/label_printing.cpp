@@ -5,6 +5,7 @@
 
 #include "core/number_format.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "labels/label_qr.h"
 
 namespace trimora {

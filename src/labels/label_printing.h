@@ -13,6 +13,7 @@
 #include "core/canvas.h"
 #include "core/length_units.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "labels/label_file.h"
 #include "output/layout_list.h"
 
@@ -29,9 +30,9 @@ struct LabelSources {
     std::string DefFont = "Arial";
     std::string CompanyName;
     std::string dateText;  // the printing date as the Date line shows it
-    Tenths Visak = 1000;
+    Tenths Visak = 1000;   // good offcut minimum sizes: only good offcuts get labels
     Tenths Visak2 = 1000;
-    Tenths Testera = 40;
+    Tenths Testera = 40;   // saw kerf
     LengthUnit lengthUnit = 1;
     std::array<std::string, 4> bandCaptions;  // captions of the four band columns
     std::string projectName;                  // as the QR codes name the project

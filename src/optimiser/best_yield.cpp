@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "optimiser/automatic_layout.h"
+#include "optimiser/best_yield_fill.h"
 #include "optimiser/best_yield_search.h"
 #include "optimiser/guillotine.h"
 
@@ -18,6 +19,13 @@ namespace trimora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The share of the budget one thread spends building results sheet by sheet, and the rounds
+// it builds when the search has no time limit; it stops sooner after so many rounds in a row
+// without a better result.
+constexpr double kBuildShare = 0.4;
+constexpr int kBuildRoundsUntimed = 6;
+constexpr int kBuildPatience = 40;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -54,6 +62,9 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
     const Clock::time_point deadline =
         start + std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double>(timed ? options.seconds : 0));
+    const Clock::time_point buildUntil =
+        start + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(timed ? options.seconds * kBuildShare : 0));
     std::atomic<bool> finish{false};
     auto keepGoing = [&]() {
         if (finish.load(std::memory_order_relaxed)) return false;
@@ -87,6 +98,14 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                 best::Search search(problem, shared,
                                     options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t),
                                     t);
+                // One thread first builds results sheet by sheet, each sheet filled as well
+                // as it can be, for a share of the budget; the search goes on from the best.
+                if (t == threads - 1) {
+                    auto building = [&]() { return !timed || Clock::now() < buildUntil; };
+                    best::RunValueCorrection(problem, shared, options.seed + 1,
+                                             timed ? 0 : kBuildRoundsUntimed, kBuildPatience,
+                                             keepGoing, building);
+                }
                 search.Run(options.maxSteps, keepGoing);
                 {
                     std::lock_guard<std::mutex> lock(doneMutex);

@@ -77,8 +77,9 @@ bool RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYiel
                         const std::atomic<bool>* stop = nullptr,
                         const BestYieldProgressFn& progress = {});
 
-// No layout of these pieces on sheets of this one size uses fewer sheets: the area bound, or
-// the pieces that are more than half the sheet both ways, of which no two share a sheet.
+// No layout of these pieces on sheets of this one size uses fewer sheets: the best of the area
+// bound, the bounds of dual-feasible functions and the largest set found of pieces no two of
+// which share a sheet.
 int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,
                              const std::vector<PartInput>& parts);
 

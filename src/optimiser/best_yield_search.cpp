@@ -8,6 +8,8 @@
 #include <span>
 #include <tuple>
 
+#include "optimiser/best_yield_bound.h"
+#include "optimiser/best_yield_fill.h"
 #include "optimiser/guillotine.h"
 
 namespace trimora::best {
@@ -43,6 +45,10 @@ constexpr int kJoinShare = 2;
 constexpr int kExhaustiveShare = 16;
 constexpr size_t kExhaustiveMaxPieces = 10;
 constexpr int64_t kExhaustiveNodes = 400;
+// The knapsack filler: one sheet opened for the pool in so many, one repack for a pool
+// piece in so many.
+constexpr int kFillerOpenShare = 4;
+constexpr int kFillerExchangeShare = 8;
 // The last polish of a result: orders and packing rules tried per sheet and stage count.
 constexpr int kPolishOrders = 4;
 constexpr int kPolishRules = 8;
@@ -101,17 +107,13 @@ Problem::Problem(const std::vector<SheetInstance>& sheets, const std::vector<Par
     }
 
     if (types_.size() == 1) {
-        const SheetType& t = types_[0];
-        int64_t area = 0, big = 0;
-        for (const Item& it : items_) {
-            area += it.area;
-            // No two such pieces share a sheet: two rectangles on a sheet always lie on
-            // either side of some line across it, which neither of these leaves room for.
-            const bool bigKept = 2 * it.w > t.length && 2 * it.h > t.width;
-            const bool bigTurned = 2 * it.h > t.length && 2 * it.w > t.width;
-            if (bigKept && (!it.turn || bigTurned)) ++big;
-        }
-        lowerBound_ = std::max((area + t.area - 1) / t.area, big);
+        // Pieces of one size and turn count together.
+        std::map<std::tuple<int32_t, int32_t, bool>, int64_t> counts;
+        for (const Item& it : items_) ++counts[{it.w, it.h, it.turn}];
+        std::vector<BoundPiece> pieces;
+        for (const auto& [size, count] : counts)
+            pieces.push_back({std::get<0>(size), std::get<1>(size), std::get<2>(size), count});
+        lowerBound_ = SheetCountBound(types_[0].length, types_[0].width, pieces);
     }
 }
 
@@ -644,7 +646,10 @@ Search::Search(const Problem& problem, Shared& shared, uint64_t seed, int varian
       shared_(shared),
       rng_(seed),
       packer_(problem),
-      growth_(variant % 2 == 0 ? kWeightGrowth : kWeightGrowthOther) {}
+      growth_(variant % 2 == 0 ? kWeightGrowth : kWeightGrowthOther),
+      filler_(std::make_unique<BoardFiller>(problem)) {}
+
+Search::~Search() = default;
 
 void Search::ResetWeights() {
     const auto& items = problem_.Items();
@@ -684,8 +689,11 @@ bool Search::OpenSheetsForPool(Solution& s) {
         }
         if (chosen < 0) break;
         trial_.type = chosen;
-        packer_.FillRectangles(types[static_cast<size_t>(chosen)], byArea, weight_, 0, rng_,
-                               trial_);
+        if (rng_.Below(kFillerOpenShare) == 0)
+            filler_->Fill(chosen, byArea, weight_, rng_, trial_);
+        else
+            packer_.FillRectangles(types[static_cast<size_t>(chosen)], byArea, weight_, 0, rng_,
+                                   trial_);
         if (trial_.places.empty()) break;
         s.bins.push_back(trial_);
         s.area += types[static_cast<size_t>(chosen)].boardArea;
@@ -939,14 +947,17 @@ bool Search::TryExchange(Solution& s, int32_t poolIndex) {
     }
     const double old = WeightOf(bin);
     double bestWeight = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    const int attempts = rng_.Below(kFillerExchangeShare) == 0 ? 4 : 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         Bin& trial = attempt == 0 ? trial_ : trial2_;
         if (attempt < 2) {
             SortHeaviestFirst(order_);
             if (attempt == 1) Jitter(order_, 3);
             packer_.PackInOrder(type, order_, rng_.Below(8), false, rng_, trial);
-        } else {
+        } else if (attempt == 2) {
             packer_.FillRectangles(type, order_, weight_, rng_.Below(8), rng_, trial);
+        } else {
+            filler_->Fill(bin.type, order_, weight_, rng_, trial);
         }
         const double w = WeightOf(trial);
         if (w > bestWeight) {

@@ -7,13 +7,15 @@
 // swaps it for a cheaper size), puts that sheet's pieces into the pool and tries to empty the
 // pool again by repacking sheets with pool pieces. Each pool piece carries a weight that
 // grows while it waits, so the pieces that are hard to place are taken first and the pieces
-// that are easy to place are the ones pushed back to the pool.
+// that are easy to place are the ones pushed back to the pool. Some repacks and new sheets
+// are filled as a knapsack of those weights (best_yield_fill.h).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -230,10 +232,13 @@ private:
     std::atomic<bool> optimal_{false};
 };
 
+class BoardFiller;
+
 class Search {
 public:
     // Threads pass their number as the variant: they search with different settings.
     Search(const Problem& problem, Shared& shared, uint64_t seed, int variant = 0);
+    ~Search();
     // Runs until maxSteps steps (0: no limit) or until keepGoing says no.
     void Run(int64_t maxSteps, const std::function<bool()>& keepGoing);
     // Repacks each sheet of a complete result where that needs fewer stages, or as many
@@ -278,6 +283,8 @@ private:
     std::vector<int32_t> order_, rest_;
     std::vector<char> mark_;
     Bin trial_, trial2_, keep_;
+    // Fills a sheet as a knapsack of the pieces' weights.
+    std::unique_ptr<BoardFiller> filler_;
 };
 
 }  // namespace trimora::best

@@ -27,20 +27,6 @@ struct Project;
 
 inline constexpr int32_t kManualAlternatives = 20;
 
-// Language texts of the manual search.
-inline constexpr int kTextNoSheetFits = 3;     // manual start: no sheet holds any part
-inline constexpr int kTextGeneration = 4;      // status: generation and list size
-inline constexpr int kTextCombinations = 5;    // status: size of the all-list
-inline constexpr int kTextSearchStopped = 6;   // end of search: stopped by the user
-inline constexpr int kTextSearchFinished = 7;  // end of search: finished
-inline constexpr int kTextSoundFailed = 8;     // playing the end sound failed
-inline constexpr int kTextOfRemaining = 9;     // preview: between pieces and remaining
-inline constexpr int kTextLastSheetUsed = 10;  // the last sheet has been used
-inline constexpr int kTextPreviewYield = 34;   // preview: yield
-inline constexpr int kTextPreviewPieces = 35;  // preview: pieces
-inline constexpr int kTextBelowTarget = 180;   // end of search: best layout short of the target
-inline constexpr int kTextNotANumber = 272;    // alpha or target yield is not a number
-
 // N, the most new combinations per generation, for the setting manparam 0, 1 or 2.
 int32_t ManualCombinationLimit(int manparam);
 

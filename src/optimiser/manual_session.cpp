@@ -1,4 +1,5 @@
 // The main window's manual run over the sheets, and the same run without a user.
+#include "core/text_numbers.h"
 #include "optimiser/manual_search.h"
 
 #include <algorithm>

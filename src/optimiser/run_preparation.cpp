@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
@@ -57,9 +58,9 @@ std::optional<Preparation> CheckQuantity(const Row& rowFields, InputTable table,
                                          int32_t& quantity) {
     const int column = ColumnOf(rowFields, rowFields.quantity.text);
     const std::optional<int32_t> q = rowFields.quantity.Value();
-    if (!q) return Refused(kTextRunQuantity, table, column, row);
-    if (*q < 0) return Refused(kTextRunNegativeQuantity, table, column, row);
-    if (*q > kMaxRowQuantity) return Refused(kTextRunNumber, table, column, row);
+    if (!q) return Refused(kTextQuantityNotInteger, table, column, row);
+    if (*q < 0) return Refused(kTextSizeOrQuantity, table, column, row);
+    if (*q > kMaxRowQuantity) return Refused(kTextNotANumber, table, column, row);
     quantity = *q;
     return std::nullopt;
 }
@@ -74,7 +75,7 @@ std::optional<Preparation> CheckSize(const Row& rowFields, const LengthField& fi
     const std::optional<double> number = ParseDecimal(text);
     if (size == 0 || (size < 0 && number && *number <= 0))
         return Refused(kTextSizeNotPositive, table, column, row);
-    if (size < 0) return Refused(kTextRunNumber, table, column, row);
+    if (size < 0) return Refused(kTextNotANumber, table, column, row);
     return std::nullopt;
 }
 
@@ -137,8 +138,8 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
         input.SheetRows.push_back({length, width, q, sheet.description, trimX, trimY, offcut});
         instances += q;
         if (instances > kMaxSheetInstances)
-            return Refused(kTextRunNumber, InputTable::Sheets, ColumnOf(sheet, sheet.quantity.text),
-                           r);
+            return Refused(kTextNotANumber, InputTable::Sheets,
+                           ColumnOf(sheet, sheet.quantity.text), r);
         for (int32_t k = 0; k < q; ++k) {
             const int32_t number = static_cast<int32_t>(input.SheetInstances.size()) + 1;
             input.SheetInstances.push_back({length, width, q, number, r, trimX, trimY, offcut});
@@ -157,10 +158,10 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
             return *refused;
         const std::optional<int32_t> grain = row.grain.Value();
         if (!grain)
-            return Refused(kTextRunNumber, InputTable::Parts, ColumnOf(row, row.grain.text), r);
+            return Refused(kTextNotANumber, InputTable::Parts, ColumnOf(row, row.grain.text), r);
         pieces += q;
         if (pieces > kMaxPieces)
-            return Refused(kTextRunNumber, InputTable::Parts, ColumnOf(row, row.quantity.text), r);
+            return Refused(kTextNotANumber, InputTable::Parts, ColumnOf(row, row.quantity.text), r);
         const PreparedSize prepared = PreparedPartSize(row, length, width, kerf, unit);
         PartInput part;
         part.length = prepared.length;

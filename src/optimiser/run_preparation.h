@@ -10,16 +10,9 @@
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
-
-// Language texts of the preparation.
-inline constexpr int kTextNothingToCut = 19;        // the sheet or the part table is empty
-inline constexpr int kTextNotAllPlaced = 20;        // a run placed fewer pieces than entered
-inline constexpr int kTextRunQuantity = 207;        // a quantity cell is not a whole number
-inline constexpr int kTextRunNegativeQuantity = 2;  // a quantity cell is below 0
-inline constexpr int kTextRunNumber = 272;          // a size or grain cell cannot be read
-inline constexpr int kTextRowLabel = 26;            // "Row ", before a row number
 
 // Beyond these the input is refused: they keep a damaged or hostile table from asking for
 // unbounded memory.

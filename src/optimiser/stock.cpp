@@ -7,6 +7,7 @@
 
 #include "core/project.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
@@ -126,7 +127,7 @@ std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, Len
 int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions) {
     // Every quantity is read before anything changes, so a bad cell leaves the table whole.
     const std::optional<std::vector<RowTaking>> plan = PlanUsedSheets(project, unit);
-    if (!plan) return kTextQuantityCell;
+    if (!plan) return kTextNotANumber;
     SheetTable& table = project.sheets;
     std::vector<int32_t> quantity(plan->size() + 1, 0);
     for (size_t i = 0; i < plan->size(); ++i) {

@@ -15,9 +15,6 @@ namespace trimora {
 
 struct Project;
 
-// Language text of the description given to a remnant row.
-inline constexpr int kTextRemnant = 21;
-
 // The two one-shot buttons of the input page: enabled by a run that placed every part,
 // disabled again once used. The window reads this state.
 struct StockActions {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 
@@ -163,7 +164,7 @@ std::vector<std::string> ArchivePrintLines(const std::string& folder, const std:
                                            const std::vector<ArchiveRow>& rows,
                                            const TextLookup& text) {
     std::vector<std::string> lines;
-    lines.push_back(text(kTextArchiveFolder) + folder + text(kTextArchiveDate) + date);
+    lines.push_back(text(kTextArchiveFolder) + folder + text(kTextDateCaption) + date);
     lines.push_back(" ");
     lines.push_back(text(kTextArchiveHeading));
     lines.push_back(std::string(83, '-') + " ");

@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "core/length_units.h"
+#include "core/text_numbers.h"
 #include "output/report.h"
 
 namespace trimora {
-
-// Language texts of the archive.
-inline constexpr int kTextArchiveCannotOpen = 22;   // a listed file cannot be opened
-inline constexpr int kTextArchiveUnreadable = 160;  // a listed file holds no readable values
-inline constexpr int kTextArchiveFolder = 23;       // first printed line: ... folder ...
-inline constexpr int kTextArchiveDate = 24;         // ... date
-inline constexpr int kTextArchiveHeading = 25;      // the printed column headings
 
 // The grid holds 9999 rows; a folder with more matching files lists the first ones.
 inline constexpr size_t kMaxArchiveRows = 9999;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "core/text_numbers.h"
 #include "output/diagram.h"
 
 namespace trimora {
@@ -70,7 +71,7 @@ SheetCuts CutsOfSheet(const Project& project, int32_t sheet, Tenths kerf) {
 
 std::vector<std::string> CutListHeadings(const TextLookup& text) {
     std::vector<std::string> headings;
-    std::string all = T(text, kCutListHeadingsText);
+    std::string all = T(text, kTextCutListHeadings);
     size_t start = 0;
     while (headings.size() < 6) {
         const size_t end = all.find(';', start);
@@ -84,7 +85,7 @@ std::vector<std::string> CutListHeadings(const TextLookup& text) {
 }
 
 std::string DirectionText(CutDirection direction, const TextLookup& text) {
-    return T(text, direction == CutDirection::kAlongLength ? kAlongLengthText : kAcrossLengthText);
+    return T(text, direction == CutDirection::kAlongLength ? kTextAlongLength : kTextAcrossLength);
 }
 
 std::string FreedPiecesText(const Project& project, const SheetCuts& sheet, const SawCut& cut,
@@ -128,7 +129,7 @@ std::string CutListTitle(const Project& project, const LayoutList& layouts, int3
                          LengthUnit unit, const TextLookup& text) {
     if (layoutIndex < 0 || layoutIndex >= layouts.LayoutCount()) return {};
     const Layout& layout = layouts.layouts[static_cast<size_t>(layoutIndex)];
-    std::string title = T(text, kCutListTitleText) + " " + std::to_string(layoutIndex + 1) + " (x" +
+    std::string title = T(text, kTextCutListTitle) + " " + std::to_string(layoutIndex + 1) + " (x" +
                         std::to_string(layout.repeatCount) + ")";
     const auto& sheets = project.input.SheetInstances;
     if (layout.sheet >= 1 && static_cast<size_t>(layout.sheet) <= sheets.size()) {
@@ -176,7 +177,7 @@ std::string CutListText(const Project& project, const LayoutList& layouts, Lengt
                                           &r.position, &r.length, &r.pieces};
             line(cells);
         }
-        out << "  " << T(text, kCuttingLengthText) << ": "
+        out << "  " << T(text, kTextCuttingLength) << ": "
             << FormatLength(static_cast<Tenths>(std::min<int64_t>(
                                 TotalSawnLength(*sheet.cuts), std::numeric_limits<Tenths>::max())),
                             unit)

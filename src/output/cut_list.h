@@ -17,13 +17,6 @@ namespace trimora {
 
 using TextLookup = std::function<std::string(int)>;
 
-inline constexpr int kCutListTitleText = 196;     // title of the list, caption of its options
-inline constexpr int kCutListHeadingsText = 233;  // the six column headings, ';' between them
-inline constexpr int kShowCutsText = 241;         // the diagram page's option
-inline constexpr int kAlongLengthText = 398;
-inline constexpr int kAcrossLengthText = 399;
-inline constexpr int kCuttingLengthText = 56;
-
 // One sheet's records and its cuts.
 struct SheetCuts {
     int32_t sheet = 0;

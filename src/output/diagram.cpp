@@ -7,20 +7,12 @@
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 #include "output/cut_overlay.h"
 
 namespace trimora {
 
 namespace {
-
-enum : int {
-    kOffcutLengthCaption = 36,
-    kOffcutWidthCaption = 37,
-    kAreaCaption = 38,
-    kYieldCaption = 34,
-    kSheetCaption = 70,
-    kTextTurned = 536,  // the hover line of a part that lies turned
-};
 
 constexpr int kFontSize = 8;
 constexpr Tenths kSmallestLabelledOffcut = 100;  // offcuts up to 10 mm get no size texts
@@ -107,9 +99,9 @@ std::string SizeLine(const TextLookup& text, const DiagramOptions& options, int6
                      int64_t width) {
     const std::string ls = LengthUnitSuffix(options.lengthUnit, true);
     const AreaTenths area = static_cast<AreaTenths>(ClampTenths(length)) * ClampTenths(width);
-    return T(text, kOffcutLengthCaption) + FL(length, options.lengthUnit) + ls + " " +
-           T(text, kOffcutWidthCaption) + FL(width, options.lengthUnit) + ls + " " +
-           T(text, kAreaCaption) + "=" + FormatArea(area, options.areaStyle, true);
+    return T(text, kTextOffcutLength) + FL(length, options.lengthUnit) + ls + " " +
+           T(text, kTextOffcutWidth) + FL(width, options.lengthUnit) + ls + " " +
+           T(text, kTextArea) + "=" + FormatArea(area, options.areaStyle, true);
 }
 
 bool ValidOffcut(const RunResult& result, int32_t index) {
@@ -360,10 +352,10 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
     const LengthUnit unit = options.lengthUnit;
     const std::string ls = LengthUnitSuffix(unit, true);
     labels.Label7 =
-        T(text, kSheetCaption) + " " + FL(g->length, unit) + ls + " x " + FL(g->width, unit) + ls +
-        " " + T(text, kAreaCaption) + "=" +
+        T(text, kTextSheetCaption) + " " + FL(g->length, unit) + ls + " x " + FL(g->width, unit) +
+        ls + " " + T(text, kTextArea) + "=" +
         FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " " +
-        T(text, kYieldCaption) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
+        T(text, kTextYield) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
         "% (x" + std::to_string(g->repeatCount) + ")";
     std::optional<CutMarks> cuts;
     if (options.showCuts && g->map.Drawable())
@@ -432,7 +424,7 @@ HoverResult ShowPieceUnderMouse(const Project& project, const LayoutList& layout
 }
 
 std::string HoverPlaceholder(const TextLookup& text) {
-    return T(text, kOffcutLengthCaption) + T(text, kOffcutWidthCaption) + T(text, kAreaCaption);
+    return T(text, kTextOffcutLength) + T(text, kTextOffcutWidth) + T(text, kTextArea);
 }
 
 void DrawFrames(Canvas& canvas, const std::vector<FrameMark>& frames) {

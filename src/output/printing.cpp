@@ -9,6 +9,7 @@
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 #include "output/cut_list.h"
 #include "output/cut_overlay.h"
 #include "output/diagram.h"
@@ -17,19 +18,6 @@
 namespace trimora {
 
 namespace {
-
-enum : int {
-    kDateCaption = 24,
-    kPrintedCaption = 189,
-    kAuthorCaption = 255,
-    kAddressCaption = 259,
-    kPhoneCaption = 260,
-    kNoteCaption = 261,
-    kClientCaption = 264,
-    kCompanyCaption = 266,
-    kPageText = 484,
-    kPageOfText = 485,
-};
 
 constexpr int kPartFontSize = 8;
 constexpr int kOffcutFontSize = 6;
@@ -83,8 +71,8 @@ std::string PageHeading(const std::string& companyName, const std::string& compa
     if (std::string company = Trimmed(Trimmed(companyName) + " " + Trimmed(companyDetails));
         !company.empty())
         parts.push_back(std::move(company));
-    parts.push_back(Trimmed(T(text, kPageText) + " " + std::to_string(pageNumber) + " " +
-                            T(text, kPageOfText) + " " + std::to_string(pageCount)));
+    parts.push_back(Trimmed(T(text, kTextPage) + " " + std::to_string(pageNumber) + " " +
+                            T(text, kTextPageOf) + " " + std::to_string(pageCount)));
     if (std::string name = FileNameOnly(fileName); !name.empty()) parts.push_back(std::move(name));
     std::string heading;
     for (const std::string& part : parts) heading += (heading.empty() ? " " : " \u00B7 ") + part;
@@ -106,7 +94,7 @@ void DrawHeader(PrintTarget& target, const DiagramPageGeometry& g, const PrintSe
     TextIn(target, inset, top + inset, heading, g.uw - inset);
     const int dateTop = top + inset + target.TextHeight(heading);
     target.SetFont(Font{settings.DefFont, kHeaderSmallFontSize, false});
-    const std::string date = " " + T(text, kPrintedCaption) + " " + dateText;
+    const std::string date = " " + T(text, kTextPrintedCaption) + " " + dateText;
     TextIn(target, inset, dateTop, date, g.uw - inset);
     const int bottom = std::max(g.tm / 2, dateTop + target.TextHeight(date) + inset);
     TextIn(target, g.pw - 160 * g.pt, g.ph - 20 * g.pt, " Trimora ", g.pw);
@@ -351,7 +339,7 @@ void PrintCutList(PrintTarget& target, const Project& project, const LayoutList&
     if (y + lineHeight <= bottom)
         TextIn(
             target, g.lm, y,
-            T(text, kCuttingLengthText) + ": " +
+            T(text, kTextCuttingLength) + ": " +
                 FormatLength(static_cast<Tenths>(std::min<int64_t>(
                                  TotalSawnLength(*sheet.cuts), std::numeric_limits<Tenths>::max())),
                              settings.lengthUnit) +
@@ -366,7 +354,7 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
                          const TextLookup& text) {
     const int perPage = SlotsPerPage(job.layoutsPerPage);
     target.SetOrientation(perPage == 2 ? Orientation::Portrait : Orientation::Landscape);
-    if (!target.BeginDoc("Trimora")) return kPrinterNotOpenedText;
+    if (!target.BeginDoc("Trimora")) return kTextPrinterNotOpened;
     const DiagramPageGeometry g =
         DiagramGeometry(target.PageWidth(), target.PageHeight(), target.DpiY());
     const std::vector<Slot> slots = DiagramSlots(g, perPage);
@@ -436,7 +424,7 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
 int PrintCoverPage(PrintTarget& target, const ProjectDetails& details,
                    const PrintSettings& settings, const DateTime& when, const TextLookup& text) {
     target.SetOrientation(Orientation::Portrait);
-    if (!target.BeginDoc("Trimora")) return kPrinterNotOpenedText;
+    if (!target.BeginDoc("Trimora")) return kTextPrinterNotOpened;
     const int pw = target.PageWidth();
     const int ph = target.PageHeight();
     const int dpi = target.DpiY();
@@ -459,24 +447,24 @@ int PrintCoverPage(PrintTarget& target, const ProjectDetails& details,
     target.SetFont(Font{settings.DefFont, 12, false});
     y = step(y, 3.0 * lineHeight(18));
     const int L = lineHeight(12);
-    row(y, T(text, kClientCaption) + ":", details.clientName + " " + details.clientSurname);
+    row(y, T(text, kTextClientCaption) + ":", details.clientName + " " + details.clientSurname);
     y = step(y, 2.0 * L);
-    row(y, T(text, kAddressCaption) + ":", details.address1);
+    row(y, T(text, kTextAddressCaption) + ":", details.address1);
     y = step(y, 1.3 * L);
     TextIn(target, column2, y, details.address2, valueRight);
     y = step(y, 1.3 * L);
     TextIn(target, column2, y, details.address3, valueRight);
     y = step(y, 2.0 * L);
-    row(y, T(text, kPhoneCaption) + ":", details.clientPhone);
+    row(y, T(text, kTextPhoneCaption) + ":", details.clientPhone);
     y = step(y, 2.0 * L);
-    row(y, T(text, kNoteCaption) + ":", details.clientNote);
+    row(y, T(text, kTextNoteCaption) + ":", details.clientNote);
 
     y = ph * 3 / 4;
-    row(y, T(text, kAuthorCaption) + ":", details.author);
+    row(y, T(text, kTextAuthorCaption) + ":", details.author);
     y = step(y, 2.0 * L);
-    row(y, T(text, kCompanyCaption) + ":", settings.CompanyName);
+    row(y, T(text, kTextCompanyCaption) + ":", settings.CompanyName);
     y = step(y, 2.0 * L);
-    row(y, T(text, kDateCaption), PrintedDateTime(settings.DateFormat, when));
+    row(y, T(text, kTextDateCaption), PrintedDateTime(settings.DateFormat, when));
     target.EndDoc();
     return 0;
 }
@@ -492,7 +480,7 @@ RichDocumentStyle ListStyle() {
 int PrintRichDocument(PrintTarget& target, const RichText& lines, const std::string& title,
                       const RichDocumentStyle& style) {
     target.SetOrientation(Orientation::Portrait);
-    if (!target.BeginDoc(title)) return kPrinterNotOpenedText;
+    if (!target.BeginDoc(title)) return kTextPrinterNotOpened;
     const int dpi = target.DpiY();
     const int margin = dpi / 2;
     const int left = margin;
@@ -534,7 +522,7 @@ int PrintLayouts(PrintTarget& target, const Project& project, const LayoutList& 
             return failed;
     }
     if (job.report) {
-        if (const int failed = PrintRichDocument(target, report, T(text, kPrintoutTitleText),
+        if (const int failed = PrintRichDocument(target, report, T(text, kTextPrintoutTitle),
                                                  ReportStyle(settings)))
             return failed;
     }

@@ -18,17 +18,11 @@
 
 namespace trimora {
 
-// Language text shown when a printer or a PDF file cannot be opened or written.
-inline constexpr int kPrinterNotOpenedText = 111;
-inline constexpr int kPdfNotWrittenText = 112;
-// Title of every printed document (report, bill, lists).
-inline constexpr int kPrintoutTitleText = 16;
-
 struct PrintSettings {
     std::string DefFont = "Arial";
     int LayoutSrafura = 30;  // hatch spacing of the offcuts, printer pixels
     Tenths Visak = 1000;     // offcuts with a smaller side above this carry their sizes
-    Tenths Testera = 40;
+    Tenths Testera = 40;     // saw kerf
     std::string CompanyName;
     std::string CompanyDetails;
     std::string DateFormat = "dd/mm/yyyy";

@@ -12,9 +12,6 @@
 
 namespace trimora {
 
-// Language texts of the details dialog.
-inline constexpr int kTextDetailsCaption = 253;
-
 // Longest text accepted, in characters; 0 for no limit.
 inline constexpr int kCoverTitleMax = 60;
 inline constexpr int kAuthorMax = 60;

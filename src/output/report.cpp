@@ -11,35 +11,12 @@
 #include "config/band_table.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/text_numbers.h"
 #include "output/alignment.h"
 
 namespace trimora {
 
 namespace {
-
-// Language texts of the report and the bill.
-enum Text : int {
-    kYieldLabel = 34,
-    kReportTitle = 39,
-    kPartListHeading = 41,
-    kGoodOffcutRemark = 44,
-    kOffcutListHeading = 45,
-    kTotalsHeading = 46,
-    kBillTitle = 48,
-    kPartsEntered = 50,
-    kPartsPlaced = 51,
-    kSheetsUsed = 52,  // also the heading of the sheet list
-    kPartsArea = 53,
-    kAverageYield = 54,
-    kLastYield = 55,
-    kCutLength = 56,
-    kBandLength = 57,  // also the heading of the banding lines
-    kBandType = 190,
-    kLayoutHeading = 314,
-    kCutting = 481,
-    kBillTotal = 482,
-    kMaterialYield = 483,
-};
 
 const std::string kShortRule(16, '-');
 const std::string kBillRule(19, '-');
@@ -86,11 +63,11 @@ void SetStatisticsCaptions(StatisticsPanel& panel, LengthUnit unit, AreaStyle st
                            const TextLookup& text) {
     const auto t = [&text](int number) { return text ? text(number) : std::string(); };
     const std::string length = LengthUnitSuffix(unit, false);
-    panel.Label26 = t(kPartsArea) + " (" + AreaUnitSuffix(style) + ")";
-    panel.Label27 = t(kAverageYield) + " (%)";
-    panel.Label28 = t(kLastYield) + " (%)";
-    panel.Label40 = t(kCutLength) + " (" + length + ")";
-    panel.Label54 = t(kBandLength) + " (" + length + ")";
+    panel.Label26 = t(kTextPartsArea) + " (" + AreaUnitSuffix(style) + ")";
+    panel.Label27 = t(kTextAverageYield) + " (%)";
+    panel.Label28 = t(kTextLastYield) + " (%)";
+    panel.Label40 = t(kTextCuttingLength) + " (" + length + ")";
+    panel.Label54 = t(kTextBandLength) + " (" + length + ")";
 }
 
 ReportOptions ReportOptionsFrom(const Settings& settings, std::vector<ReportBand> bands) {
@@ -199,11 +176,11 @@ void Stat::WriteSheetList() {
     // Bold is switched on for the title and never off again.
     reportFormat.bold = true;
     reportFormat.sizeStep += 3;
-    AppendReportLine(indent + T(kReportTitle));
+    AppendReportLine(indent + T(kTextReportTitle));
     reportFormat.sizeStep -= 3;
     AppendReportLine(" ");
     reportFormat.sizeStep += 2;
-    AppendReportLine(indent + T(kSheetsUsed));
+    AppendReportLine(indent + T(kTextSheetsUsed));
     reportFormat.sizeStep -= 2;
     AppendReportLine(indent + kShortRule);
 
@@ -299,7 +276,7 @@ void Stat::CollectLayoutOffcuts() {
         perimeterSum += 2 * (static_cast<int64_t>(pieceLength) + pieceWidth) * repeatCount;
         std::string remark;
         if (pieceLength >= options.Visak && pieceWidth >= options.Visak) {
-            remark = T(kGoodOffcutRemark);
+            remark = T(kTextGoodOffcutRemark);
             const int64_t area = static_cast<int64_t>(pieceLength) * pieceWidth;
             if (area > 0)
                 goodOffcutArea += static_cast<uint64_t>(area) * static_cast<uint64_t>(repeatCount);
@@ -334,8 +311,8 @@ void Stat::WriteLayoutSection() {
 
     AppendReportLine(" ");
     reportFormat.sizeStep += 2;
-    AppendReportLine(indent + T(kLayoutHeading) + " " + std::to_string(layoutIndex + 1) + " (x" +
-                     std::to_string(repeatCount) + ") ");
+    AppendReportLine(indent + T(kTextLayoutHeading) + " " + std::to_string(layoutIndex + 1) +
+                     " (x" + std::to_string(repeatCount) + ") ");
     reportFormat.sizeStep -= 2;
     AppendReportLine(indent + kShortRule);
 
@@ -343,14 +320,14 @@ void Stat::WriteLayoutSection() {
     const std::string& description = RunSheetDescription(project, sheet.row);
     AppendReportLine(indent + FL(sheetLength) + " " + LS(true) + " x " + FL(sheetWidth) + " " +
                      LS(true) + " = " + FormatArea(sheetArea, options.areaStyle, true) + ", " +
-                     T(kYieldLabel) + "= " + FormatGeneral(lastYield, 4) + "%" +
+                     T(kTextYield) + "= " + FormatGeneral(lastYield, 4) + "%" +
                      (description.empty() ? "" : " '" + description + "'"));
 
     AppendReportLine(" ");
-    AppendReportLine(indent + T(kPartListHeading));
+    AppendReportLine(indent + T(kTextPartListHeading));
     for (const std::string& line : partLines) AppendReportLine(indent + indent + line);
     AppendReportLine(" ");
-    AppendReportLine(indent + T(kOffcutListHeading));
+    AppendReportLine(indent + T(kTextOffcutListHeading));
     for (const std::string& line : offcutLines) AppendReportLine(indent + indent + line);
 
     partLines.clear();
@@ -379,7 +356,7 @@ std::string Stat::LastYieldText() const {
 
 bool Stat::WriteBillAndTotals() {
     bill.clear();
-    AppendBillLine(indent + T(kBillTitle));
+    AppendBillLine(indent + T(kTextBillTitle));
     AppendBillLine(indent + kBillRule);
 
     // The sheet material: the area as displayed times the price.
@@ -422,7 +399,7 @@ bool Stat::WriteBillAndTotals() {
         if (sum < 1) continue;
         bandLength += sum;
         if (!headingWritten) {
-            AppendBillLine(indent + T(kBandLength));
+            AppendBillLine(indent + T(kTextBandLength));
             AppendBillLine(indent + kBillRule);
             headingWritten = true;
         }
@@ -434,7 +411,7 @@ bool Stat::WriteBillAndTotals() {
         // Rounded to the cent, like any other amount of money on the bill.
         const double cost =
             RoundToDigits(*price * LengthInUnit(ClampTenths(sum), options.lengthUnit), -2);
-        AppendBillLine(indent + T(kBandType) + ": " + band.name + " " + FL(sum) + lengthSuffix +
+        AppendBillLine(indent + T(kTextBandType) + ": " + band.name + " " + FL(sum) + lengthSuffix +
                        " * " + band.price + " " + perUnit + " = " + FloatToText(cost));
         total += cost;
         ++pricedLines;
@@ -446,19 +423,19 @@ bool Stat::WriteBillAndTotals() {
         const double metres = ParseDecimal(metresText).value_or(0.0);
         const double cost = RoundToDigits(static_cast<double>(options.CENA2) * metres, -2);
         if (headingWritten) AppendBillLine(" ");
-        AppendBillLine(indent + T(kCutting) + ": " + metresText + " " + LengthUnitSuffix(2, false) +
-                       " * " + FormatGeneral(options.CENA2, 8) + " " +
+        AppendBillLine(indent + T(kTextCutting) + ": " + metresText + " " +
+                       LengthUnitSuffix(2, false) + " * " + FormatGeneral(options.CENA2, 8) + " " +
                        PricePerUnit(T(kTextPricePer), 2) + " = " + FloatToText(cost));
         total += cost;
         ++pricedLines;
     }
     if (pricedLines > 1) {
         AppendBillLine(indent + kBillRule);
-        AppendBillLine(indent + T(kBillTotal) + ": " + FloatToText(RoundToDigits(total, -2)));
+        AppendBillLine(indent + T(kTextBillTotal) + ": " + FloatToText(RoundToDigits(total, -2)));
     }
 
     AppendReportLine(" ");
-    AppendReportLine(indent + T(kTotalsHeading) + ":");
+    AppendReportLine(indent + T(kTextTotalsHeading) + ":");
     AppendReportLine(indent + kTotalsRule);
     const std::string areaText = FA(totalPartsArea, false);
     const std::string averageYield = AverageYieldText();
@@ -466,15 +443,15 @@ bool Stat::WriteBillAndTotals() {
     const std::string cutText = FL(cutLength);
     const std::string bandText = FL(bandLength);
     const std::pair<int, std::string> totals[] = {
-        {kPartsEntered, std::to_string(project.input.TotalPieces)},
-        {kPartsPlaced, std::to_string(partsPlaced)},
-        {kSheetsUsed, std::to_string(sheetsUsed)},
-        {kPartsArea, areaText + " " + AS()},
-        {kAverageYield, averageYield + " %"},
-        {kMaterialYield, MaterialYieldText() + " %"},
-        {kLastYield, lastYieldText + " %"},
-        {kCutLength, cutText + " " + LS(false)},
-        {kBandLength, bandText + " " + LS(false)},
+        {kTextPartsEntered, std::to_string(project.input.TotalPieces)},
+        {kTextPartsPlaced, std::to_string(partsPlaced)},
+        {kTextSheetsUsed, std::to_string(sheetsUsed)},
+        {kTextPartsArea, areaText + " " + AS()},
+        {kTextAverageYield, averageYield + " %"},
+        {kTextMaterialYield, MaterialYieldText() + " %"},
+        {kTextLastYield, lastYieldText + " %"},
+        {kTextCuttingLength, cutText + " " + LS(false)},
+        {kTextBandLength, bandText + " " + LS(false)},
     };
     for (const auto& [number, value] : totals) AppendReportLine(indent + T(number) + " " + value);
     if (options.methodText != 0) AppendReportLine(indent + T(options.methodText));

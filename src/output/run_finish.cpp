@@ -1,5 +1,7 @@
 #include "output/run_finish.h"
 
+#include "core/text_numbers.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>

@@ -17,10 +17,6 @@
 
 namespace trimora {
 
-// Language texts of the list of rows that kept pieces.
-inline constexpr int kTextRowPlaced = 28;             // ": placed " (then placed / entered)
-inline constexpr int kTextMoreRows = 30;              // rows beyond the list, then their count
-inline constexpr int kTextLargerThanEverySheet = 32;  // the row's part fits on no sheet
 // A message box holds this many rows before the rest is only counted.
 inline constexpr int kUnplacedRowsShown = 15;
 

@@ -5,17 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_numbers.h"
 #include "output/alignment.h"
 
 namespace trimora {
 
 namespace {
-
-enum : int {
-    kSheetListTitle = 130,
-    kPartListTitle = 131,
-    kUnitCaption = 164,
-};
 
 constexpr int kSizeStep = 3;
 
@@ -66,7 +61,7 @@ Columns AlignedColumns(const RowTable<Row>& table, int rows) {
 
 RichText Heading(int title, LengthUnit unit, const std::string& dateText, const TextLookup& text) {
     RichText lines;
-    lines.push_back({"   " + T(text, title) + "-" + T(text, kUnitCaption) + "(" +
+    lines.push_back({"   " + T(text, title) + "-" + T(text, kTextUnitCaption) + "(" +
                          LengthUnitSuffix(unit, false) + ") " + dateText,
                      true, kSizeStep});
     lines.push_back({"   " + std::string(83, '-') + " ", true, kSizeStep});
@@ -77,7 +72,7 @@ RichText Heading(int title, LengthUnit unit, const std::string& dateText, const 
 
 RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::string& dateText,
                            const TextLookup& text) {
-    RichText lines = Heading(kSheetListTitle, unit, dateText, text);
+    RichText lines = Heading(kTextSheetTableTitle, unit, dateText, text);
     const int rows = std::max(project.SheetRowCount, 0);
     const Columns c = AlignedColumns(project.sheets, rows);
     const std::string suffix = LengthUnitSuffix(unit, true);
@@ -94,7 +89,7 @@ RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::s
 
 RichText PartListPrintout(const Project& project, LengthUnit unit, const std::string& dateText,
                           const TextLookup& text) {
-    RichText lines = Heading(kPartListTitle, unit, dateText, text);
+    RichText lines = Heading(kTextPartTableTitle, unit, dateText, text);
     const int rows = std::max(project.PartRowCount, 0);
     const Columns c = AlignedColumns(project.parts, rows);
     const std::string suffix = LengthUnitSuffix(unit, true);

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include "core/text_numbers.h"
 #include "output/printing.h"
 #include "paint/pdf_file.h"
 #include "session/label_session.h"
@@ -27,11 +28,11 @@ LabelPdfOutcome WriteLabelsPdf(const std::string& path, const LabelJob& job,
     outcome.labels = printed.labels;
     outcome.pages = printed.pages;
     if (printed.messageText != 0 || printed.labels == 0 || !printed.opened) {
-        outcome.messageText = printed.messageText != 0 ? printed.messageText : kPdfNotWrittenText;
+        outcome.messageText = printed.messageText != 0 ? printed.messageText : kTextPdfNotWritten;
         return outcome;
     }
     // The file replaces an older one only once it is complete.
-    if (!file.Commit()) outcome.messageText = kPdfNotWrittenText;
+    if (!file.Commit()) outcome.messageText = kTextPdfNotWritten;
     return outcome;
 }
 

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "core/text_numbers.h"
 #include "labels/label_printing.h"
 
 namespace trimora {
 
 struct LabelPdfOutcome {
-    // 0, kTextLabelStyleNotPrintable, or kPdfNotWrittenText (an existing file stays).
+    // 0, kTextLabelStyleNotPrintable, or kTextPdfNotWritten (an existing file stays).
     int messageText = 0;
     int32_t labels = 0;
     int32_t pages = 0;

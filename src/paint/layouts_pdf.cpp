@@ -1,5 +1,6 @@
 #include "paint/layouts_pdf.h"
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 #include "paint/pdf_file.h"
 
@@ -21,13 +22,13 @@ PrintLayoutsJob LayoutsJob(const LayoutsPrintChoices& choices, const LayoutPrint
 }
 
 int PrintLayoutsPdf(PdfFile& pdf, const LayoutPrintSources& sources, const PrintLayoutsJob& job) {
-    if (sources.project == nullptr || sources.layouts == nullptr) return kPdfNotWrittenText;
+    if (sources.project == nullptr || sources.layouts == nullptr) return kTextPdfNotWritten;
     // Separate documents would each write over the one before.
     OneDocumentTarget one(pdf.Target());
     const int failed = PrintLayouts(one, *sources.project, *sources.layouts, sources.report, job,
                                     sources.settings, sources.text);
     if (failed != 0) return failed;
-    return one.Finish() && pdf.Commit() ? 0 : kPdfNotWrittenText;
+    return one.Finish() && pdf.Commit() ? 0 : kTextPdfNotWritten;
 }
 
 int WriteLayoutsPdf(const LayoutsPdfRequest& request, const LayoutPrintSources& sources) {
@@ -35,7 +36,7 @@ int WriteLayoutsPdf(const LayoutsPdfRequest& request, const LayoutPrintSources& 
     pdf.SetTitle(DocumentTitle(sources.projectFileName));
     return PrintLayoutsPdf(pdf, sources, LayoutsJob(request.choices, sources)) == 0
                ? 0
-               : kPdfNotWrittenText;
+               : kTextPdfNotWritten;
 }
 
 }  // namespace trimora

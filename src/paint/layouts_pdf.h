@@ -42,7 +42,7 @@ PrintLayoutsJob LayoutsJob(const LayoutsPrintChoices& choices, const LayoutPrint
                            std::optional<LayoutSpan> span = std::nullopt);
 
 // The job printed into the PDF file as one document, and the file put in place: 0, or the
-// language text of the failure (the print's own, else kPdfNotWrittenText); an existing file
+// language text of the failure (the print's own, else kTextPdfNotWritten); an existing file
 // of that name then stays as it was.
 int PrintLayoutsPdf(PdfFile& pdf, const LayoutPrintSources& sources, const PrintLayoutsJob& job);
 
@@ -54,7 +54,7 @@ struct LayoutsPdfRequest {
 };
 
 // Every layout once on A4 pages, the file titled after the project: 0 when written, else
-// kPdfNotWrittenText and an existing file of that name is left as it was.
+// kTextPdfNotWritten and an existing file of that name is left as it was.
 int WriteLayoutsPdf(const LayoutsPdfRequest& request, const LayoutPrintSources& sources);
 
 }  // namespace trimora

@@ -1,5 +1,7 @@
 #include "session/label_session.h"
 
+#include "core/text_numbers.h"
+
 namespace trimora {
 
 LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText) {
@@ -18,7 +20,8 @@ LabelSources LabelSourcesOf(const ProjectSession& session, std::string dateText)
     sources.Testera = ResultKerf(project, settings.Testera);
     sources.lengthUnit = settings.JedMere;
     for (int side = 0; side < 4; ++side)
-        sources.bandCaptions[static_cast<std::size_t>(side)] = session.Text(184 + side);
+        sources.bandCaptions[static_cast<std::size_t>(side)] =
+            session.Text(kTextEdgeCaptionFirst + side);
     sources.projectName = session.ProjectName();
     sources.offcutCodes = session.OffcutCodes();
     return sources;

@@ -9,6 +9,7 @@
 #include "core/program_folder.h"
 #include "core/table_columns.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 #include "output/layout_list.h"
 
@@ -363,7 +364,7 @@ StockQuestion ProjectSession::UsedSheetsQuestion() const {
     const LengthUnit unit = settings_->JedMere;
     const std::optional<std::vector<RowTaking>> plan = PlanUsedSheets(project_, unit);
     if (!plan) {
-        question.messageText = kTextQuantityCell;
+        question.messageText = kTextNotANumber;
         return question;
     }
     std::vector<std::string> lines;
@@ -636,8 +637,7 @@ SessionLoadOutcome ProjectSession::Load(const std::string& path, bool add, LoadS
 }
 
 std::string ProjectSession::WindowCaption() const {
-    constexpr int kUntitledCaption = 248;
-    if (ownFileName_.empty()) return "Trimora - " + Text(kUntitledCaption);
+    if (ownFileName_.empty()) return "Trimora - " + Text(kTextUntitledCaption);
     // Either separator: a remembered name may come from a Windows folder.
     const size_t slash = ownFileName_.find_last_of("/\\");
     return "Trimora - " +
@@ -647,7 +647,7 @@ std::string ProjectSession::WindowCaption() const {
 SavePlan ProjectSession::PlanSave(bool saveAs, bool asXml) const {
     SavePlan plan;
     if (project_.SheetRowCount <= 0 && project_.PartRowCount <= 0) {
-        plan.messageText = kTextNothingToSave;
+        plan.messageText = kTextProjectNotSaved;
         return plan;
     }
     const bool named = !project_.fileName.empty() && project_.fileName == ownFileName_;
@@ -658,7 +658,7 @@ SavePlan ProjectSession::PlanSave(bool saveAs, bool asXml) const {
 SaveOutcome ProjectSession::Save(bool saveAs, bool asXml, const std::string& chosenPath) {
     if (project_.SheetRowCount <= 0 && project_.PartRowCount <= 0) {
         SaveOutcome refused;
-        refused.messageText = kTextNothingToSave;
+        refused.messageText = kTextProjectNotSaved;
         return refused;
     }
     const bool named = !project_.fileName.empty() && project_.fileName == ownFileName_;

@@ -18,6 +18,7 @@
 #include "config/settings.h"
 #include "core/program_folder.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "files/offcut_store.h"
 #include "files/project_document.h"
 #include "optimiser/automatic_layout.h"
@@ -30,42 +31,15 @@
 
 namespace trimora {
 
-// Language texts of the project file commands.
-inline constexpr int kTextFileExists = 27;        // after the path: overwrite the file?
-inline constexpr int kTextNothingToSave = 29;     // both tables empty, or the file not written
-inline constexpr int kTextCannotOpenFile = 31;    // the project file cannot be opened
-inline constexpr int kTextDamagedDocument = 288;  // the project document is damaged
-
-// The progress line of a best-yield run: the best sheet count so far.
-inline constexpr int kTextBestSoFar = 182;
-
-// Text 182 with the sheet count in place of its %1 (after the text when it has none).
+// The best-so-far text with the sheet count in place of its %1 (after the text when it has none).
 std::string BestSoFarLine(std::string_view text, int32_t sheets);
 
 // The progress line of a long manual run without a window: pieces placed (%1) of entered (%2).
-inline constexpr int kTextManualProgress = 411;
 std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t total);
 
-// A run refused because its result could not be saved: the job's pieces (%1) or rows (%1)
-// and what a project file holds (%2).
-inline constexpr int kTextJobTooManyPieces = 409;
-inline constexpr int kTextJobTooManyRows = 410;
-
-// The questions of the two stock commands: a head, a line per row changed, a foot.
-inline constexpr int kTextSubtractQuestion = 401;  // the sheets that will be taken
-inline constexpr int kTextSubtractNothing = 402;   // no row matches a sheet used
-inline constexpr int kTextOffcutsQuestion = 403;   // the rows that will be added
-inline constexpr int kTextOffcutsNothing = 404;    // no offcut is good
-inline constexpr int kTextRowRemoved = 405;        // after a row that reaches 0
-inline constexpr int kTextStockUndoHint = 406;     // Edit > Undo takes the change back
 // The best-yield progress line: %1 the board area in the area style, %2 the sheets.
 std::string BestSoFarLine(std::string_view text, const BestYieldProgress& progress,
                           AreaStyle style);
-
-// Language texts of the best-yield run.
-inline constexpr int kTextBestSoFarArea = 660;    // progress: "board area %1, %2 sheet(s)"
-inline constexpr int kTextMadeBySearch = 661;     // report: the search's own layout
-inline constexpr int kTextMadeByAutomatic = 662;  // report: the automatic layout was best
 
 // The saw's rules of the settings (MaxStages, FirstCut).
 CutRules CutRulesOfSettings(const Settings& settings);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/text_numbers.h"
 #include "ui/language_applier.h"
 #include "ui/string_grid.h"
 

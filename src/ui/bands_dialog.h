@@ -61,7 +61,7 @@ public:
     void FillGrid();
     const BandGrid& Grid() const { return grid_; }
 
-    void Newbandtype1Click();
+    void Newbandtype1Click();  // a new band type row
     void Deleterow1Click();
     void btnBandSaveClick();
 

@@ -21,7 +21,7 @@ public:
 
     // Fills the fields from the details and centres the dialog on its owner (on every show).
     void FormActivate();
-    void Button1Click();
+    void Button1Click();  // O.K.: the fields go into the details
     // Keeps the address to three lines: Enter at the end of the third moves to the phone.
     void cl_addressChange();
 

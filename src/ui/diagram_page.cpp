@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/text_numbers.h"
 #include "output/cut_list.h"
 #include "output/cut_overlay.h"
 #include "paint/qt_canvas.h"
@@ -19,10 +20,7 @@
 
 namespace trimora {
 
-namespace {
-constexpr int kTextOffcutPicked = 537;   // first click on an offcut: what the second does
-constexpr int kTextCannotResplit = 538;  // the second offcut does not share an edge
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -135,7 +133,7 @@ DiagramPage::DiagramPage(ProjectSession& session, Sources sources, QWidget* pare
     chkShowCuts = new QCheckBox(panViewCtrl);
     chkShowCuts->setObjectName("chkShowCuts");
     chkShowCuts->setText(
-        QString::fromStdString(sources_.text ? sources_.text(kShowCutsText) : std::string()));
+        QString::fromStdString(sources_.text ? sources_.text(kTextShowCuts) : std::string()));
     if (chkShowCuts->text().isEmpty()) chkShowCuts->setText(QStringLiteral("Show the cuts"));
     connect(chkShowCuts, &QCheckBox::clicked, this, [this] { chkShowCutsClick(); });
 

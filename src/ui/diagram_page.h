@@ -80,9 +80,9 @@ public:
     void CancelPick();
 
     // Handlers with the controls' names.
-    void ScrollBar2Change();
-    void Image5MouseMove(int x, int y);
-    void Image5Click();
+    void ScrollBar2Change();             // another layout chosen
+    void Image5MouseMove(int x, int y);  // the hover line over the diagram
+    void Image5Click();                  // an offcut picked for re-division
 
     // The saw cuts drawn over the diagram with their numbers (chkShowCuts).
     void chkShowCutsClick();

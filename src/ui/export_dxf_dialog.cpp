@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 
 namespace trimora {

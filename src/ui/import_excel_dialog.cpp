@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/text_numbers.h"
 #include "files/recent_projects.h"
 #include "ui/project_commands.h"
 

@@ -24,6 +24,7 @@
 #include "core/length_units.h"
 #include "core/project.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "optimiser/stock.h"
 #include "output/report.h"
 #include "session/project_session.h"
@@ -32,14 +33,12 @@
 #include "ui/language_applier.h"
 #include "ui/string_grid.h"
 #include "ui/table_models.h"
-#include "ui/ui_texts.h"
 
 namespace trimora {
 
 namespace {
 
-constexpr int kEntryLeft = 6;             // left edge of the first quick-entry field in its panel
-constexpr int kTextAddWithoutBand = 535;  // edges marked, band type "-": add without banding?
+constexpr int kEntryLeft = 6;  // left edge of the first quick-entry field in its panel
 
 QLabel* NewLabel(const char* name, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -475,7 +474,10 @@ void InputPage::ShowLengthUnit() {
     const struct {
         QLabel* label;
         int number;
-    } captions[] = {{Label2, 121}, {Label6, 123}, {Label11, 125}, {Label52, 127}};
+    } captions[] = {{Label2, kTextSheetLengthCaption},
+                    {Label6, kTextSheetWidthCaption},
+                    {Label11, kTextPartLengthCaption},
+                    {Label52, kTextPartWidthCaption}};
     for (const auto& c : captions) {
         QString caption = text_ ? text_(c.number) : QString();
         // Without a language file, the control's built-in caption.

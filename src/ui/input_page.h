@@ -147,8 +147,8 @@ private:
     QWidget* panMainSheet = nullptr;
     QWidget* panMainPart = nullptr;
     QWidget* partEntry_ = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label21 = nullptr;
+    QLabel* Label15 = nullptr;  // the sheet table's title with its total
+    QLabel* Label21 = nullptr;  // the part table's title with its total
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label6 = nullptr;
@@ -161,6 +161,9 @@ private:
     QLabel* Label12 = nullptr;
     QLabel* Label42 = nullptr;
     QLabel* Image13 = nullptr;
+    // Quick entry: sheet description, length, width, quantity (Edit1..Edit4); part initials,
+    // length, banded length edges, width, banded width edges, quantity (Edit5, Edit6, Edit16,
+    // Edit7, Edit17, Edit8); the band type of new parts (ComboBox2).
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
@@ -172,23 +175,23 @@ private:
     QLineEdit* Edit17 = nullptr;
     QLineEdit* Edit8 = nullptr;
     QComboBox* ComboBox2 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    StringGridView* StringGrid1 = nullptr;
-    StringGridView* StringGrid2 = nullptr;
-    QToolButton* BitBtn1 = nullptr;
-    QToolButton* BitBtn2 = nullptr;
-    QToolButton* BitBtn3 = nullptr;
-    QToolButton* BitBtn4 = nullptr;
-    QToolButton* BitBtn16 = nullptr;
+    QComboBox* ComboBox1 = nullptr;        // band type picker inside a part table cell
+    StringGridView* StringGrid1 = nullptr;  // the sheet table
+    StringGridView* StringGrid2 = nullptr;  // the part table
+    QToolButton* BitBtn1 = nullptr;         // print the sheet list
+    QToolButton* BitBtn2 = nullptr;         // print the part list
+    QToolButton* BitBtn3 = nullptr;         // clear the sheet table
+    QToolButton* BitBtn4 = nullptr;         // clear the part table
+    QToolButton* BitBtn16 = nullptr;        // grain flags of all parts
     QMenu* PopupMenu1 = nullptr;  // part table
     QMenu* PopupMenu2 = nullptr;  // sheet table
     QAction* Deleterow1 = nullptr;
     QAction* Deleterow2 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;     // the automatic run
+    QPushButton* Button1 = nullptr;     // the manual run
     QPushButton* BestButton = nullptr;
-    QPushButton* BitBtn15 = nullptr;
-    QPushButton* TableMinus = nullptr;
+    QPushButton* BitBtn15 = nullptr;    // good offcuts to stock
+    QPushButton* TableMinus = nullptr;  // subtract used sheets
     QList<QLabel*> statCaptions_;
     QList<QLabel*> statValues_;
     int bandPickerColumn_ = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "config/language.h"
+#include "core/text_numbers.h"
 #include "labels/label_file.h"
 #include "output/date_format.h"
 #include "output/printing.h"
@@ -76,13 +77,13 @@ void PrintLabelJob(QWidget* parent, QPrinter& printer, const LabelJob& job,
         if (printed.messageText != 0)
             ShowError(parent, text, printed.messageText);
         else if (!printed.opened || !file->Commit())
-            ShowError(parent, text, kPdfNotWrittenText);
+            ShowError(parent, text, kTextPdfNotWritten);
         return;
     }
     LabelPrinterTarget target(printer);
     const LabelPrintResult printed = PrintLabels(target, job, sources);
     if (!printed.opened)
-        ShowError(parent, text, kPrinterNotOpenedText);
+        ShowError(parent, text, kTextPrinterNotOpened);
     else if (printed.messageText != 0)
         ShowError(parent, text, printed.messageText);
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/text_numbers.h"
 #include "paint/qt_canvas.h"
 
 namespace trimora {

@@ -71,13 +71,13 @@ public:
 
     void FormActivate();
     void cmbLabelStyleChange(int index);
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void BitBtn1Click();  // a new label style, named in the new style dialog
+    void BitBtn2Click();  // deletes the chosen label style
     void cmbSizeUnitChange(int index);
     void cmbMarginUnitChange(int index);
     void cmbGutterUnitChange(int index);
-    void Button1Click();
-    void Button2Click();
+    void Button1Click();  // O.K.: stores the style
+    void Button2Click();  // Cancel
     void CSpinButton1UpClick() { StepEdit(0, true); }
     void CSpinButton2UpClick() { StepEdit(1, true); }
     void CSpinButton3UpClick() { StepEdit(2, true); }

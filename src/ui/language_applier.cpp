@@ -189,6 +189,16 @@ void ApplyBuiltInDefaults(QWidget* window, int formNumber) {
     }
 }
 
+std::vector<std::string> MissingElements(QWidget* window, int formNumber) {
+    std::vector<std::string> missing;
+    for (const FormElement& element : FormElements(formNumber)) {
+        if (element.objectName.empty()) continue;  // the window itself
+        if (FindElement(window, element.objectName) == nullptr)
+            missing.emplace_back(element.objectName);
+    }
+    return missing;
+}
+
 QString BuiltInCaption(int formNumber, std::string_view objectName) {
     for (const FormElement& element : FormElements(formNumber)) {
         if (element.objectName != objectName || element.property != ElementProperty::Caption)

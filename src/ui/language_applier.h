@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/language.h"
 
@@ -37,6 +38,9 @@ void ApplyLanguage(QWidget* window, int formNumber, const LanguageTable& table);
 
 // Sets the elements of the form that have a built-in caption, for running without a file.
 void ApplyBuiltInDefaults(QWidget* window, int formNumber);
+
+// The names of the form's elements that ApplyLanguage finds nowhere in the window.
+std::vector<std::string> MissingElements(QWidget* window, int formNumber);
 
 // The built-in caption of an element of a form (its text and suffix in the form's element
 // table): what a widget shows before a language file is applied. Widgets start from it, so

@@ -24,6 +24,7 @@
 #include "core/length_units.h"
 #include "core/program_folder.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
@@ -206,6 +207,10 @@ QAction* TMainForm::NewAction(const char* name, QKeySequence shortcut) {
 }
 
 void TMainForm::CreateActions() {
+    OpenDialog1 = new QObject(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+    SaveDialog1 = new QObject(this);
+    SaveDialog1->setObjectName("SaveDialog1");
     Pocninovo1 = NewAction("Pocninovo1", QKeySequence(Qt::CTRL | Qt::Key_N));
     Ucitaj1 = NewAction("Ucitaj1", QKeySequence(Qt::CTRL | Qt::Key_O));
     Dodaj1 = NewAction("Dodaj1");

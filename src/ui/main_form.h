@@ -22,7 +22,6 @@
 #include "ui/form_messages.h"
 #include "ui/print_dialogs.h"
 #include "ui/project_commands.h"
-#include "ui/ui_texts.h"
 
 class QAction;
 class QPrinter;
@@ -69,17 +68,17 @@ public:
     QString LanguageText(int number) const;
 
     // Command handlers, named after their menu items.
-    void Pocninovo1Click();
+    void Pocninovo1Click();   // File > New project
     void Exit1Click();
-    void Kantiranje1Click();
+    void Kantiranje1Click();  // Options > Edge banding: the band type table
     // Import from / Excel file (and SpeedButton1): the spreadsheet import dialog.
     void fromExcelClick();
-    void Ref1Click();
+    void Ref1Click();  // Help > reference: the help file of the language
     void Homepage1Click();
     void About1Click();
     // Options > Settings (ToolButton10) and File > project details (ToolButton13).
     void Settings1Click();
-    void Detalji1Click();
+    void Detalji1Click();  // File > Project details
     // Loads the named language into the main window and every dialog; it becomes current.
     void ChangeLanguage(const QString& name);
     TFSettings* SettingsDialog() const { return settingsDialog_; }
@@ -145,10 +144,10 @@ public:
     ProjectTexts& Texts() { return session_.Texts(); }
 
     // ---- project files and recent projects (project_commands.cpp, recent_menu.cpp) ----
-    void Ucitaj1Click();
-    void Dodaj1Click();
-    void Sacuvaj1Click();
-    void SacuvajKao1Click();
+    void Ucitaj1Click();      // File > Open project
+    void Dodaj1Click();       // File > Add project: its rows join the open tables
+    void Sacuvaj1Click();     // File > Save project
+    void SacuvajKao1Click();  // File > Save project as
     void toXMLClick();
     void toDXFClick();
     void fromXMLClick();
@@ -258,11 +257,11 @@ private:
 
     QTabWidget* PageControl1 = nullptr;
     InputPage* pag1 = nullptr;
-    QWidget* pag2 = nullptr;
+    QWidget* pag2 = nullptr;  // the manual layout page
     ManualPage* manualPage_ = nullptr;
     DiagramPage* pag3 = nullptr;
     ReportPage* pag4 = nullptr;
-    QWidget* Arhiva = nullptr;
+    QWidget* Arhiva = nullptr;  // the archive page
     ArchivePage* archivePage_ = nullptr;
 
     QMenu* File1 = nullptr;
@@ -273,17 +272,17 @@ private:
     QMenu* Import1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
 
-    QAction* Pocninovo1 = nullptr;
-    QAction* Ucitaj1 = nullptr;
-    QAction* Dodaj1 = nullptr;
+    QAction* Pocninovo1 = nullptr;  // new project
+    QAction* Ucitaj1 = nullptr;     // open project
+    QAction* Dodaj1 = nullptr;      // add project
     QAction* TakeOffcuts1 = nullptr;
-    QAction* Sacuvaj1 = nullptr;
-    QAction* SacuvajKao1 = nullptr;
+    QAction* Sacuvaj1 = nullptr;     // save project
+    QAction* SacuvajKao1 = nullptr;  // save project as
     QAction* toXML = nullptr;
     QAction* toDXF = nullptr;
     QAction* fromExcel = nullptr;
     QAction* fromXML = nullptr;
-    QAction* Detalji1 = nullptr;
+    QAction* Detalji1 = nullptr;  // project details
     QAction* Print1 = nullptr;
     QAction* PrinterSetup1 = nullptr;
     QAction* SaveAsPdf1 = nullptr;
@@ -292,10 +291,14 @@ private:
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Settings1 = nullptr;
-    QAction* Kantiranje1 = nullptr;
+    QAction* Kantiranje1 = nullptr;  // edge band types
     QAction* Ref1 = nullptr;
     QAction* Homepage1 = nullptr;
     QAction* About1 = nullptr;
+    // The open and the save dialogs are made anew for each file; these hold their titles,
+    // which the language sets as the property "dialogTitle".
+    QObject* OpenDialog1 = nullptr;
+    QObject* SaveDialog1 = nullptr;
 
     TwndProgress* wndProgress = nullptr;
     TAboutBox* aboutBox_ = nullptr;

@@ -24,6 +24,7 @@
 #include "core/length_units.h"
 #include "core/number_format.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "optimiser/run_preparation.h"
 #include "paint/qt_canvas.h"
 #include "session/project_session.h"
@@ -37,9 +38,6 @@ namespace trimora {
 namespace {
 
 constexpr char kDefaultAlpha[] = "0.001";
-
-constexpr int kTextAcceptLowYield = 533;  // O.K. below the target yield: %1 the yield
-constexpr int kTextSteering = 534;        // status while steering: %1 search, %2 alpha
 
 QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -431,7 +429,7 @@ void ManualPage::ShowAlternative() {
     Edit14->setText(QString::number(p));
     if (!run_.Search().HasData()) return;
     SetStatus(0, QString::fromStdString(
-                     YieldStatus(Text(kTextPreviewYield).toStdString(), run_.AlternativeYield(p))));
+                     YieldStatus(Text(kTextYield).toStdString(), run_.AlternativeYield(p))));
     SetStatus(1, QString::fromStdString(
                      PiecesStatus(Text(kTextPreviewPieces).toStdString(), run_.AlternativePieces(p),
                                   Text(kTextOfRemaining).toStdString(), run_.RemainingPieces())));

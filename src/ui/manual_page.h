@@ -45,7 +45,7 @@ public:
     void SearchHarderClick();
     void BitBtn6Click();  // Stop
     void BitBtn7Click();  // O.K.
-    void PrekiniClick();
+    void PrekiniClick();  // abandons the manual run
     void AlphaStep(double step);  // BitBtn12, BitBtn13, BitBtn14
     // Gives up a manual run in progress as Prekini does; for commands that replace the
     // project under it. Nothing happens when no run is open.
@@ -111,26 +111,26 @@ private:
     bool steered_ = false;  // the last search was Search harder
     bool soundOff_ = false;
 
-    ManualPreview* Image3 = nullptr;
-    QPushButton* BitBtn5 = nullptr;
+    ManualPreview* Image3 = nullptr;  // the sheet being filled
+    QPushButton* BitBtn5 = nullptr;   // Start
     QPushButton* SearchHarder = nullptr;
-    QPushButton* BitBtn6 = nullptr;
-    QPushButton* BitBtn7 = nullptr;
-    QPushButton* Prekini = nullptr;
-    QPushButton* BitBtn12 = nullptr;
-    QPushButton* BitBtn13 = nullptr;
-    QPushButton* BitBtn14 = nullptr;
-    QLineEdit* Edit12 = nullptr;
-    QLineEdit* Edit13 = nullptr;
-    QLineEdit* Edit14 = nullptr;
-    QLineEdit* Edit15 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    QLabel* Label37 = nullptr;
-    QLabel* Label38 = nullptr;
-    QLabel* Label4 = nullptr;
+    QPushButton* BitBtn6 = nullptr;   // Stop
+    QPushButton* BitBtn7 = nullptr;   // O.K.: accept the sheet, go on to the next
+    QPushButton* Prekini = nullptr;   // abandon the manual run
+    QPushButton* BitBtn12 = nullptr;  // alpha +0.001
+    QPushButton* BitBtn13 = nullptr;  // alpha +0.005
+    QPushButton* BitBtn14 = nullptr;  // alpha +0.010
+    QLineEdit* Edit12 = nullptr;      // alpha
+    QLineEdit* Edit13 = nullptr;      // most combinations: hidden, the search does not read it
+    QLineEdit* Edit14 = nullptr;      // the alternative shown (read-only)
+    QLineEdit* Edit15 = nullptr;      // target yield, %
+    QScrollBar* ScrollBar1 = nullptr;  // steps through the alternatives
+    QLabel* Label37 = nullptr;         // number of the sheet being filled
+    QLabel* Label38 = nullptr;         // its length
+    QLabel* Label4 = nullptr;          // its width
     QStatusBar* StatusBar1 = nullptr;
     QLabel* statusPanels_[5] = {};
-    QFrame* Panel3 = nullptr;
+    QFrame* Panel3 = nullptr;  // the end notice over the sheet
     QLabel* belowTarget_ = nullptr;  // the best layout is short of the target: raise alpha
     QTimer* Timer1 = nullptr;
 #ifdef TRIMORA_HAVE_MULTIMEDIA

@@ -3,6 +3,7 @@
 #include <QPrinter>
 #include <filesystem>
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 #include "output/printing.h"
 #include "output/table_printout.h"
@@ -87,7 +88,7 @@ void TMainForm::BitBtn2Click() {
 }
 
 void TMainForm::PrintText(const RichText& text, const RichDocumentStyle& style) {
-    PrintRichText(this, *printer_, text, LanguageText(kPrintoutTitleText).toStdString(), style,
+    PrintRichText(this, *printer_, text, LanguageText(kTextPrintoutTitle).toStdString(), style,
                   [this](int n) { return LanguageText(n).toStdString(); });
 }
 

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 #include "paint/image_pages.h"
 #include "paint/paged_print_target.h"
@@ -26,11 +27,6 @@
 namespace trimora {
 
 namespace {
-
-enum : int {
-    kSaveAsPdfText = 115,
-    kPreviewTitleText = 116,
-};
 
 constexpr int kLayoutsPerPage[] = {1, 2, 4};
 
@@ -221,7 +217,7 @@ bool QtPrintDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer, QWidget* 
 bool QtPrintDialogs::Preview(QWidget* parent, const std::vector<QImage>& pages) {
     QDialog dialog(parent);
     dialog.setObjectName("PrintPreview");
-    dialog.setWindowTitle(text_ ? text_(kPreviewTitleText) : QString());
+    dialog.setWindowTitle(text_ ? text_(kTextPreviewTitle) : QString());
     auto* sheet = new QWidget;
     sheet->setObjectName("PreviewPages");
     sheet->setStyleSheet(QStringLiteral("#PreviewPages { background: #8a8a8a; }"));
@@ -253,7 +249,7 @@ void QtPrintDialogs::PrinterSetup(QWidget* parent, QPrinter& printer) {
 
 bool QtPrintDialogs::ChooseOptions(QWidget* parent, QWidget* optionsPanel) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(text_ ? text_(kSaveAsPdfText).remove(QStringLiteral("...")) : QString());
+    dialog.setWindowTitle(text_ ? text_(kTextSaveAsPdf).remove(QStringLiteral("...")) : QString());
     PanelReturn giveBack(optionsPanel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -267,7 +263,7 @@ bool QtPrintDialogs::ChooseOptions(QWidget* parent, QWidget* optionsPanel) {
 }
 
 QString QtPrintDialogs::PdfFileName(QWidget* parent, const QString& proposed) {
-    return QFileDialog::getSaveFileName(parent, text_ ? text_(kSaveAsPdfText) : QString(), proposed,
+    return QFileDialog::getSaveFileName(parent, text_ ? text_(kTextSaveAsPdf) : QString(), proposed,
                                         QStringLiteral("PDF (*.pdf)"));
 }
 
@@ -338,7 +334,7 @@ bool SaveLayoutsPdf(QWidget* parent, TPrnEx& options, const LayoutPrintSources& 
     request.choices = ChoicesOf(options);
     request.dpi = kPdfDpi;
     if (WriteLayoutsPdf(request, sources) != 0) {
-        ShowError(parent, sources.text, kPdfNotWrittenText);
+        ShowError(parent, sources.text, kTextPdfNotWritten);
         return false;
     }
     return true;
@@ -353,7 +349,7 @@ bool PrintRichText(QWidget* parent, QPrinter& printer, const RichText& lines,
     int failed = 0;
     if (const std::unique_ptr<PdfFile> file = PdfFileOfPrinter(printer)) {
         failed = PrintRichDocument(file->Target(), lines, title, style);
-        if (failed == 0 && !file->Commit()) failed = kPdfNotWrittenText;
+        if (failed == 0 && !file->Commit()) failed = kTextPdfNotWritten;
     } else {
         PrinterTarget target(printer);
         failed = PrintRichDocument(target, lines, title, style);

@@ -1,6 +1,7 @@
 // The project file commands of the main window: load, add, save, save as, XML export and
 // import, and the load of a project named on the command line.
 #include "ui/project_commands.h"
+#include "core/text_numbers.h"
 
 #include <QAction>
 #include <QCursor>
@@ -48,7 +49,7 @@ void TMainForm::ConnectProjectCommands() {
 QString TMainForm::ChooseFile(bool save, bool asXml) {
     FileDialogRequest request;
     request.save = save;
-    request.title = LanguageText(save ? kTextSaveDialogTitle : kTextOpenDialogTitle);
+    request.title = (save ? SaveDialog1 : OpenDialog1)->property("dialogTitle").toString();
     request.folder = QDir::cleanPath(QString::fromStdString(
         (save ? session_.SaveDialogFolder() : session_.DialogFolder()).string()));
     if (save) {
@@ -116,7 +117,7 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     if (outcome.file.messageText != 0) {
         // A damaged document is reported where the user is looking: at the mouse.
         std::optional<QPoint> position;
-        if (outcome.file.messageText == kTextDamagedDocument) position = QCursor::pos();
+        if (outcome.file.messageText == kTextProjectUnreadable) position = QCursor::pos();
         const std::string detail = LoadFailureDetail(
             outcome.file, [this](int n) { return LanguageText(n).toStdString(); });
         MessageWithDetail(outcome.file.messageText, QString::fromStdString(detail), position);

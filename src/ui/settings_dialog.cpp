@@ -27,6 +27,7 @@
 #include "config/language.h"
 #include "core/atomic_file.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "output/hatch_sample.h"
 #include "paint/qt_canvas.h"
 
@@ -646,7 +647,7 @@ void TFSettings::WarnCellsKept(int tableText, int count) {
     request.kind = MessageKind::Warning;
     request.textNumber = tableText;
     request.text = QString::fromStdString(CellsKeptWarning(
-        text_(tableText).toStdString(), text_(kTextCellsKeptText).toStdString(), count));
+        text_(tableText).toStdString(), text_(kTextCellsKept).toStdString(), count));
     request.parent = this;
     Messages().Show(request);
 }

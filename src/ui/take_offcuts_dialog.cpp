@@ -1,5 +1,7 @@
 #include "ui/take_offcuts_dialog.h"
 
+#include "core/text_numbers.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -17,18 +17,6 @@ class QTableWidget;
 
 namespace trimora {
 
-// Language texts of the dialog and of the good-offcuts question.
-inline constexpr int kTextOffcutsAlsoToStore = 707;
-inline constexpr int kTextTakeOffcuts = 708;
-inline constexpr int kTextStoreMaterial = 709;
-inline constexpr int kTextStoreMinLength = 710;
-inline constexpr int kTextStoreMinWidth = 711;
-inline constexpr int kTextStoreColumnCode = 712;  // ... 717: code, length, width, material,
-                                                  // from project, date
-inline constexpr int kTextStoreNothingMatches = 718;
-inline constexpr int kTextStoreOk = 726;
-inline constexpr int kTextStoreCancel = 727;
-
 class TTakeOffcuts : public QDialog {
     Q_OBJECT
 public:

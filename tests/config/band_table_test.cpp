@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/number_format.h"
+#include "core/text_numbers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 namespace {

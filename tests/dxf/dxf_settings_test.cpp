@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/text_numbers.h"
 #include "dxf/dxf_writer.h"
 
 namespace trimora {

@@ -1,5 +1,7 @@
 #include "dxf/dxf_writer.h"
 
+#include "core/text_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

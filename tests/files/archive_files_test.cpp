@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_numbers.h"
 #include "files/project_document.h"
 
 namespace trimora {

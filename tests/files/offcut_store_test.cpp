@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "core/text_numbers.h"
 #include "support/test_files.h"
 
 namespace trimora {

@@ -1,6 +1,7 @@
 #include "files/project_document.h"
 #include "core/tables.h"
 
+#include "core/text_numbers.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>

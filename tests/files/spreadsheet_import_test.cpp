@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/memory_store.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 namespace {

@@ -1,5 +1,7 @@
 #include "files/workbook.h"
 
+#include "core/text_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/text_numbers.h"
 #include "labels/label_designer.h"
 #include "support/recording_canvas.h"
 

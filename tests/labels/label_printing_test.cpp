@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_numbers.h"
 #include "support/recording_canvas.h"
 
 namespace trimora {

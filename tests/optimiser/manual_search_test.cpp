@@ -9,6 +9,7 @@
 
 #include "core/canvas.h"
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "optimiser/guillotine.h"
 #include "reference_manual_search.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_numbers.h"
 #include "optimiser/automatic_layout.h"
 
 namespace trimora {
@@ -244,7 +245,7 @@ TEST(PrepareOptimiserInput, SizesOfZeroOrLessStopTheRunAtTheirRow) {
     // Other refusals keep their plain text.
     Preparation other;
     other.status = 1;
-    other.text = kTextRunNumber;
+    other.text = kTextNotANumber;
     other.row = 3;
     EXPECT_EQ(PreparationMessage(other, text), "T272");
 }

@@ -7,6 +7,7 @@
 
 #include "core/project.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 namespace {
@@ -130,7 +131,7 @@ TEST(Stock, SubtractUsedSheetsRefusesAQuantityThatIsNoWholeNumber) {
     project.result.PlacedParts.push_back({1, 0, 0, 10, 10, 0, 1});
     StockActions actions;
     actions.EnableAfterRun();
-    EXPECT_EQ(SubtractUsedSheets(project, 0, actions), kTextQuantityCell);
+    EXPECT_EQ(SubtractUsedSheets(project, 0, actions), kTextNotANumber);
     EXPECT_EQ(Rows(project),
               (std::vector<SheetRow>{{"1000", "500", "1", "A"}, {"2800", "2070", "2.5", "B"}}));
     EXPECT_TRUE(actions.subtractUsedSheets);

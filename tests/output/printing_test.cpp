@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/text_numbers.h"
 #include "output/date_format.h"
 #include "output/table_printout.h"
 #include "support/recording_canvas.h"
@@ -469,10 +470,10 @@ TEST_F(PrintingTest, ATargetThatCannotBeginGivesTheMessageText) {
     job.cover = true;
     job.diagrams.span = {0, 0};
     EXPECT_EQ(PrintLayouts(target, project, layouts, {}, job, settings, Text),
-              kPrinterNotOpenedText);
+              kTextPrinterNotOpened);
     EXPECT_TRUE(target.Of(CallKind::Text).empty());
     OneDocumentTarget one(target);
-    EXPECT_EQ(PrintLayouts(one, project, layouts, {}, job, settings, Text), kPrinterNotOpenedText);
+    EXPECT_EQ(PrintLayouts(one, project, layouts, {}, job, settings, Text), kTextPrinterNotOpened);
     EXPECT_FALSE(one.Finish());
 }
 

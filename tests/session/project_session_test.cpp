@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/tables.h"
+#include "core/text_numbers.h"
 
 namespace trimora {
 namespace {
@@ -418,15 +419,15 @@ TEST_F(ProjectSessionTest, ALoadIsUnmodifiedAndAddedRowsAreNot) {
     const SessionLoadOutcome missing =
         session_.Load((dir_ / "missing.trp").string(), false, LoadSource::OpenDialog);
     EXPECT_EQ(missing.file.status, LoadStatus::OpenFailed);
-    EXPECT_EQ(missing.file.messageText, kTextCannotOpenFile);
+    EXPECT_EQ(missing.file.messageText, kTextCannotOpenProject);
     EXPECT_EQ(session_.project().PartRowCount, 4);
     EXPECT_EQ(session_.OwnFileName(), file.string());
 }
 
 TEST_F(ProjectSessionTest, NothingToSaveIsRefused) {
-    EXPECT_EQ(session_.PlanSave(false, false).messageText, kTextNothingToSave);
+    EXPECT_EQ(session_.PlanSave(false, false).messageText, kTextProjectNotSaved);
     EXPECT_EQ(session_.Save(true, false, (dir_ / "empty.trp").string()).messageText,
-              kTextNothingToSave);
+              kTextProjectNotSaved);
     EXPECT_FALSE(fs::exists(dir_ / "empty.trp"));
 }
 

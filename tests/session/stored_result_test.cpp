@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "session/project_session.h"
 #include "support/test_files.h"
 
@@ -255,7 +256,7 @@ TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
         const SessionLoadOutcome loaded =
             reopened.Load((dir_ / "bad.trp").string(), false, LoadSource::OpenDialog);
         EXPECT_EQ(loaded.file.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(loaded.file.messageText, kTextDamagedDocument);
+        EXPECT_EQ(loaded.file.messageText, kTextProjectUnreadable);
         EXPECT_EQ(reopened.project().SheetRowCount, 0);
     }
 }
@@ -318,7 +319,7 @@ TEST_F(StoredResultTest, DocumentsInEncodingsWeDoNotReadAreRefused) {
         const SessionLoadOutcome loaded =
             session.Load((dir_ / "coded.trp").string(), false, LoadSource::OpenDialog);
         EXPECT_EQ(loaded.file.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(loaded.file.messageText, kTextDamagedDocument);
+        EXPECT_EQ(loaded.file.messageText, kTextProjectUnreadable);
     }
 }
 
@@ -451,7 +452,7 @@ TEST_F(StockQuestionsTest, GoodOffcutsQuestionListsTheRowsTheCommandAdds) {
     settings_.Visak = 100000;
     EXPECT_EQ(none.GoodOffcutsQuestion().text, "text 404");
     none.project().sheets.SetCell(3, 2, "x");
-    EXPECT_EQ(none.UsedSheetsQuestion().messageText, kTextQuantityCell);
+    EXPECT_EQ(none.UsedSheetsQuestion().messageText, kTextNotANumber);
 }
 
 TEST_F(StockQuestionsTest, DiscardedResultOffersNoStockAndNoStatistics) {

@@ -11,6 +11,7 @@
 
 #include "config/memory_store.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "session/project_session.h"
 #include "ui/input_page.h"
 #include "ui/main_form.h"

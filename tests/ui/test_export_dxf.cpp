@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "config/memory_store.h"
+#include "core/text_numbers.h"
 #include "dxf/dxf_settings.h"
 #include "program_folder_copy.h"
 #include "ui/export_dxf_dialog.h"

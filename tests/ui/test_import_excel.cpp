@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "config/memory_store.h"
+#include "core/text_numbers.h"
 #include "program_folder_copy.h"
 #include "ui/import_excel_dialog.h"
 #include "ui/main_form.h"

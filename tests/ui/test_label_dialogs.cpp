@@ -17,6 +17,7 @@
 
 #include "config/memory_store.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "labels/label_file.h"
 #include "program_folder_copy.h"
 #include "ui/input_page.h"
@@ -354,7 +355,7 @@ void TestLabelDialogs::printsAndSavesTheLabelsOfARun() {
     QVERIFY(InLabelDialog(form, [](TfrmLabelPrint* dialog) {
         dialog->findChild<QPushButton*>("btnPrint")->click();
     }));
-    QCOMPARE(messages.ShownNumbers(), (QList<int>{kPdfNotWrittenText, kPdfNotWrittenText}));
+    QCOMPARE(messages.ShownNumbers(), (QList<int>{kTextPdfNotWritten, kTextPdfNotWritten}));
     QVERIFY(locked.open(QIODevice::ReadOnly));
     QCOMPARE(locked.readAll(), QByteArray("%PDF old"));
 }

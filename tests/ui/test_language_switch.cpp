@@ -204,23 +204,7 @@ private:
 // The windows of the program: the main window and every dialog it holds (file dialogs are the
 // desktop's own).
 QList<std::pair<QWidget*, int>> Windows(TMainForm& form) {
-    QList<std::pair<QWidget*, int>> windows{{&form, kFormMain}};
-    const std::pair<const char*, int> dialogs[] = {{"TFSettings", kFormSettings},
-                                                   {"TAboutBox", kFormAbout},
-                                                   {"TImportExcel", kFormImportExcel},
-                                                   {"TPrProp", kFormProjectDetails},
-                                                   {"TExportDXF", kFormExportDxf},
-                                                   {"TPrnEx", kFormPrintOptions},
-                                                   {"TBands", kFormBands},
-                                                   {"TcstLabel", kFormLabelDesigner},
-                                                   {"TfrmLabelItemSetup", kFormLabelContent},
-                                                   {"TfrmLabelPrint", kFormLabelPrint},
-                                                   {"TLabelNew", kFormLabelNew}};
-    for (const auto& [name, number] : dialogs) {
-        QWidget* dialog = form.findChild<QWidget*>(name);
-        if (dialog == nullptr && QString(name) == "TPrnEx") dialog = form.PrintOptions();
-        if (dialog != nullptr) windows.append({dialog, number});
-    }
+    QList<std::pair<QWidget*, int>> windows = test::FormWindows(form);
     // Dialogs without a language form of their own (the progress window) take their texts
     // each time they open: they count while they are shown.
     for (QDialog* dialog : form.findChildren<QDialog*>()) {

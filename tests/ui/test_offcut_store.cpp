@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "files/offcut_store.h"
 #include "paint/label_pdf.h"
 #include "program_folder_copy.h"

@@ -12,6 +12,7 @@
 #include "config/language.h"
 #include "config/settings.h"
 #include "core/program_folder.h"
+#include "core/text_numbers.h"
 #include "files/project_document.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/run_preparation.h"
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")});
 
         PdfFile nowhere(dir.filePath(QStringLiteral("missing/folder/out.pdf")).toStdString());
-        QCOMPARE(PrintRichDocument(nowhere.Target(), {}, "T", {}), kPrinterNotOpenedText);
+        QCOMPARE(PrintRichDocument(nowhere.Target(), {}, "T", {}), kTextPrinterNotOpened);
         QVERIFY(!nowhere.Commit());
     }
 

@@ -16,6 +16,7 @@
 #include "config/language.h"
 #include "config/memory_store.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "ui/diagram_page.h"
 #include "ui/input_page.h"
 #include "ui/language_applier.h"
@@ -257,7 +258,7 @@ private slots:
         dialogs->outputFile = dir->filePath(QStringLiteral("no/such/folder/out.pdf"));
         test::ScriptedMessageService messages;
         QVERIFY(!PrintLayouts(nullptr, printer(), panel, Sources(0)));
-        QCOMPARE(messages.ShownNumbers(), QList<int>{kPrinterNotOpenedText});
+        QCOMPARE(messages.ShownNumbers(), QList<int>{kTextPrinterNotOpened});
 
         // Printing into a file that cannot be replaced leaves it as it was, and says so.
         dialogs->outputFile = dir->filePath(QStringLiteral("locked.pdf"));
@@ -269,7 +270,7 @@ private slots:
         QVERIFY(!PrintLayouts(nullptr, printer(), panel, Sources(0)));
         QVERIFY(!PrintRichText(nullptr, printer(), {{"a line", false, 0}}, "T16", {}, Text));
         QCOMPARE(messages.ShownNumbers(),
-                 (QList<int>{kPrinterNotOpenedText, kPdfNotWrittenText, kPdfNotWrittenText}));
+                 (QList<int>{kTextPrinterNotOpened, kTextPdfNotWritten, kTextPdfNotWritten}));
         QVERIFY(locked.open(QIODevice::ReadOnly));
         QCOMPARE(locked.readAll(), QByteArray("%PDF old"));
     }
@@ -285,7 +286,7 @@ private slots:
         test::ScriptedMessageService messages;
         dialogs->pdfName = dir->filePath(QStringLiteral("missing/layouts.pdf"));
         QVERIFY(!SaveLayoutsPdf(nullptr, panel, Sources(0), QString()));
-        QCOMPARE(messages.ShownNumbers(), QList<int>{kPdfNotWrittenText});
+        QCOMPARE(messages.ShownNumbers(), QList<int>{kTextPdfNotWritten});
         QVERIFY(!QFile::exists(dialogs->pdfName));
 
         dialogs->acceptOptions = false;

@@ -20,6 +20,7 @@
 
 #include "config/memory_store.h"
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "optimiser/automatic_layout.h"
 #include "output/cut_list.h"
 #include "output/diagram.h"
@@ -324,7 +325,7 @@ private slots:
 
         auto* box = form.findChild<QCheckBox*>("chkShowCuts");
         QVERIFY(box != nullptr);
-        QCOMPARE(box->text(), form.LanguageText(kShowCutsText));
+        QCOMPARE(box->text(), form.LanguageText(kTextShowCuts));
         QVERIFY(surface->Diagram().pixelColor(onCut) != QColor(200, 0, 0));
         box->click();
         QCOMPARE(surface->Diagram().pixelColor(onCut), QColor(200, 0, 0));

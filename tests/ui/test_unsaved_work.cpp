@@ -7,10 +7,10 @@
 #include <QWindow>
 
 #include "core/tables.h"
+#include "core/text_numbers.h"
 #include "files/project_document.h"
 #include "program_folder_copy.h"
 #include "ui/main_form.h"
-#include "ui/ui_texts.h"
 #include "ui_test_support.h"
 
 using namespace trimora;

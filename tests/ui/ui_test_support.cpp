@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "config/language.h"
 #include "ui/main_form.h"
 
 namespace trimora::test {
@@ -54,6 +55,20 @@ void TypeInto(QWidget& root, const char* edit, const char* text) {
     field->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+QList<std::pair<QWidget*, int>> FormWindows(TMainForm& form) {
+    QList<std::pair<QWidget*, int>> windows{{&form, kFormMain},
+                                            {form.PrintOptions(), kFormPrintOptions}};
+    const std::pair<const char*, int> dialogs[] = {
+        {"TFSettings", kFormSettings},       {"TAboutBox", kFormAbout},
+        {"TImportExcel", kFormImportExcel},  {"TPrProp", kFormProjectDetails},
+        {"TExportDXF", kFormExportDxf},      {"TBands", kFormBands},
+        {"TcstLabel", kFormLabelDesigner},   {"TfrmLabelItemSetup", kFormLabelContent},
+        {"TfrmLabelPrint", kFormLabelPrint}, {"TLabelNew", kFormLabelNew}};
+    for (const auto& [name, number] : dialogs)
+        if (QWidget* dialog = form.findChild<QWidget*>(name)) windows.append({dialog, number});
+    return windows;
 }
 
 void Chooser::Install(TMainForm& form) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "config/memory_store.h"
 #include "ui/message_service.h"
@@ -36,6 +37,10 @@ struct Chooser {
     QList<FileDialogRequest> requests;
     void Install(TMainForm& form);
 };
+
+// The main window and the eleven dialogs it holds that take a language form, each with its
+// form number.
+QList<std::pair<QWidget*, int>> FormWindows(TMainForm& form);
 
 // Whether the page with this object name shows its tab in the main window's page control.
 bool TabVisible(const TMainForm& form, const char* page);

@@ -1,0 +1,437 @@
+#include "optimiser/best_yield_fill.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+namespace trimora::best {
+
+namespace {
+
+// The knapsack over a strip's length works in steps of a common divisor of the extents;
+// beyond this many steps it rounds the pieces up and the strip down, which only wastes.
+constexpr int32_t kMostSteps = 1024;
+// The strip heights tried for each strip, at most: those of the most valuable sizes.
+constexpr size_t kMostHeights = 40;
+// Of those, the knapsack proper runs for at most so many.
+constexpr size_t kExactHeights = 6;
+// Value correction: how far a value moves towards its new target in one round, and how
+// much noise keeps rounds from repeating themselves.
+constexpr double kCorrection = 0.3;
+constexpr double kNoise = 0.1;
+
+// Extent along x and y of a piece as it lies.
+inline int32_t ExtentX(int32_t w, int32_t h, bool rot) {
+    return rot ? h : w;
+}
+inline int32_t ExtentY(int32_t w, int32_t h, bool rot) {
+    return rot ? w : h;
+}
+
+}  // namespace
+
+BoardFiller::BoardFiller(const Problem& problem) : problem_(problem), packer_(problem) {}
+
+double BoardFiller::Fill(int32_t type, const std::vector<int32_t>& pieces,
+                         const std::vector<double>& value, Rng& rng, Bin& out) {
+    const auto& items = problem_.Items();
+    kinds_.clear();
+    std::map<std::tuple<int32_t, int32_t, bool>, size_t> kindOf;
+    for (int32_t i : pieces) {
+        if (!problem_.Fits(i, type)) continue;
+        const Item& it = items[static_cast<size_t>(i)];
+        auto [at, added] = kindOf.try_emplace({it.w, it.h, it.turn}, kinds_.size());
+        if (added) {
+            Kind k;
+            k.w = it.w;
+            k.h = it.h;
+            k.turn = it.turn;
+            kinds_.push_back(k);
+        }
+        kinds_[at->second].items.push_back(i);
+    }
+    for (Kind& k : kinds_) {
+        std::stable_sort(k.items.begin(), k.items.end(), [&value](int32_t a, int32_t b) {
+            return value[static_cast<size_t>(a)] > value[static_cast<size_t>(b)];
+        });
+        double sum = 0;
+        for (int32_t i : k.items) sum += value[static_cast<size_t>(i)];
+        k.value = sum / static_cast<double>(k.items.size());
+    }
+    const SheetType& sheet = problem_.Types()[static_cast<size_t>(type)];
+    const int8_t line = problem_.Board(sheet).line;
+    double best = -1;
+    Bin trial;
+    for (int frame = 0; frame < 2; ++frame) {
+        const bool alongX = frame == 0;
+        // Strips along x are parted by lines y = c: the first cuts run along the length.
+        if ((alongX && line == kLineX) || (!alongX && line == kLineY)) continue;
+        trial.type = type;
+        const double v = FillFrame(sheet, alongX, rng, trial);
+        if (v > best) {
+            best = v;
+            std::swap(out, trial);
+        }
+    }
+    out.type = type;
+    return std::max(best, 0.0);
+}
+
+double BoardFiller::StripBound(int32_t height, bool alongX, int32_t along) const {
+    const int32_t limit = problem_.Rules().maxStages;
+    std::vector<std::pair<double, double>> dense;  // value per length, length available
+    for (const Kind& kind : kinds_) {
+        if (kind.left <= 0) continue;
+        double bestDensity = -1, length = 0;
+        for (int o = 0; o < (kind.turn && kind.w != kind.h ? 2 : 1); ++o) {
+            const int32_t ex = ExtentX(kind.w, kind.h, o != 0),
+                          ey = ExtentY(kind.w, kind.h, o != 0);
+            const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
+            if (ea > along || eb > height || (limit == 2 && eb != height)) continue;
+            const int32_t count = limit == 2 ? 1 : std::min(height / eb, kind.left);
+            const double density = kind.value * count / ea;
+            if (density > bestDensity) {
+                bestDensity = density;
+                length = static_cast<double>(ea) * ((kind.left + count - 1) / count);
+            }
+        }
+        if (bestDensity > 0) dense.push_back({bestDensity, length});
+    }
+    std::sort(dense.begin(), dense.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    double room = along, value = 0;
+    for (const auto& [density, length] : dense) {
+        const double take = std::min(room, length);
+        value += take * density;
+        room -= take;
+        if (room <= 0) break;
+    }
+    return value;
+}
+
+BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t along) {
+    const int32_t limit = problem_.Rules().maxStages;
+    struct Unit {
+        int32_t kind;
+        bool rot;
+        int32_t count, columns, extent;
+        double value;
+    };
+    std::vector<Unit> units;
+    for (size_t k = 0; k < kinds_.size(); ++k) {
+        const Kind& kind = kinds_[k];
+        if (kind.left <= 0) continue;
+        int bestO = -1;
+        double bestDensity = 0;
+        int32_t bestCount = 0, bestExtent = 0;
+        for (int o = 0; o < (kind.turn && kind.w != kind.h ? 2 : 1); ++o) {
+            const int32_t ex = ExtentX(kind.w, kind.h, o != 0),
+                          ey = ExtentY(kind.w, kind.h, o != 0);
+            const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
+            if (ea > along || eb > height) continue;
+            // Two stages leave no cut to stack pieces or to trim them to the strip.
+            if (limit == 2 && eb != height) continue;
+            const int32_t count = limit == 2 ? 1 : std::min(height / eb, kind.left);
+            const double density = kind.value * count / ea;
+            if (bestO < 0 || density > bestDensity) {
+                bestO = o;
+                bestDensity = density;
+                bestCount = count;
+                bestExtent = ea;
+            }
+        }
+        if (bestO < 0) continue;
+        int32_t full = kind.left / bestCount;
+        const int32_t rest = kind.left % bestCount;
+        full = std::min(full, along / bestExtent);
+        for (int32_t m = 1; full > 0; m *= 2) {
+            const int32_t take = std::min(m, full);
+            units.push_back({static_cast<int32_t>(k), bestO != 0, bestCount, take, bestExtent,
+                             kind.value * bestCount * take});
+            full -= take;
+        }
+        if (rest > 0)
+            units.push_back(
+                {static_cast<int32_t>(k), bestO != 0, rest, 1, bestExtent, kind.value * rest});
+    }
+    Strip strip;
+    strip.height = height;
+    if (units.empty()) return strip;
+    // Steps of the knapsack.
+    int32_t step = along;
+    for (const Unit& u : units) step = std::gcd(step, u.extent);
+    bool rounded = false;
+    if (along / step > kMostSteps) {
+        step = (along + kMostSteps - 1) / kMostSteps;
+        rounded = true;
+    }
+    const int32_t cap = along / step;
+    auto width = [&](const Unit& u) {
+        const int32_t e = rounded ? (u.extent + step - 1) / step : u.extent / step;
+        return static_cast<int64_t>(e) * u.columns;
+    };
+    best_.assign(static_cast<size_t>(cap) + 1, 0.0);
+    // Every entry a reconstruction reads is written below: no need to clear them.
+    take_.resize(std::max(take_.size(), units.size() * (static_cast<size_t>(cap) + 1)));
+    for (size_t u = 0; u < units.size(); ++u) {
+        const int64_t w = width(units[u]);
+        if (w > cap) continue;
+        const double v = units[u].value;
+        uint8_t* take = &take_[u * (static_cast<size_t>(cap) + 1)];
+        for (int64_t c = cap; c >= w; --c) {
+            const double with = best_[static_cast<size_t>(c - w)] + v;
+            const bool taken = with > best_[static_cast<size_t>(c)];
+            if (taken) best_[static_cast<size_t>(c)] = with;
+            take[c] = taken ? 1 : 0;
+        }
+    }
+    strip.value = best_[static_cast<size_t>(cap)];
+    int64_t c = cap;
+    for (size_t u = units.size(); u-- > 0;) {
+        const Unit& unit = units[u];
+        if (width(unit) > c || !take_[u * (static_cast<size_t>(cap) + 1) + static_cast<size_t>(c)])
+            continue;
+        strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
+        c -= width(unit);
+    }
+    return strip;
+}
+
+double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin& out) {
+    const auto& items = problem_.Items();
+    out.places.clear();
+    out.free.clear();
+    out.filled = 0;
+    for (Kind& k : kinds_) k.left = static_cast<int32_t>(k.items.size());
+    taken_.assign(kinds_.size(), 0);
+    const int32_t along = alongX ? type.length : type.width;
+    const int32_t across = alongX ? type.width : type.length;
+    const int8_t stripCut = alongX ? kLineY : kLineX;
+    const int8_t columnCut = alongX ? kLineX : kLineY;
+    // A rectangle of the frame (a along the strips, b across them) in sheet terms.
+    auto rect = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2, int16_t stage, int8_t line) {
+        return alongX ? Rect{a1, b1, a2, b2, stage, line} : Rect{b1, a1, b2, a2, stage, line};
+    };
+    double total = 0;
+    int32_t used = 0;
+    std::vector<std::pair<double, int32_t>> heights;
+    for (;;) {
+        // Candidate heights: the extents across of the sizes left, the most valuable first.
+        heights.clear();
+        for (const Kind& k : kinds_) {
+            if (k.left <= 0) continue;
+            for (int o = 0; o < (k.turn && k.w != k.h ? 2 : 1); ++o) {
+                const int32_t ex = ExtentX(k.w, k.h, o != 0), ey = ExtentY(k.w, k.h, o != 0);
+                const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
+                if (ea > along || eb > across - used) continue;
+                heights.push_back({k.value * k.left, eb});
+            }
+        }
+        if (heights.empty()) break;
+        std::sort(heights.begin(), heights.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Each height's strip is first valued as a fractional knapsack (an upper bound); the
+        // knapsack proper runs for the most promising heights only.
+        std::vector<std::pair<double, int32_t>> promise;
+        for (const auto& [worth, h] : heights) {
+            if (std::find_if(promise.begin(), promise.end(),
+                             [h](const auto& p) { return p.second == h; }) != promise.end())
+                continue;
+            if (promise.size() >= kMostHeights) break;
+            promise.push_back({StripBound(h, alongX, along) / h, h});
+        }
+        std::sort(promise.begin(), promise.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        // What the rest of the sheet could hold after a strip, as strips valued by their
+        // bounds: a strip that leaves an awkward rest loses against one that does not.
+        const int32_t room = across - used;
+        int32_t step = room;
+        for (const auto& [density, h] : promise) step = std::gcd(step, h);
+        bool rounded = false;
+        if (room / step > kMostSteps) {
+            step = (room + kMostSteps - 1) / kMostSteps;
+            rounded = true;
+        }
+        const int32_t cap = room / step;
+        rest_.assign(static_cast<size_t>(cap) + 1, 0.0);
+        for (int32_t c = 1; c <= cap; ++c) {
+            double& r = rest_[static_cast<size_t>(c)];
+            r = rest_[static_cast<size_t>(c - 1)];
+            for (const auto& [density, h] : promise) {
+                const int32_t e = rounded ? (h + step - 1) / step : h / step;
+                if (e <= c) r = std::max(r, rest_[static_cast<size_t>(c - e)] + density * h);
+            }
+        }
+        Strip best;
+        double bestScore = 0;
+        for (size_t k = 0; k < promise.size() && k < kExactHeights; ++k) {
+            const int32_t h = promise[k].second;
+            Strip strip = BestStrip(h, alongX, along);
+            if (strip.value <= 0) continue;
+            const double score = strip.value + rest_[static_cast<size_t>((room - h) / step)];
+            if (best.columns.empty() || score > bestScore ||
+                (score == bestScore && strip.value * best.height > best.value * h)) {
+                best = std::move(strip);
+                bestScore = score;
+            }
+        }
+        if (best.columns.empty()) break;
+        int32_t a = 0;
+        for (const Column& col : best.columns) {
+            Kind& k = kinds_[static_cast<size_t>(col.kind)];
+            const int32_t ex = ExtentX(k.w, k.h, col.rot), ey = ExtentY(k.w, k.h, col.rot);
+            const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
+            for (int32_t c = 0; c < col.columns && k.left > 0; ++c) {
+                int32_t stacked = 0;
+                for (; stacked < col.count && k.left > 0; ++stacked) {
+                    const int32_t item =
+                        k.items[static_cast<size_t>(taken_[static_cast<size_t>(col.kind)]++)];
+                    --k.left;
+                    const int32_t b = used + stacked * eb;
+                    const int32_t x = alongX ? a : b, y = alongX ? b : a;
+                    out.places.push_back({item, x, y, col.rot});
+                    out.filled += items[static_cast<size_t>(item)].area;
+                    total += k.value;
+                }
+                if (stacked * eb < best.height)
+                    out.free.push_back(
+                        rect(a, used + stacked * eb, a + ea, used + best.height, 3, stripCut));
+                a += ea;
+            }
+        }
+        if (a < along) out.free.push_back(rect(a, used, along, used + best.height, 2, columnCut));
+        used += best.height;
+    }
+    if (used < across) out.free.push_back(rect(0, used, along, across, 1, stripCut));
+
+    // What is left goes into the offcuts piece by piece, the most valuable first.
+    std::vector<std::pair<double, int32_t>> rest;
+    for (size_t k = 0; k < kinds_.size(); ++k)
+        for (int32_t n = taken_[k]; n < static_cast<int32_t>(kinds_[k].items.size()); ++n)
+            rest.push_back({kinds_[k].value, kinds_[k].items[static_cast<size_t>(n)]});
+    std::stable_sort(rest.begin(), rest.end(), [&items](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return items[static_cast<size_t>(a.second)].area >
+               items[static_cast<size_t>(b.second)].area;
+    });
+    const int32_t limit = problem_.Rules().maxStages;
+    for (const auto& [v, item] : rest) {
+        const Item& it = items[static_cast<size_t>(item)];
+        int bestF = -1;
+        bool bestRot = false;
+        int32_t bestScore = 0;
+        for (size_t f = 0; f < out.free.size(); ++f) {
+            const Rect& r = out.free[f];
+            const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
+            for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
+                const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
+                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit)) continue;
+                const int32_t score = std::min(fw - w, fh - h);
+                if (bestF < 0 || score < bestScore) {
+                    bestF = static_cast<int>(f);
+                    bestRot = o != 0;
+                    bestScore = score;
+                }
+            }
+        }
+        if (bestF < 0) continue;
+        const Rect r = out.free[static_cast<size_t>(bestF)];
+        out.free[static_cast<size_t>(bestF)] = out.free.back();
+        out.free.pop_back();
+        out.places.push_back({item, r.x1, r.y1, bestRot});
+        out.filled += it.area;
+        total += v;
+        packer_.SplitInto(r, bestRot ? it.h : it.w, bestRot ? it.w : it.h, rng, out.free);
+    }
+    return total;
+}
+
+Solution BuildSheetBySheet(const Problem& problem, BoardFiller& filler,
+                           const std::vector<double>& value, Rng& rng,
+                           const std::function<bool()>& keepGoing) {
+    const auto& types = problem.Types();
+    Solution s;
+    std::vector<int32_t> left(problem.Items().size());
+    std::iota(left.begin(), left.end(), 0);
+    std::vector<int32_t> used(types.size(), 0);
+    std::vector<char> placed(problem.Items().size(), 0);
+    Bin trial, chosen;
+    while (!left.empty() && (!keepGoing || keepGoing())) {
+        double bestScore = -1;
+        for (int32_t t = 0; t < static_cast<int32_t>(types.size()); ++t) {
+            const SheetType& type = types[static_cast<size_t>(t)];
+            if (used[static_cast<size_t>(t)] >= static_cast<int32_t>(type.numbers.size())) continue;
+            const double v = filler.Fill(t, left, value, rng, trial);
+            if (trial.places.empty()) continue;
+            const double score = v / static_cast<double>(type.boardArea);
+            if (score > bestScore) {
+                bestScore = score;
+                std::swap(chosen, trial);
+            }
+        }
+        if (bestScore < 0) break;
+        ++used[static_cast<size_t>(chosen.type)];
+        for (const Place& p : chosen.places) placed[static_cast<size_t>(p.item)] = 1;
+        std::erase_if(left, [&placed](int32_t i) { return placed[static_cast<size_t>(i)] != 0; });
+        s.area += types[static_cast<size_t>(chosen.type)].boardArea;
+        s.bins.push_back(std::move(chosen));
+        chosen = Bin{};
+    }
+    s.pool = std::move(left);
+    return s;
+}
+
+void CorrectValues(const Problem& problem, const Solution& s, Rng& rng,
+                   std::vector<double>& value) {
+    const auto& items = problem.Items();
+    const auto& types = problem.Types();
+    value.resize(items.size(), 0);
+    for (const Bin& b : s.bins) {
+        const double fill =
+            std::max(0.05, static_cast<double>(b.filled) /
+                               static_cast<double>(types[static_cast<size_t>(b.type)].area));
+        for (const Place& p : b.places) {
+            double& v = value[static_cast<size_t>(p.item)];
+            const double target =
+                static_cast<double>(items[static_cast<size_t>(p.item)].area) / fill;
+            v = (1 - kCorrection) * v + kCorrection * target;
+            v *= 1 + kNoise * (rng.Unit() - 0.5);
+        }
+    }
+    // Pieces no sheet took are worth much more.
+    for (int32_t i : s.pool) value[static_cast<size_t>(i)] *= 2;
+}
+
+void RunValueCorrection(const Problem& problem, Shared& shared, uint64_t seed, int rounds,
+                        int patience, const std::function<bool()>& keepGoing,
+                        const std::function<bool()>& moreRounds) {
+    const auto& items = problem.Items();
+    if (items.empty()) return;
+    BoardFiller filler(problem);
+    Rng rng(seed);
+    std::vector<double> value(items.size());
+    for (size_t i = 0; i < items.size(); ++i) value[i] = static_cast<double>(items[i].area);
+    Solution best;
+    bool has = false;
+    int idle = 0;
+    // The first round runs to its end whatever moreRounds says.
+    for (int round = 0; (rounds <= 0 || round < rounds) && idle < patience && keepGoing() &&
+                        (round == 0 || !moreRounds || moreRounds());
+         ++round) {
+        Solution s = BuildSheetBySheet(problem, filler, value, rng, keepGoing);
+        if (!s.pool.empty() && !keepGoing()) return;
+        if (!has || problem.Better(s, best)) {
+            best = s;
+            has = true;
+            idle = 0;
+            if (s.pool.empty()) shared.Offer(s);
+            if (shared.Optimal()) return;
+        } else {
+            ++idle;
+        }
+        CorrectValues(problem, s, rng, value);
+    }
+}
+
+}  // namespace trimora::best

@@ -147,26 +147,6 @@ PriceOutcome ChangePriceField(float& price, std::string_view text) {
     return outcome;
 }
 
-UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project, const UserFile& bandFile,
-                                   LengthUnit to) {
-    UnitChangeOutcome outcome;
-    const LengthUnit from = settings.JedMere;
-    if (to == from || to < 0 || to > 5) return outcome;
-    outcome.changed = true;
-    for (size_t k = 0; k < kSettingsLengthFields.size(); ++k)
-        outcome.lengthTexts[k] = SettingsLengthText(settings, kSettingsLengthFields[k], to);
-    outcome.sheetCellsKept = ConvertLengthCells(project, InputTable::Sheets, from, to);
-    outcome.partCellsKept = ConvertLengthCells(project, InputTable::Parts, from, to);
-
-    BandLoadResult bands = LoadBandTypes(bandFile.ReadPath());
-    if (bands.error == 0) {
-        outcome.bandCellsKept = ExpressBandTable(bands.table, to, from);
-        outcome.bandFileError = SaveBandTypes(bandFile.WritePath(), bands.table);
-    }
-    settings.JedMere = to;
-    return outcome;
-}
-
 std::string CellsKeptWarning(std::string_view tableText, std::string_view countText, int count) {
     std::string text(tableText);
     text += '\n';

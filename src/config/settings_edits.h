@@ -1,6 +1,5 @@
-// What the settings dialog does to the settings and the project, without the window: the
-// length fields with their remembered text, the price fields, and the change of the length
-// unit over the five length settings, both tables and the band file.
+// What the settings dialog does to the settings, without the window: the length fields with
+// their remembered text and the price fields.
 #pragma once
 
 #include <array>
@@ -12,7 +11,6 @@
 #include "config/band_table.h"
 #include "config/settings.h"
 #include "core/length_units.h"
-#include "core/project.h"
 #include "core/text_numbers.h"
 
 namespace trimora {
@@ -65,24 +63,6 @@ struct PriceOutcome {
 // else warns with 296 and puts the current price back (its shortest decimal form). An empty
 // field, or only a sign or a point, is a number still being typed and changes nothing.
 PriceOutcome ChangePriceField(float& price, std::string_view text);
-
-// The texts after a unit change.
-struct UnitChangeOutcome {
-    bool changed = false;                    // false when the unit is the current one or not 0..5
-    std::array<std::string, 5> lengthTexts;  // the five fields, in kSettingsLengthFields order
-    int sheetCellsKept = 0;                  // cells that did not convert and kept their text
-    int partCellsKept = 0;
-    int bandCellsKept = 0;
-    int bandFileError = 0;  // 0 or the band file's write error (kTextBandFileNotWritten)
-};
-
-// Changes the current unit: the five length fields are written anew, the length cells of
-// the sheet table, the part table and the band file are converted from the old unit to the
-// new one, and settings.JedMere becomes the new unit. A band file that is missing or could
-// not be read in full is left alone (rewriting it would lose what was not read); the
-// converted table is the user's copy of the band file.
-UnitChangeOutcome ChangeLengthUnit(Settings& settings, Project& project, const UserFile& bandFile,
-                                   LengthUnit to);
 
 // The warning of one table after a unit change: its language text (293, 294 or 295), then
 // on a line of its own the text kTextCellsKept and the number of cells.

@@ -27,6 +27,7 @@
 #include "optimiser/run_preparation.h"
 #include "optimiser/stock.h"
 #include "output/run_finish.h"
+#include "session/unit_change.h"
 
 namespace trimora {
 
@@ -205,6 +206,13 @@ public:
     // The grouping of identical sheets (PrintDuplicate) was changed: the layout list that the
     // diagrams and the printouts walk follows it. The report keeps the grouping of its run.
     void RegroupLayouts();
+
+    // Changes the current unit: the five length fields are written anew, the length fields of
+    // the sheet and part rows and the band file are converted from the old unit to the new
+    // one, and settings.JedMere (the settings this session reads) becomes the new unit. A band
+    // file that is missing or could not be read in full is left alone (rewriting it would lose
+    // what was not read); the converted table is the user's copy of the band file.
+    UnitChangeOutcome ChangeLengthUnit(Settings& settings, const UserFile& bandFile, LengthUnit to);
 
     // BitBtn15; with toStore the good offcuts also go into the offcut store, reserved for this
     // project, and their rows and labels carry their codes. A store that refuses leaves

@@ -21,7 +21,7 @@ namespace trimora {
 void TMainForm::CreateSettingsDialogs() {
     const std::string language = languageName_.toStdString();
     settingsDialog_ = new TFSettings(
-        settings_, session_.project(), folders_, [this](int n) { return LanguageText(n); }, this);
+        settings_, session_, folders_, [this](int n) { return LanguageText(n); }, this);
     trimora::LoadLanguage(settingsDialog_, kFormSettings, programFolder_, language, language_);
     settingsDialog_->currentLanguage = [this] { return languageName_; };
     settingsDialog_->onUnitChanged = [this](const UnitChangeOutcome& outcome) {

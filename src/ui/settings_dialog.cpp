@@ -94,11 +94,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-TFSettings::TFSettings(Settings& settings, Project& project, ProgramFolders folders,
+TFSettings::TFSettings(Settings& settings, ProjectSession& session, ProgramFolders folders,
                        TextSource text, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
-      project_(project),
+      session_(session),
       folders_(std::move(folders)),
       text_(std::move(text)) {
     setObjectName("TFSettings");
@@ -521,8 +521,8 @@ void TFSettings::FormActivate() {
     const QString current = currentLanguage ? currentLanguage() : QString();
     opened_.settings = settings_;
     opened_.language = current;
-    opened_.sheets = project_.sheets;
-    opened_.parts = project_.parts;
+    opened_.sheets = session_.project().sheets;
+    opened_.parts = session_.project().parts;
     const UserFile bandFile = folders_.File(BandTypesFile);
     opened_.bandFileShipped = bandFile.ReadPath() != bandFile.User();
     opened_.bandFile = ReadWholeFile(bandFile.ReadPath());
@@ -655,7 +655,7 @@ void TFSettings::WarnCellsKept(int tableText, int count) {
 void TFSettings::RadioGroup2Click(int unit) {
     if (filling_) return;
     const UnitChangeOutcome outcome =
-        ChangeLengthUnit(settings_, project_, folders_.File(BandTypesFile), unit);
+        session_.ChangeLengthUnit(settings_, folders_.File(BandTypesFile), unit);
     if (!outcome.changed) return;
     filling_ = true;
     QLineEdit* fields[5] = {testera, minviska, minviska2, defwidth, defheight};
@@ -751,8 +751,8 @@ void TFSettings::reject() {
     if (unitChanged) {
         // The tables and the band file as they were, not converted back: a round trip
         // through another unit could round a length.
-        project_.sheets = opened_.sheets;
-        project_.parts = opened_.parts;
+        session_.project().sheets = opened_.sheets;
+        session_.project().parts = opened_.parts;
         // A user's copy that the unit change made goes again, so the shipped table counts.
         const UserFile bandFile = folders_.File(BandTypesFile);
         std::error_code error;

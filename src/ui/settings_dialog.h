@@ -12,7 +12,7 @@
 
 #include "config/settings.h"
 #include "config/settings_edits.h"
-#include "core/project.h"
+#include "session/project_session.h"
 #include "ui/form_messages.h"
 
 class QButtonGroup;
@@ -32,9 +32,9 @@ namespace trimora {
 class TFSettings : public QDialog {
     Q_OBJECT
 public:
-    // The dialog edits `settings` and converts the tables of `project` and the band file on a
+    // The dialog edits `settings` and has `session` convert the tables and the band file on a
     // unit change; both belong to the main window and outlive the dialog.
-    TFSettings(Settings& settings, Project& project, ProgramFolders folders, TextSource text,
+    TFSettings(Settings& settings, ProjectSession& session, ProgramFolders folders, TextSource text,
                QWidget* parent = nullptr);
     ~TFSettings() override;
 
@@ -89,7 +89,7 @@ private:
     MessageAnswer Show(MessageKind kind, int number);
 
     Settings& settings_;
-    Project& project_;
+    ProjectSession& session_;
     ProgramFolders folders_;
     TextSource text_;
     bool filling_ = false;

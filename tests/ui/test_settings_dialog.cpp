@@ -37,12 +37,14 @@ std::filesystem::path Folder() {
 
 struct Fixture {
     Settings settings;
-    Project project;
+    BandTable bands;
+    ProjectSession session{settings, bands, {}, Folder()};
+    Project& project = session.project();
     LanguageTable texts;
     TFSettings dialog;
 
     explicit Fixture(LengthUnit unit = 0)
-        : dialog(settings, project, Folder(), [this](int n) { return Text(n); }) {
+        : dialog(settings, session, Folder(), [this](int n) { return Text(n); }) {
         settings.JedMere = unit;
         LoadLanguageFile(Folder(), "English", texts);
         dialog.currentLanguage = [] { return QStringLiteral("English"); };

@@ -92,8 +92,8 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
                      ManualProgressLine(progressLine, placed, total).c_str());
     };
     const RunEnd result = session.Run(method, progress);
-    const Preparation& prepared = result.preparation;
-    if (!prepared.Ready()) {
+    const Refusal& prepared = result.preparation;
+    if (prepared.Refused()) {
         if (!prepared.message.empty())
             context.Fail(prepared.message);
         else

@@ -42,20 +42,14 @@ void ExchangeSort(RowTable<Row>& table, int32_t rows, LengthUnit unit, SwapWhen 
     for (int32_t r = 1; r <= rows; ++r) table.At(r) = std::move(sorted[r]);
 }
 
-Preparation Refused(int text, InputTable table, int column, int row) {
-    Preparation p;
-    p.status = 1;
-    p.text = text;
-    p.table = table;
-    p.column = column;
-    p.row = row;
-    return p;
+Refusal Refused(int text, InputTable table, int column, int row) {
+    return Refusal{text, RefusedCell{table, row, column}, {}};
 }
 
 // The quantity of a row: a whole number from 0 to kMaxRowQuantity.
 template <typename Row>
-std::optional<Preparation> CheckQuantity(const Row& rowFields, InputTable table, int row,
-                                         int32_t& quantity) {
+std::optional<Refusal> CheckQuantity(const Row& rowFields, InputTable table, int row,
+                                     int32_t& quantity) {
     const int column = ColumnOf(rowFields, rowFields.quantity.text);
     const std::optional<int32_t> q = rowFields.quantity.Value();
     if (!q) return Refused(kTextQuantityNotInteger, table, column, row);
@@ -66,8 +60,8 @@ std::optional<Preparation> CheckQuantity(const Row& rowFields, InputTable table,
 }
 
 template <typename Row>
-std::optional<Preparation> CheckSize(const Row& rowFields, const LengthField& field,
-                                     InputTable table, int row, LengthUnit unit, Tenths& size) {
+std::optional<Refusal> CheckSize(const Row& rowFields, const LengthField& field, InputTable table,
+                                 int row, LengthUnit unit, Tenths& size) {
     const std::string& text = field.text;
     const int column = ColumnOf(rowFields, text);
     size = field.In(unit);
@@ -91,31 +85,26 @@ void SortPartTable(Project& project, LengthUnit unit) {
                  [](uint32_t a, uint32_t b) { return a < b; });
 }
 
-std::string PreparationPlace(const Preparation& preparation,
-                             const std::function<std::string(int)>& text) {
-    if (preparation.text != kTextSizeNotPositive || preparation.row <= 0) return {};
+std::string PreparationPlace(const Refusal& refusal, const std::function<std::string(int)>& text) {
+    if (refusal.text != kTextSizeNotPositive || !refusal.cell || refusal.cell->row <= 0) return {};
     const int title =
-        preparation.table == InputTable::Sheets ? kTextSheetTableTitle : kTextPartTableTitle;
-    return text(title) + ", " + text(kTextRowLabel) + std::to_string(preparation.row);
+        refusal.cell->table == InputTable::Sheets ? kTextSheetTableTitle : kTextPartTableTitle;
+    return text(title) + ", " + text(kTextRowLabel) + std::to_string(refusal.cell->row);
 }
 
-std::string PreparationMessage(const Preparation& preparation,
+std::string PreparationMessage(const Refusal& refusal,
                                const std::function<std::string(int)>& text) {
-    if (!preparation.message.empty()) return preparation.message;
-    std::string message = text(preparation.text);
-    const std::string place = PreparationPlace(preparation, text);
+    if (!refusal.message.empty()) return refusal.message;
+    std::string message = text(refusal.text);
+    const std::string place = PreparationPlace(refusal, text);
     if (!place.empty()) message += "\n" + place;
     return message;
 }
 
-Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
-                                  const BoardTrim& trim) {
-    if (project.SheetRowCount <= 0 || project.PartRowCount <= 0) {
-        Preparation p;
-        p.status = 1;
-        p.text = kTextNothingToCut;
-        return p;
-    }
+Refusal PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
+                              const BoardTrim& trim) {
+    if (project.SheetRowCount <= 0 || project.PartRowCount <= 0)
+        return Refusal{kTextNothingToCut, std::nullopt, {}};
     SortSheetTable(project, unit);
     SortPartTable(project, unit);
 
@@ -176,7 +165,7 @@ Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf
 
     project.input = std::move(input);
     project.result = RunResult{};
-    return Preparation{};
+    return Refusal{};
 }
 
 }  // namespace trimora

@@ -9,6 +9,7 @@
 
 #include "core/length_units.h"
 #include "core/project.h"
+#include "core/refusal.h"
 #include "core/tables.h"
 #include "core/text_numbers.h"
 
@@ -27,20 +28,8 @@ inline constexpr int32_t kMaxRowQuantity = 99999;
 void SortSheetTable(Project& project, LengthUnit unit);
 void SortPartTable(Project& project, LengthUnit unit);
 
-struct Preparation {
-    int status = 0;  // 0 ready, 1 the run must not start
-    int text = 0;    // the language text to show when refused
-    // The cell at fault, when a cell is (not for an empty table).
-    InputTable table = InputTable::Sheets;
-    int column = 0;
-    int row = 0;
-    // The refusal with its numbers filled in, when the text has any; it is shown instead.
-    std::string message;
-
-    bool Ready() const { return status == 0; }
-};
-
-// Checks the tables, sorts them, and on success replaces project.input with one sheet
+// Checks the tables, sorts them, and unless it refuses (the cell at fault, when a cell is:
+// not for an empty table) replaces project.input with one sheet
 // instance per physical sheet and one prepared row per part row (typed size + kerf - the
 // band thicknesses of the edges crossing it), and empties the previous result. A refused
 // run changes nothing but the order of the rows (the sort comes first, as the user sees the
@@ -53,15 +42,13 @@ struct BoardTrim {
     Tenths lengthEdges = 0;  // off each edge along the length: SheetInstance::trimY
     Tenths widthEdges = 0;   // off each end: SheetInstance::trimX
 };
-Preparation PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
-                                  const BoardTrim& trim = {});
+Refusal PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
+                              const BoardTrim& trim = {});
 
 // Where a refusal for a size of 0 or less lies: the table's title and the row ("PARTS, Row
 // 3"), since a loaded file can hold such a row anywhere; empty for other refusals.
-std::string PreparationPlace(const Preparation& preparation,
-                             const std::function<std::string(int)>& text);
+std::string PreparationPlace(const Refusal& refusal, const std::function<std::string(int)>& text);
 // What the refusal says: its language text and, on the next line, the place when it has one.
-std::string PreparationMessage(const Preparation& preparation,
-                               const std::function<std::string(int)>& text);
+std::string PreparationMessage(const Refusal& refusal, const std::function<std::string(int)>& text);
 
 }  // namespace trimora

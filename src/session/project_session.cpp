@@ -100,11 +100,11 @@ std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t to
     return WithNumbers(std::string(text), placed, total);
 }
 
-Preparation ProjectSession::PrepareRun() {
+Refusal ProjectSession::PrepareRun() {
     BeforeRun before{project_, stock_, stockUndo_};
-    Preparation preparation = PrepareOptimiserInput(
-        project_, settings_->JedMere, settings_->Testera, BoardTrimOfSettings(*settings_));
-    if (!preparation.Ready()) return preparation;
+    Refusal preparation = PrepareOptimiserInput(project_, settings_->JedMere, settings_->Testera,
+                                                BoardTrimOfSettings(*settings_));
+    if (preparation.Refused()) return preparation;
     project_.input.MaxStages = settings_->MaxStages;
     project_.input.FirstCut = settings_->FirstCut;
     methodText_ = 0;
@@ -113,8 +113,7 @@ Preparation ProjectSession::PrepareRun() {
     const DocumentCapacity capacity = DocumentCapacityOf(DocumentSettings().limits);
     const int32_t rows = std::max(project_.SheetRowCount, project_.PartRowCount);
     if (project_.input.TotalPieces > capacity.pieces || rows > capacity.tableRows) {
-        Preparation refused;
-        refused.status = 1;
+        Refusal refused;
         if (rows > capacity.tableRows) {
             refused.text = kTextJobTooManyRows;
             refused.message = WithNumbers(Text(refused.text), rows, capacity.tableRows);
@@ -216,7 +215,7 @@ RunEnd ProjectSession::Run(const RunMethod& method, const RunProgress& progress,
     RunEnd run;
     run.preparation = PrepareRun();
     if (progress.prepared) progress.prepared(run.preparation);
-    if (!run.preparation.Ready()) return run;
+    if (run.preparation.Refused()) return run;
     switch (method.kind) {
         case RunKind::automatic:
             run.cancelled = !LayOutAutomatically(progress.candidate, stop);

@@ -77,7 +77,7 @@ struct RunMethod {
 // What a run reports while it goes, on the caller's thread. Every member may be empty.
 struct RunProgress {
     // After the preparation, ready or refused: the tables stand sorted from here on.
-    std::function<void(const Preparation&)> prepared;
+    std::function<void(const Refusal&)> prepared;
     CandidateProgress candidate;  // automatic: each candidate tried
     BestYieldProgressFn best;     // best yield: the best layout so far
     std::function<void(int64_t placed, int64_t total)> manual;  // manual: after every sheet
@@ -85,12 +85,12 @@ struct RunProgress {
 
 // How a run ended.
 struct RunEnd {
-    Preparation preparation;  // a refused preparation ends the run before it lays out
-    int refusedText = 0;      // the manual search refused (no sheet holds any part)
-    bool cancelled = false;   // an automatic run was stopped: the project is as before it
-    RunOutcome outcome;       // the finished run, when Finished()
+    Refusal preparation;     // a refused preparation ends the run before it lays out
+    int refusedText = 0;     // the manual search refused (no sheet holds any part)
+    bool cancelled = false;  // an automatic run was stopped: the project is as before it
+    RunOutcome outcome;      // the finished run, when Finished()
 
-    bool Finished() const { return preparation.Ready() && refusedText == 0 && !cancelled; }
+    bool Finished() const { return !preparation.Refused() && refusedText == 0 && !cancelled; }
 };
 
 // Good offcuts to stock, or used sheets off the sheet table.
@@ -178,7 +178,7 @@ public:
     // result's stock commands. A job whose result no project file could hold is refused
     // (kTextJobTooManyPieces, kTextJobTooManyRows, with the numbers in the message) and
     // leaves the project as it was.
-    Preparation PrepareRun();
+    Refusal PrepareRun();
     // The automatic layout over the prepared input, with the candidate count of the settings.
     // Setting `cancel` ends the run after the candidate being reported: the project, its
     // result and the stock commands are then as they were before PrepareRun, and false is

@@ -554,18 +554,19 @@ void TMainForm::ShowResults() {
     pag3->Refresh();
 }
 
-bool TMainForm::ShowPreparation(const Preparation& preparation) {
+bool TMainForm::ShowPreparation(const Refusal& preparation) {
     // The tables stand sorted now, whether the run goes on or not.
     pag1->HideBandPicker();
     pag1->RefreshTables();
     ShowStockCommands();
-    if (!preparation.Ready()) {
+    if (preparation.Refused()) {
         // A refused run leaves the last result, its report and its pages as they were.
         Message(MessageKind::Error, preparation.text,
                 PreparationMessage(preparation, [this](int n) { return session_.Text(n); }),
                 CentredMessagePosition());
-        if (preparation.row > 0)
-            pag1->FocusCell(preparation.table, preparation.column, preparation.row);
+        if (preparation.cell && preparation.cell->row > 0)
+            pag1->FocusCell(preparation.cell->table, preparation.cell->column,
+                            preparation.cell->row);
         return false;
     }
     return true;
@@ -573,11 +574,11 @@ bool TMainForm::ShowPreparation(const Preparation& preparation) {
 
 void TMainForm::RunWithProgress(const RunMethod& method, RunProgress progress,
                                 const std::function<void()>& showProgress) {
-    progress.prepared = [this, &showProgress](const Preparation& preparation) {
+    progress.prepared = [this, &showProgress](const Refusal& preparation) {
         if (ShowPreparation(preparation)) showProgress();
     };
     const RunEnd run = session_.Run(method, progress, wndProgress->StopFlag());
-    if (!run.preparation.Ready()) return;
+    if (run.preparation.Refused()) return;
     wndProgress->Finish();
     if (run.cancelled) {
         // Cancelled: the project is as it was before the run, rows in their old order.

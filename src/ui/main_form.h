@@ -68,7 +68,7 @@ public:
     QString LanguageText(int number) const;
 
     // Command handlers, named after their menu items.
-    void Pocninovo1Click();   // File > New project
+    void Pocninovo1Click();  // File > New project
     void Exit1Click();
     void Kantiranje1Click();  // Options > Edge banding: the band type table
     // Import from / Excel file (and SpeedButton1): the spreadsheet import dialog.
@@ -193,7 +193,7 @@ private:
     // The start of the automatic and the best-yield run: the session checks and sorts the
     // tables; a refused run is explained here. True when the run can go on.
     // The start of a run in the window: the tables shown sorted, a refusal shown; false then.
-    bool ShowPreparation(const Preparation& preparation);
+    bool ShowPreparation(const Refusal& preparation);
     // AUTOMATIC and BEST YIELD: the session's run with the progress window, which
     // showProgress opens once the run is prepared, and the outcome shown.
     void RunWithProgress(const RunMethod& method, RunProgress progress,

@@ -279,10 +279,10 @@ void ManualPage::ResetControls() {
 
 void ManualPage::Button1Click() {
     if (searching_) return;
-    const Preparation prepared = session_.PrepareRun();
+    const Refusal prepared = session_.PrepareRun();
     // The tables are sorted even when the run is then refused.
     emit tablesSorted();
-    if (!prepared.Ready()) {
+    if (prepared.Refused()) {
         Message(MessageKind::Error, prepared.text,
                 PreparationMessage(prepared, [this](int n) { return session_.Text(n); }),
                 CentredMessagePosition());

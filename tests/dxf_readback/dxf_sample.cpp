@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
                            "Iverica \xC4\x87"
                            "o\xC5\xA1"
                            "ak {1}");  // "Iverica ćošak"
-    if (!PrepareOptimiserInput(project, unit, settings.Testera).Ready()) return 1;
+    if (PrepareOptimiserInput(project, unit, settings.Testera).Refused()) return 1;
     LayoutRandom random;
     RunAutomaticLayout(project.input, project.result, 100, random);
     const LayoutList layouts = BuildLayoutList(

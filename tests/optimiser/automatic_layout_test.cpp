@@ -520,7 +520,7 @@ TEST(AutomaticLayout, ShortStockKeepsTheCandidateThatPlacesTheMostPieces) {
     part("58", "49", "5");
     part("70", "24", "5");
     constexpr LengthUnit kCm = 1;
-    ASSERT_TRUE(PrepareOptimiserInput(p, kCm, 40).Ready());
+    ASSERT_FALSE(PrepareOptimiserInput(p, kCm, 40).Refused());
     ASSERT_EQ(p.input.TotalPieces, 28);
     for (int candidates : {100, 300}) {
         LayoutRandom random;

@@ -79,9 +79,10 @@ TEST(PrepareOptimiserInput, EmptyTableRefusesWithoutChanges) {
     AddSheet(p, "10", "10", "1");
     AddSheet(p, "5", "5", "1");
     p.result.Offcuts.push_back({1, 0, 0, 1, 1});
-    const Preparation prep = PrepareOptimiserInput(p, kMm, 40);
-    EXPECT_EQ(prep.status, 1);
+    const Refusal prep = PrepareOptimiserInput(p, kMm, 40);
+    EXPECT_TRUE(prep.Refused());
     EXPECT_EQ(prep.text, 19);
+    EXPECT_FALSE(prep.cell);                                  // no cell is at fault
     EXPECT_EQ(Column(p.sheets, 1, 2), (Strings{"10", "5"}));  // not sorted
     EXPECT_EQ(p.result.Offcuts.size(), 1u);
 }
@@ -92,7 +93,7 @@ TEST(PrepareOptimiserInput, ExpandsSheetRowsIntoInstances) {
     AddSheet(p, "1000", "500", "1");
     AddSheet(p, "900", "400", "0");
     AddPart(p, "100", "100", "2");
-    ASSERT_TRUE(PrepareOptimiserInput(p, kMm, 40).Ready());
+    ASSERT_FALSE(PrepareOptimiserInput(p, kMm, 40).Refused());
     // Sorted: 900 x 400 (none), 1000 x 500, then the three full sheets of row 3.
     const std::vector<SheetInstance> expected = {{10000, 5000, 1, 1, 2},
                                                  {28000, 20700, 3, 2, 3},
@@ -110,7 +111,7 @@ TEST(PrepareOptimiserInput, PreparedSizesAddKerfAndSubtractBands) {
     p.parts.SetCell(12, 1, "1");  // edges along the width make it shorter
     p.parts.SetCell(13, 1, "");   // banding off: empty subtracts nothing
     AddPart(p, "300", "200", "5");
-    ASSERT_TRUE(PrepareOptimiserInput(p, kMm, 40).Ready());
+    ASSERT_FALSE(PrepareOptimiserInput(p, kMm, 40).Refused());
     const std::vector<PartInput> expected = {{10000 + 40 - 10, 5000 + 40 - 20 - 5, 2, 1, 1},
                                              {3000 + 40, 2000 + 40, 5, 2, 0}};
     EXPECT_EQ(p.input.PartInputs, expected);
@@ -124,7 +125,7 @@ TEST(PrepareOptimiserInput, SuccessEmptiesThePreviousResult) {
     AddPart(p, "10", "10", "1");
     p.result.PlacedParts.push_back({1, 0, 0, 1, 1, 0, 1});
     p.result.Offcuts.push_back({1, 0, 0, 1, 1});
-    ASSERT_TRUE(PrepareOptimiserInput(p, kMm, 0).Ready());
+    ASSERT_FALSE(PrepareOptimiserInput(p, kMm, 0).Refused());
     EXPECT_TRUE(p.result.PlacedParts.empty());
     EXPECT_TRUE(p.result.Offcuts.empty());
 }
@@ -154,11 +155,12 @@ TEST(PrepareOptimiserInput, UnreadableCellsStopTheRunAndKeepThePreviousResult) {
         Grid(p, c.partTable ? InputTable::Parts : InputTable::Sheets).SetCell(c.column, 1, c.text);
         p.input.TotalPieces = 99;
         p.result.PlacedParts.push_back({1, 0, 0, 1, 1, 0, 1});
-        const Preparation prep = PrepareOptimiserInput(p, kMm, 40);
-        EXPECT_EQ(prep.status, 1) << c.name;
+        const Refusal prep = PrepareOptimiserInput(p, kMm, 40);
+        EXPECT_TRUE(prep.Refused()) << c.name;
         EXPECT_EQ(prep.text, c.expectedText) << c.name;
-        EXPECT_EQ(prep.table, c.partTable ? InputTable::Parts : InputTable::Sheets) << c.name;
-        EXPECT_EQ(prep.column, c.column) << c.name;
+        ASSERT_TRUE(prep.cell) << c.name;
+        EXPECT_EQ(prep.cell->table, c.partTable ? InputTable::Parts : InputTable::Sheets) << c.name;
+        EXPECT_EQ(prep.cell->column, c.column) << c.name;
         EXPECT_EQ(p.input.TotalPieces, 99) << c.name;
         EXPECT_EQ(p.result.PlacedParts.size(), 1u) << c.name;
     }
@@ -169,9 +171,10 @@ TEST(PrepareOptimiserInput, TheSortComesBeforeTheCellChecks) {
     AddSheet(p, "100", "100", "1.5");
     AddSheet(p, "50", "50", "1");
     AddPart(p, "10", "10", "1");
-    const Preparation prep = PrepareOptimiserInput(p, kMm, 0);
+    const Refusal prep = PrepareOptimiserInput(p, kMm, 0);
     EXPECT_EQ(prep.text, 207);
-    EXPECT_EQ(prep.row, 2);  // the faulty row, after sorting
+    ASSERT_TRUE(prep.cell);
+    EXPECT_EQ(prep.cell->row, 2);  // the faulty row, after sorting
     EXPECT_EQ(Column(p.sheets, 1, 2), (Strings{"50", "100"}));
 }
 
@@ -179,10 +182,11 @@ TEST(PrepareOptimiserInput, TooManyPiecesAreRefused) {
     Project p;
     AddSheet(p, "100", "100", "1");
     for (int i = 0; i < 11; ++i) AddPart(p, "10", "10", "99999");
-    const Preparation prep = PrepareOptimiserInput(p, kMm, 0);
-    EXPECT_EQ(prep.status, 1);
+    const Refusal prep = PrepareOptimiserInput(p, kMm, 0);
+    EXPECT_TRUE(prep.Refused());
     EXPECT_EQ(prep.text, 272);
-    EXPECT_EQ(prep.row, 11);
+    ASSERT_TRUE(prep.cell);
+    EXPECT_EQ(prep.cell->row, 11);
 }
 
 // A part as long as the sheet fits exactly without kerf, and not with one.
@@ -191,7 +195,7 @@ TEST(PrepareOptimiserInput, ExactFitWithAndWithoutKerf) {
         Project p;
         AddSheet(p, "2800", "2070", "1");
         AddPart(p, "2800", "500", "1", "", "1");
-        ASSERT_TRUE(PrepareOptimiserInput(p, kMm, kerf).Ready());
+        ASSERT_FALSE(PrepareOptimiserInput(p, kMm, kerf).Refused());
         LayoutRandom random;
         RunAutomaticLayout(p.input, p.result, 100, random);
         if (kerf == 0) {
@@ -231,22 +235,19 @@ TEST(PrepareOptimiserInput, SizesOfZeroOrLessStopTheRunAtTheirRow) {
         // The second row of the table as typed; the sort puts it where `row` says.
         TableGrid& grid = Grid(p, c.table);
         grid.SetCell(c.column, 2, c.text);
-        const Preparation prep = PrepareOptimiserInput(p, kMm, 40);
-        EXPECT_FALSE(prep.Ready());
+        const Refusal prep = PrepareOptimiserInput(p, kMm, 40);
+        EXPECT_TRUE(prep.Refused());
         EXPECT_EQ(prep.text, kTextSizeNotPositive);
-        EXPECT_EQ(prep.table, c.table);
-        EXPECT_EQ(prep.column, c.column);
-        EXPECT_EQ(prep.row, c.row);
+        EXPECT_EQ(prep.cell, (RefusedCell{c.table, c.row, c.column}));
         EXPECT_EQ(grid.Cell(c.column, c.row), c.text);  // the cell keeps what the file held
         const std::string title = c.table == InputTable::Sheets ? "T130" : "T131";
         EXPECT_EQ(PreparationMessage(prep, text),
                   "T33\n" + title + ", T26" + std::to_string(c.row));
     }
     // Other refusals keep their plain text.
-    Preparation other;
-    other.status = 1;
+    Refusal other;
     other.text = kTextNotANumber;
-    other.row = 3;
+    other.cell = RefusedCell{InputTable::Sheets, 3, 1};
     EXPECT_EQ(PreparationMessage(other, text), "T272");
 }
 
@@ -261,7 +262,7 @@ TEST(RunPreparation, RunsBeyondTheOldCapacities) {
     Project p;
     AddSheet(p, "200", "100", "6000");
     AddPart(p, "100", "100", "12000", "Q");
-    ASSERT_TRUE(PrepareOptimiserInput(p, kMm, 0).Ready());
+    ASSERT_FALSE(PrepareOptimiserInput(p, kMm, 0).Refused());
     EXPECT_EQ(p.input.SheetInstances.size(), 6000u);
     EXPECT_EQ(p.input.TotalPieces, 12000);
     LayoutRandom random;

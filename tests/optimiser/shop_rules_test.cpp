@@ -74,7 +74,7 @@ TEST(BoardTrim, EveryMethodLaysOutInsideTheTrim) {
         SCOPED_TRACE(method);
         Project p = Kitchen();
         // 15 mm off the long edges, 10 mm off the ends (tenths of a millimetre).
-        ASSERT_TRUE(PrepareOptimiserInput(p, 0, 40, {150, 100}).Ready());
+        ASSERT_FALSE(PrepareOptimiserInput(p, 0, 40, {150, 100}).Refused());
         const auto& sheets = p.input.SheetInstances;
         for (const SheetInstance& s : sheets) {
             EXPECT_EQ(s.offcut, s.length == 12000);

@@ -48,7 +48,7 @@ protected:
     }
 
     RunOutcome RunAutomatically() {
-        EXPECT_TRUE(session_.PrepareRun().Ready());
+        EXPECT_FALSE(session_.PrepareRun().Refused());
         session_.LayOutAutomatically();
         return session_.FinishRun();
     }
@@ -66,7 +66,7 @@ TEST_F(ProjectSessionTest, BestYieldRunReplacesTheResultAndKeepsItsBestWhenStopp
     EXPECT_TRUE(session_.Stock().transferGoodOffcuts);
 
     // Stopped before it starts: the best layout so far is still a whole result.
-    ASSERT_TRUE(session_.PrepareRun().Ready());
+    ASSERT_FALSE(session_.PrepareRun().Refused());
     EXPECT_FALSE(session_.Stock().transferGoodOffcuts);
     const std::atomic<bool> stop{true};
     const std::thread::id caller = std::this_thread::get_id();
@@ -112,8 +112,8 @@ TEST_F(ProjectSessionTest, OneRunPreparesLaysOutAndFinishesInEveryWay) {
         EnterSmallProject();
         std::vector<std::string> events;
         RunProgress progress;
-        progress.prepared = [&](const Preparation& p) {
-            events.push_back(p.Ready() ? "ready" : "refused");
+        progress.prepared = [&](const Refusal& p) {
+            events.push_back(p.Refused() ? "refused" : "ready");
         };
         progress.candidate = [&](int) { events.push_back("progress"); };
         progress.best = [&](const BestYieldProgress&) { events.push_back("progress"); };
@@ -140,13 +140,13 @@ TEST_F(ProjectSessionTest, OneRunPreparesLaysOutAndFinishesInEveryWay) {
     session_.NewProject();
     std::vector<std::string> events;
     RunProgress progress;
-    progress.prepared = [&](const Preparation& p) {
-        events.push_back(p.Ready() ? "ready" : "refused");
+    progress.prepared = [&](const Refusal& p) {
+        events.push_back(p.Refused() ? "refused" : "ready");
     };
     progress.candidate = [&](int) { events.push_back("progress"); };
     const RunEnd refused = session_.Run({}, progress);
     EXPECT_EQ(events, std::vector<std::string>{"refused"});
-    EXPECT_FALSE(refused.preparation.Ready());
+    EXPECT_TRUE(refused.preparation.Refused());
     EXPECT_FALSE(refused.Finished());
     EXPECT_TRUE(session_.Texts().report.empty());
 }

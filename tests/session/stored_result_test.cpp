@@ -68,7 +68,7 @@ protected:
     }
 
     static void RunAndSubtract(ProjectSession& session) {
-        ASSERT_TRUE(session.PrepareRun().Ready());
+        ASSERT_FALSE(session.PrepareRun().Refused());
         session.LayOutAutomatically();
         ASSERT_TRUE(session.FinishRun().Complete());
         for (const PlacedPart& part : session.project().result.PlacedParts)
@@ -139,7 +139,7 @@ TEST_F(StoredResultTest, OffcutMarksAndTheTrimOfTheResultComeBack) {
     ProjectSession session = NewSession();
     EnterProject(session, "1");
     SetSheetRowNoTrim(session.project(), 2, true);  // the big row holds offcuts
-    ASSERT_TRUE(session.PrepareRun().Ready());
+    ASSERT_FALSE(session.PrepareRun().Refused());
     session.LayOutAutomatically();
     ASSERT_TRUE(session.FinishRun().Complete());
     const Project& run = session.project();
@@ -186,7 +186,7 @@ TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSay
     EnterProject(session, "1");
     session.project().sheets.RemoveRow(2);
     session.project().SheetRowCount = 1;
-    ASSERT_TRUE(session.PrepareRun().Ready());
+    ASSERT_FALSE(session.PrepareRun().Refused());
     session.LayOutAutomatically();
     ASSERT_TRUE(session.FinishRun().Complete());
     ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
@@ -234,7 +234,7 @@ TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSay
 TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
     ProjectSession session = NewSession();
     EnterProject(session, "2");
-    ASSERT_TRUE(session.PrepareRun().Ready());
+    ASSERT_FALSE(session.PrepareRun().Refused());
     session.LayOutAutomatically();
     ASSERT_TRUE(session.FinishRun().Complete());
     ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
@@ -372,7 +372,7 @@ protected:
     }
 
     void Run(ProjectSession& session) {
-        ASSERT_TRUE(session.PrepareRun().Ready());
+        ASSERT_FALSE(session.PrepareRun().Refused());
         ASSERT_TRUE(session.LayOutAutomatically());
         ASSERT_TRUE(session.FinishRun().Complete());
         for (const PlacedPart& part : session.project().result.PlacedParts)
@@ -484,7 +484,7 @@ TEST_F(StockQuestionsTest, CancelledOrRefusedRunLeavesTheProjectAsItWas) {
     const StockActions stock = session.Stock();
 
     std::atomic<bool> cancel{true};
-    ASSERT_TRUE(session.PrepareRun().Ready());
+    ASSERT_FALSE(session.PrepareRun().Refused());
     EXPECT_EQ(session.project().parts.Cell(4, 1), "C");  // sorted for the run
     EXPECT_FALSE(session.LayOutAutomatically({}, &cancel));
     const auto same = [&](const Project& p) {
@@ -515,8 +515,8 @@ TEST_F(StockQuestionsTest, CancelledOrRefusedRunLeavesTheProjectAsItWas) {
         pieces += 99999;
     }
     const Project unsorted = large.project();
-    const Preparation refused = large.PrepareRun();
-    EXPECT_FALSE(refused.Ready());
+    const Refusal refused = large.PrepareRun();
+    EXPECT_TRUE(refused.Refused());
     EXPECT_EQ(refused.text, kTextJobTooManyPieces);
     EXPECT_EQ(refused.message, std::to_string(pieces) + " > " + std::to_string(capacity));
     EXPECT_EQ(large.project().parts.Cell(4, 1), unsorted.parts.Cell(4, 1));

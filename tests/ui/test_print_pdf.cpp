@@ -71,7 +71,7 @@ private slots:
                         LoadOptions{(home / "Projects" / "kitchen.trp").string(), false,
                                     LoadSource::CommandLine});
         QCOMPARE(loaded.status, LoadStatus::Loaded);
-        QCOMPARE(PrepareOptimiserInput(project, settings.JedMere, settings.Testera).status, 0);
+        QVERIFY(!PrepareOptimiserInput(project, settings.JedMere, settings.Testera).Refused());
         RunAutomaticLayout(project.input, project.result,
                            CandidateCountForAutoparam(settings.autoparam));
         const BandLoadResult bands = LoadBandTypes(BandTypesFile(home));

@@ -59,8 +59,8 @@ void RunSmallProject(TMainForm& form) {
     AddSheet(form, "280", "207", "2");
     AddPart(form, "A", "60", "40", "3");
     Project& project = form.project();
-    QCOMPARE(
-        PrepareOptimiserInput(project, form.settings().JedMere, form.settings().Testera).status, 0);
+    QVERIFY(!PrepareOptimiserInput(project, form.settings().JedMere, form.settings().Testera)
+                 .Refused());
     RunAutomaticLayout(project.input, project.result, 3);
     form.FinishRun();
 }

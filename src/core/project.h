@@ -76,6 +76,14 @@ inline const std::string& RunSheetDescription(const Project& project, int32_t ro
     return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].description : kNone;
 }
 
+// The material of a result's sheet row, found as its description is.
+inline const std::string& RunSheetMaterial(const Project& project, int32_t row) {
+    const auto& rows = project.input.SheetRows;
+    if (rows.empty()) return project.sheets[row].material;
+    static const std::string kNone;
+    return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].material : kNone;
+}
+
 // The kerf every output of the result draws and lists with: the one the result was computed
 // with, or the current setting when the result does not say.
 inline int32_t ResultKerf(const Project& project, int32_t currentKerf) {

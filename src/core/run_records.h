@@ -60,6 +60,8 @@ struct RunSheetRow {
     int32_t trimX = 0;  // as SheetInstance
     int32_t trimY = 0;
     bool offcut = false;
+    std::string material;  // as the table row
+    std::string price;     // as the table row: empty for the sheet price setting
     friend bool operator==(const RunSheetRow&, const RunSheetRow&) = default;
 };
 

@@ -18,6 +18,10 @@ constexpr RowField<SheetRow> kSheetFields[] = {
      [](SheetRow& r) -> std::string& { return r.description; }},
     {kSheetNoTrimColumn, FieldKind::NoTrim, nullptr, -1,
      [](SheetRow& r) -> std::string& { return r.noTrim; }},
+    {kSheetMaterialColumn, FieldKind::Material, "mat", -1,
+     [](SheetRow& r) -> std::string& { return r.material; }},
+    {kSheetPriceColumn, FieldKind::Price, "price", -1,
+     [](SheetRow& r) -> std::string& { return r.price; }},
 };
 
 template <int Edge>
@@ -59,6 +63,8 @@ constexpr RowField<PartRow> kPartFields[] = {
     Mark<1>(),
     Mark<2>(),
     Mark<3>(),
+    {kPartMaterialColumn, FieldKind::Material, "mat", -1,
+     [](PartRow& r) -> std::string& { return r.material; }},
 };
 
 }  // namespace

@@ -59,6 +59,11 @@ struct SheetRow {
     std::string description;
     // "1" marks a row of stock offcuts, which the board trim does not apply to.
     std::string noTrim;
+    // The board's material ("Melamine white 18"); empty: the board of a project without
+    // materials. Parts go only on boards of their own material.
+    std::string material;
+    // The price of one board of this row as typed; empty: the sheet price setting.
+    std::string price;
 
     bool NoTrim() const { return noTrim == "1"; }
     bool operator==(const SheetRow&) const = default;
@@ -72,6 +77,9 @@ struct PartRow {
     // "1": the part keeps its orientation; "0": it may be turned.
     WholeField grain;
     std::array<EdgeBand, kEdgeCount> edges;
+    // The material the part is cut from: it goes only on sheets of the same material (an
+    // empty material only on sheets without one).
+    std::string material;
 
     bool operator==(const PartRow&) const = default;
 };
@@ -84,7 +92,9 @@ inline constexpr int kWidthColumn = 2;
 inline constexpr int kQuantityColumn = 3;
 inline constexpr int kDescriptionColumn = 4;  // sheet table
 inline constexpr int kSheetNoTrimColumn = 5;  // sheet table
-inline constexpr int kSheetColumns = 6;
+inline constexpr int kSheetMaterialColumn = 6;
+inline constexpr int kSheetPriceColumn = 7;
+inline constexpr int kSheetColumns = 8;
 inline constexpr int kInitialsColumn = 4;  // part table
 inline constexpr int kGrainColumn = 5;
 // The band names of edges 0..3, then their thicknesses, then their marks; the columns right
@@ -93,7 +103,9 @@ inline constexpr int kFirstBandColumn = 6;
 inline constexpr int kLastBandColumn = kFirstBandColumn + kEdgeCount - 1;
 inline constexpr int kFirstBandThicknessColumn = kFirstBandColumn + kEdgeCount;
 inline constexpr int kFirstBandMarkColumn = kFirstBandThicknessColumn + kEdgeCount;
-inline constexpr int kPartColumns = kFirstBandMarkColumn + kEdgeCount;
+// The part's material comes last, so that the older columns keep their numbers.
+inline constexpr int kPartMaterialColumn = kFirstBandMarkColumn + kEdgeCount;
+inline constexpr int kPartColumns = kPartMaterialColumn + 1;
 
 // What a field holds, for the cell editing, the unit change and the document.
 enum class FieldKind {
@@ -105,7 +117,15 @@ enum class FieldKind {
     Band,       // an edge's band name: the band picker edits the three edge fields at once
     Thickness,  // an edge's band thickness, a length read as the number it is
     Mark,       // an edge's diagram mark
+    Material,   // the material a board is or a part is cut from
+    Price,      // a sheet row's board price, a number in the bill's currency
 };
+
+// Fields the document writes only when they hold something, so that a project that does not
+// use them is stored exactly as before and older readers meet nothing new.
+inline bool OptionalElement(FieldKind kind) {
+    return kind == FieldKind::Material || kind == FieldKind::Price;
+}
 
 // One field of a row: the grid column that shows it, the document element that stores it
 // (none for the edges and the offcut switch, which the document keeps its own way), the edge

@@ -76,7 +76,8 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
             continue;
         }
         rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row),
-                        sheet.trimX, sheet.trimY, sheet.offcut});
+                        sheet.trimX, sheet.trimY, sheet.offcut,
+                        RunSheetMaterial(project, sheet.row), ""});
         lastRow = sheet.row;
     }
     pugi::xml_node container = docxml::ListContainer(diagrams, "sheets", "s", rows.size());

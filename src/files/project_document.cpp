@@ -57,7 +57,10 @@ constexpr EdgeAttribute kEdgeAttributes[] = {
 template <class Row>
 void WriteRowElements(pugi::xml_node node, const Row& row, std::span<const RowField<Row>> fields) {
     for (const RowField<Row>& field : fields)
-        if (field.element) SetText(node, field.element, field.text(const_cast<Row&>(row)));
+        if (field.element) {
+            const std::string& text = field.text(const_cast<Row&>(row));
+            if (!text.empty() || !OptionalElement(field.kind)) SetText(node, field.element, text);
+        }
 }
 
 template <class Row>
@@ -240,7 +243,8 @@ void RebuildSheetInstances(Project& p, int32_t firstNewRow, LengthUnit documentU
         const int32_t quantity = CellInt(sheet.quantity.text);
         const Tenths length = RowLength(sheet.length, r, firstNewRow, documentUnit, currentUnit);
         const Tenths width = RowLength(sheet.width, r, firstNewRow, documentUnit, currentUnit);
-        p.input.SheetRows.push_back({length, width, quantity, sheet.description});
+        p.input.SheetRows.push_back(
+            {length, width, quantity, sheet.description, 0, 0, false, sheet.material, sheet.price});
         for (int32_t k = 0; k < quantity; ++k) {
             // Instances are derived data; the next run rebuilds them from the table, so a
             // table asking for more than the capacity only loses the layouts on them.

@@ -124,7 +124,8 @@ Refusal PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
         const bool offcut = sheet.NoTrim();
         const Tenths trimX = offcut ? 0 : std::max<Tenths>(trim.widthEdges, 0);
         const Tenths trimY = offcut ? 0 : std::max<Tenths>(trim.lengthEdges, 0);
-        input.SheetRows.push_back({length, width, q, sheet.description, trimX, trimY, offcut});
+        input.SheetRows.push_back({length, width, q, sheet.description, trimX, trimY, offcut,
+                                   sheet.material, sheet.price});
         instances += q;
         if (instances > kMaxSheetInstances)
             return Refused(kTextNotANumber, InputTable::Sheets,

@@ -196,6 +196,9 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     StringGrid1->setItemDelegateForColumn(kDescriptionColumn,
                                           new NameDelegate(kMaxNameChars, StringGrid1));
     StringGrid1->setColumnHidden(0, true);
+    // Material and price columns are not offered yet.
+    StringGrid1->setColumnHidden(kSheetMaterialColumn, true);
+    StringGrid1->setColumnHidden(kSheetPriceColumn, true);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     PopupMenu2 = new QMenu(StringGrid1);

@@ -27,6 +27,7 @@ TEST(GridModel, EveryColumnShowsItsField) {
         {12, [](PartRow& r) -> std::string& { return r.edges[2].thickness.text; }},
         {14, [](PartRow& r) -> std::string& { return r.edges[0].mark; }},
         {17, [](PartRow& r) -> std::string& { return r.edges[3].mark; }},
+        {18, [](PartRow& r) -> std::string& { return r.material; }},
     };
     for (const Case& c : parts) {
         SCOPED_TRACE(c.column);
@@ -40,10 +41,14 @@ TEST(GridModel, EveryColumnShowsItsField) {
     SheetTable sheets;
     sheets.SetCell(4, 1, "Oak");
     sheets.SetCell(5, 1, "1");
+    sheets.SetCell(6, 1, "Oak decor 18");
+    sheets.SetCell(7, 1, "42.5");
     EXPECT_EQ(sheets[1].description, "Oak");
     EXPECT_TRUE(sheets[1].NoTrim());
-    EXPECT_EQ(sheets.ColumnCount(), 6);
-    EXPECT_EQ(PartTable().ColumnCount(), 18);
+    EXPECT_EQ(sheets[1].material, "Oak decor 18");
+    EXPECT_EQ(sheets[1].price, "42.5");
+    EXPECT_EQ(sheets.ColumnCount(), 8);
+    EXPECT_EQ(PartTable().ColumnCount(), 19);
 }
 
 // Rows move as records; the grid's own header column stays in place.

@@ -119,8 +119,9 @@ TEST(AppendPart, WritesTheRowWithGrainAndNoBand) {
     ASSERT_TRUE(outcome.Ok());
     EXPECT_EQ(project.PartRowCount, 1);
     EXPECT_EQ(project.PartQuantityTotal, 2);
-    const std::vector<std::string> expected = {"",  "600", "450.6", "2", "AB", "0", "-", "-", "-",
-                                               "-", "0",   "0",     "0", "0",  "",  "",  "",  ""};
+    const std::vector<std::string> expected = {"",  "600", "450.6", "2", "AB", "0", "-",
+                                               "-", "-",   "-",     "0", "0",  "0", "0",
+                                               "",  "",    "",      "",  ""};
     for (int column = 0; column < kPartColumns; ++column)
         EXPECT_EQ(project.parts.Cell(column, 1), expected[column]) << "column " << column;
     EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{Control::Edit8, "1"}}));

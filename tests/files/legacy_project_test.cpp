@@ -186,8 +186,9 @@ TEST_F(LegacyProjectTest, LaterVersionWithLayoutsAndReportWhenTheSettingsAllowTh
     EXPECT_EQ(p.sheets.Cell(2, 2), "1000");
     EXPECT_EQ(p.sheets.Cell(4, 1), "White");
     ASSERT_EQ(p.PartRowCount, 1);
-    const std::vector<std::string> part = {"",  "2000", "400", "2", "S", "0", "PVC 2", "-", "PVC 2",
-                                           "-", "2",    "0",   "2", "0", "#", "",      "#", ""};
+    const std::vector<std::string> part = {"",  "2000",  "400", "2", "S", "0", "PVC 2",
+                                           "-", "PVC 2", "-",   "2", "0", "2", "0",
+                                           "#", "",      "#",   "",  ""};
     for (int c = 0; c < kPartColumns; ++c) EXPECT_EQ(p.parts.Cell(c, 1), part[c]) << c;
     EXPECT_EQ(p.details.clientName, "");
     EXPECT_EQ(p.details.address3, "Line 3");

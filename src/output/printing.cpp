@@ -14,6 +14,7 @@
 #include "output/cut_overlay.h"
 #include "output/diagram.h"
 #include "output/layout_drawer.h"
+#include "output/sheet_material.h"
 
 namespace trimora {
 
@@ -123,7 +124,8 @@ LayoutStyle PrintedStyle(const PrintSettings& settings, int dpi) {
 // One layout in its slot with its caption.
 void DrawLayoutInSlot(Canvas& canvas, const Project& project, const Layout& layout,
                       const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot,
-                      int slotRight, const PrintSettings& settings, bool cutNumbers) {
+                      int slotRight, const PrintSettings& settings, bool cutNumbers,
+                      const TextLookup& text) {
     const auto& sheets = project.input.SheetInstances;
     if (layout.sheet < 1 || static_cast<size_t>(layout.sheet) > sheets.size()) return;
     const SheetInstance& sheet = sheets[static_cast<size_t>(layout.sheet) - 1];
@@ -145,8 +147,19 @@ void DrawLayoutInSlot(Canvas& canvas, const Project& project, const Layout& layo
         FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
         " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
     canvas.SetTextColor(kBlack);
+    const int captionTop = slot.y - g.dpi * 14 / 72;
+    int x = slot.x;
+    // The board the sheet is cut from leads the caption, in bold, so that the sawyer takes
+    // the right one.
+    const std::string material = MaterialCaption(RunSheetMaterial(project, sheet.row), text);
+    if (!material.empty()) {
+        const std::string lead = material + " \u00B7 ";
+        canvas.SetFont(Font{settings.DefFont, kCaptionFontSize, true});
+        TextIn(canvas, x, captionTop, lead, slotRight);
+        x += canvas.TextWidth(lead);
+    }
     canvas.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
-    TextIn(canvas, slot.x, slot.y - g.dpi * 14 / 72, caption, slotRight);
+    TextIn(canvas, x, captionTop, caption, slotRight);
 }
 
 }  // namespace
@@ -406,7 +419,7 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             const Slot& s = slots[slot];
             const int slotRight = perPage == 4 ? s.x + g.uw / 2 : s.x + g.uw;
             DrawLayoutInSlot(canvas, project, layouts.layouts[static_cast<size_t>(i)], g, perPage,
-                             s, slotRight, settings, job.cutList);
+                             s, slotRight, settings, job.cutList, text);
             onPage.push_back(i);
             ++slot;
             if (i < last && slot == slots.size()) {

@@ -24,8 +24,8 @@ constexpr std::array<std::string_view, kLabelUnitCount> kUnitTexts = {"mm", "cm"
 constexpr std::array<std::string_view, kLabelClassCount> kClassElements = {"Part", "UsedTable",
                                                                            "Offcut"};
 constexpr std::array<std::string_view, kLabelItemCount> kItemElements = {
-    "Size",  "Name", "Company", "Project", "Author",  "Client",
-    "Address", "Phone", "Note",  "Date",   "Material"};
+    "Size",    "Name",  "Company", "Project", "Author",  "Client",
+    "Address", "Phone", "Note",    "Date",    "Material"};
 // Items that older files do not have: missing, they are off.
 constexpr std::string_view kOptionalItem = "Material";
 

@@ -73,9 +73,9 @@ std::string_view LabelItemElement(LabelItemKind k);  // "Size", "Name", ...
 
 // The items in print order, the order the content dialog lists them in too.
 inline constexpr std::array<LabelItemKind, kLabelItemCount> kLabelItemOrder = {
-    LabelItemKind::Size,   LabelItemKind::Name,    LabelItemKind::Material, LabelItemKind::Company,
-    LabelItemKind::Project, LabelItemKind::Author, LabelItemKind::Client,  LabelItemKind::Address,
-    LabelItemKind::Phone,  LabelItemKind::Note,    LabelItemKind::Date};
+    LabelItemKind::Size,    LabelItemKind::Name,   LabelItemKind::Material, LabelItemKind::Company,
+    LabelItemKind::Project, LabelItemKind::Author, LabelItemKind::Client,   LabelItemKind::Address,
+    LabelItemKind::Phone,   LabelItemKind::Note,   LabelItemKind::Date};
 
 inline constexpr int kMinLabelFontSize = 5;
 inline constexpr int kMaxLabelFontSize = 20;

@@ -138,8 +138,7 @@ std::string CutListTitle(const Project& project, const LayoutList& layouts, int3
         const SheetInstance& s = sheets[static_cast<size_t>(layout.sheet) - 1];
         title += "  " + FormatLength(s.length, unit) + " x " + FormatLength(s.width, unit) + " " +
                  LengthUnitSuffix(unit, true);
-        const std::string material =
-            MaterialCaption(RunSheetMaterial(project, s.row), text);
+        const std::string material = MaterialCaption(RunSheetMaterial(project, s.row), text);
         if (!material.empty()) title += "  " + material;
     }
     return title;
@@ -210,8 +209,7 @@ std::string CutListCsv(const Project& project, const LayoutList& layouts, Length
                 << Csv(FormatLength(c.offset, unit)) << "," << Csv(FormatLength(c.position, unit))
                 << "," << Csv(FormatLength(c.sawn, unit)) << "," << Csv(FormatLength(c.kerf, unit))
                 << "," << Csv(FreedPiecesText(project, sheet, c, unit, kerf))
-                << (materials ? "," + Csv(ResultSheetMaterial(project, layout.sheet)) : "")
-                << "\n";
+                << (materials ? "," + Csv(ResultSheetMaterial(project, layout.sheet)) : "") << "\n";
     }
     return out.str();
 }

@@ -358,8 +358,7 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
         FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " " +
         T(text, kTextYield) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
         "% (x" + std::to_string(g->repeatCount) + ")";
-    const std::string material =
-        MaterialCaption(ResultSheetMaterial(project, g->sheet), text);
+    const std::string material = MaterialCaption(ResultSheetMaterial(project, g->sheet), text);
     if (!material.empty()) labels.Label7 = material + " \u00B7 " + labels.Label7;
     std::optional<CutMarks> cuts;
     if (options.showCuts && g->map.Drawable())

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/materials.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
@@ -142,18 +143,22 @@ void DrawLayoutInSlot(Canvas& canvas, const Project& project, const Layout& layo
     const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
     // The report's yield of this sheet, so that paper and report agree.
     const float pi = SheetYield(project, layout.sheet, unit);
+    const std::string& material = RunSheetMaterial(project, sheet.row);
+    // A description that only repeats the material is said once.
+    const std::string& description = RunSheetDescription(project, sheet.row);
+    const bool sameAsMaterial = !material.empty() && SameMaterial(description, material);
     const std::string caption =
-        RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
-        FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
-        " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
+        (sameAsMaterial ? std::string() : description + " ") + FormatLength(sheet.length, unit) +
+        "x" + FormatLength(sheet.width, unit) + "=" +
+        FormatArea(sheetArea, settings.areaStyle, true) + " PI%=" + FormatGeneral(pi, 4) + " (x" +
+        std::to_string(layout.repeatCount) + ")";
     canvas.SetTextColor(kBlack);
     const int captionTop = slot.y - g.dpi * 14 / 72;
     int x = slot.x;
     // The board the sheet is cut from leads the caption, in bold, so that the sawyer takes
     // the right one.
-    const std::string material = MaterialCaption(RunSheetMaterial(project, sheet.row), text);
     if (!material.empty()) {
-        const std::string lead = material + " \u00B7 ";
+        const std::string lead = MaterialCaption(material, text) + " \u00B7 ";
         canvas.SetFont(Font{settings.DefFont, kCaptionFontSize, true});
         TextIn(canvas, x, captionTop, lead, slotRight);
         x += canvas.TextWidth(lead);

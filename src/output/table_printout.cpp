@@ -128,10 +128,10 @@ RichText PartListPrintout(const Project& project, LengthUnit unit, const std::st
             if (SameMaterial(project.parts[r].material, material)) group.push_back(r);
         if (group.empty()) continue;
         if (lines.size() > 2) lines.push_back({"", true, kSizeStep});
-        lines.push_back({"   " + (material.empty()
-                                      ? T(text, kTextNoMaterial)
-                                      : T(text, kTextMaterialCaption) + ": " + material),
-                         true, kSizeStep});
+        lines.push_back(
+            {"   " + (material.empty() ? T(text, kTextNoMaterial)
+                                       : T(text, kTextMaterialCaption) + ": " + material),
+             true, kSizeStep});
         for (int r : group) partLine(r);
     }
     return lines;

@@ -497,9 +497,8 @@ TfrmLabelItemSetup::TfrmLabelItemSetup(UserFile file, TextSource text, QWidget* 
     setWindowTitle("frmLabelItemSetup");
     setModal(true);
     static constexpr const char* kCaptions[kLabelItemCount] = {
-        "Dimension (LxH)", "Name",           "Company",      "Project title", "Author",
-        "Client",          "Client address", "Client phone", "Note",          "Date",
-        "Material"};
+        "Dimension (LxH)", "Name",         "Company", "Project title", "Author",  "Client",
+        "Client address",  "Client phone", "Note",    "Date",          "Material"};
     auto* grid = new QGridLayout;
     grid->addWidget(NewLabel("lblOutput", "Output", this), 0, 1);
     grid->addWidget(NewLabel("lblFontSize", "Font size", this), 0, 2);

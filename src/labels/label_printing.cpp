@@ -219,8 +219,8 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                     line(sources.dateText);
                     break;
                 case LabelItemKind::Material:
-                    // A board without a material has nothing to say; the line keeps its place.
-                    line(material, !material.empty());
+                    // A board without a material has nothing to say, and takes no room.
+                    if (!material.empty()) line(material);
                     break;
             }
         }

@@ -188,7 +188,8 @@ TEST(MaterialOutputs, AJobWithoutMaterialsNamesNone) {
         const std::string out = c.output(project);
         EXPECT_EQ(out.find("T930"), std::string::npos) << out;
         EXPECT_EQ(out.find("T931"), std::string::npos) << out;
-        EXPECT_EQ(out.find(" | "), std::string::npos) << out;
+        EXPECT_EQ(out.find("Oak decor"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Melamine white"), std::string::npos) << out;
         EXPECT_EQ(out.find("aterial"), std::string::npos) << out;
         EXPECT_EQ(out.find("Mat: "), std::string::npos) << out;
     }

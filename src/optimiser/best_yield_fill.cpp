@@ -98,14 +98,17 @@ double BoardFiller::StripBound(int32_t height, bool alongX, int32_t along) const
         }
         if (bestDensity > 0) dense.push_back({bestDensity, length});
     }
-    std::sort(dense.begin(), dense.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The densest first; the strip is usually full after a few, so a heap beats a sort.
+    auto lighter = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::make_heap(dense.begin(), dense.end(), lighter);
     double room = along, value = 0;
-    for (const auto& [density, length] : dense) {
+    while (!dense.empty() && room > 0) {
+        std::pop_heap(dense.begin(), dense.end(), lighter);
+        const auto [density, length] = dense.back();
+        dense.pop_back();
         const double take = std::min(room, length);
         value += take * density;
         room -= take;
-        if (room <= 0) break;
     }
     return value;
 }
@@ -171,6 +174,18 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
         const int32_t e = rounded ? (u.extent + step - 1) / step : u.extent / step;
         return static_cast<int64_t>(e) * u.columns;
     };
+    // When every column fits, the strip takes them all.
+    int64_t sum = 0;
+    for (const Unit& u : units) sum += width(u);
+    if (sum <= cap) {
+        for (size_t u = units.size(); u-- > 0;) {
+            const Unit& unit = units[u];
+            if (unit.value <= 0) continue;
+            strip.value += unit.value;
+            strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
+        }
+        return strip;
+    }
     best_.assign(static_cast<size_t>(cap) + 1, 0.0);
     // Every entry a reconstruction reads is written below: no need to clear them.
     take_.resize(std::max(take_.size(), units.size() * (static_cast<size_t>(cap) + 1)));
@@ -254,22 +269,31 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
             rounded = true;
         }
         const int32_t cap = room / step;
+        // Each height once, in steps, with the value of a strip of it.
+        pieces_.clear();
+        for (const auto& [density, h] : promise) {
+            const int32_t e = rounded ? (h + step - 1) / step : h / step;
+            if (e <= cap) pieces_.push_back({e, density * h});
+        }
         rest_.assign(static_cast<size_t>(cap) + 1, 0.0);
         for (int32_t c = 1; c <= cap; ++c) {
-            double& r = rest_[static_cast<size_t>(c)];
-            r = rest_[static_cast<size_t>(c - 1)];
-            for (const auto& [density, h] : promise) {
-                const int32_t e = rounded ? (h + step - 1) / step : h / step;
-                if (e <= c) r = std::max(r, rest_[static_cast<size_t>(c - e)] + density * h);
-            }
+            double r = rest_[static_cast<size_t>(c - 1)];
+            for (const auto& [e, v] : pieces_)
+                if (e <= c) r = std::max(r, rest_[static_cast<size_t>(c - e)] + v);
+            rest_[static_cast<size_t>(c)] = r;
         }
         Strip best;
         double bestScore = 0;
         for (size_t k = 0; k < promise.size() && k < kExactHeights; ++k) {
             const int32_t h = promise[k].second;
+            const double rest = rest_[static_cast<size_t>((room - h) / step)];
+            // No strip of this height can beat the best so far: its knapsack is not needed.
+            if (!best.columns.empty() &&
+                (promise[k].first * h + rest) * (1 + 1e-9) + 1e-9 < bestScore)
+                continue;
             Strip strip = BestStrip(h, alongX, along);
             if (strip.value <= 0) continue;
-            const double score = strip.value + rest_[static_cast<size_t>((room - h) / step)];
+            const double score = strip.value + rest;
             if (best.columns.empty() || score > bestScore ||
                 (score == bestScore && strip.value * best.height > best.value * h)) {
                 best = std::move(strip);

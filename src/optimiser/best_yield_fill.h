@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "optimiser/best_yield_search.h"
@@ -58,6 +59,7 @@ private:
     std::vector<double> best_;
     std::vector<uint8_t> take_;
     std::vector<double> rest_;
+    std::vector<std::pair<int32_t, double>> pieces_;  // strip heights in steps, their values
     std::vector<int32_t> taken_;  // per kind: pieces used (reset per frame)
 };
 

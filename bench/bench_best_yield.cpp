@@ -389,7 +389,8 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
                                                                     job.sheets[0].width, job.parts)
                                              : 0;
             std::printf(
-                "%-24s %5s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f %6.2f%s\n",
+                "%-24s %5s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f "
+                "%6.2f%s\n",
                 job.name.c_str(), bound > 0 ? std::to_string(bound).c_str() : "-",
                 SheetsUsed(automatic.PlacedParts), m2(AreaUsed(job.sheets, automatic.PlacedParts)),
                 autoSeconds, reports.front().sheetsUsed, m2(reports.front().areaUsed),
@@ -462,8 +463,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (shop)
-        return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly, onlyPieces);
+    if (shop) return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly, onlyPieces);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());

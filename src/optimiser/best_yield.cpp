@@ -98,13 +98,14 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                 best::Search search(problem, shared,
                                     options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t),
                                     t);
-                // One thread first builds results sheet by sheet, each sheet filled as well
-                // as it can be, for a share of the budget; the search goes on from the best.
-                if (t == threads - 1) {
+                // Each thread first builds results sheet by sheet, each sheet filled as well
+                // as it can be, for a share of the budget (each with its own values, as the
+                // rounds depend much on chance); the search goes on from the best.
+                {
                     auto building = [&]() { return !timed || Clock::now() < buildUntil; };
-                    best::RunValueCorrection(problem, shared, options.seed + 1,
-                                             timed ? 0 : kBuildRoundsUntimed, kBuildPatience,
-                                             keepGoing, building);
+                    best::RunValueCorrection(
+                        problem, shared, options.seed + 1 + static_cast<uint64_t>(threads - 1 - t),
+                        timed ? 0 : kBuildRoundsUntimed, kBuildPatience, keepGoing, building);
                 }
                 search.Run(options.maxSteps, keepGoing);
                 {

@@ -16,6 +16,10 @@ constexpr int32_t kMostSteps = 1024;
 constexpr size_t kMostHeights = 40;
 // Of those, the knapsack proper runs for at most so many.
 constexpr size_t kExactHeights = 6;
+// The knapsack of a strip runs over at least this many of the densest columns, and beyond
+// that over as many as cover the strip this many times over.
+constexpr size_t kCoreUnits = 24;
+constexpr int64_t kCoreSpan = 4;
 // Value correction: how far a value moves towards its new target in one round, and how
 // much noise keeps rounds from repeating themselves.
 constexpr double kCorrection = 0.3;
@@ -161,6 +165,19 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
     Strip strip;
     strip.height = height;
     if (units.empty()) return strip;
+    // With many sizes left, the densest columns that cover the strip a few times over are
+    // the ones a best strip is made of: the knapsack runs over those only.
+    if (units.size() > kCoreUnits) {
+        std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+            return a.value * b.extent * b.columns > b.value * a.extent * a.columns;
+        });
+        int64_t span = 0;
+        size_t keep = 0;
+        for (; keep < units.size() && (keep < kCoreUnits || span < kCoreSpan * int64_t{along});
+             ++keep)
+            span += static_cast<int64_t>(units[keep].extent) * units[keep].columns;
+        units.resize(keep);
+    }
     // Steps of the knapsack.
     int32_t step = along;
     for (const Unit& u : units) step = std::gcd(step, u.extent);

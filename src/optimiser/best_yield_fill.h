@@ -60,7 +60,7 @@ private:
     std::vector<uint8_t> take_;
     std::vector<double> rest_;
     std::vector<std::pair<int32_t, double>> pieces_;  // strip heights in steps, their values
-    std::vector<int32_t> taken_;  // per kind: pieces used (reset per frame)
+    std::vector<int32_t> taken_;                      // per kind: pieces used (reset per frame)
 };
 
 // A complete result, sheet by sheet, each filled from the pieces left by the filler with the

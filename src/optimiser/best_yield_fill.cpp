@@ -206,22 +206,36 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
     best_.assign(static_cast<size_t>(cap) + 1, 0.0);
     // Every entry a reconstruction reads is written below: no need to clear them.
     take_.resize(std::max(take_.size(), units.size() * (static_cast<size_t>(cap) + 1)));
+    // Up to `reach` (the width of the columns so far, at most the strip) the table is
+    // filled; a longer strip holds all of them, as one of length `reach` does.
+    reach_.assign(units.size(), 0);
+    int64_t reach = 0;
     for (size_t u = 0; u < units.size(); ++u) {
         const int64_t w = width(units[u]);
-        if (w > cap) continue;
+        if (w > cap) {
+            reach_[u] = reach;
+            continue;
+        }
         const double v = units[u].value;
         uint8_t* take = &take_[u * (static_cast<size_t>(cap) + 1)];
-        for (int64_t c = cap; c >= w; --c) {
+        const int64_t next = std::min<int64_t>(cap, reach + w);
+        for (int64_t c = next; c >= w; --c) {
             const double with = best_[static_cast<size_t>(c - w)] + v;
-            const bool taken = with > best_[static_cast<size_t>(c)];
-            if (taken) best_[static_cast<size_t>(c)] = with;
+            const double without = best_[static_cast<size_t>(std::min(c, reach))];
+            const bool taken = with > without;
+            best_[static_cast<size_t>(c)] = taken ? with : without;
             take[c] = taken ? 1 : 0;
         }
+        for (int64_t c = std::min(w - 1, next); c > reach; --c)
+            best_[static_cast<size_t>(c)] = best_[static_cast<size_t>(reach)];
+        reach = next;
+        reach_[u] = reach;
     }
-    strip.value = best_[static_cast<size_t>(cap)];
-    int64_t c = cap;
+    strip.value = best_[static_cast<size_t>(reach)];
+    int64_t c = reach;
     for (size_t u = units.size(); u-- > 0;) {
         const Unit& unit = units[u];
+        c = std::min(c, reach_[u]);
         if (width(unit) > c || !take_[u * (static_cast<size_t>(cap) + 1) + static_cast<size_t>(c)])
             continue;
         strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
@@ -292,6 +306,16 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
             const int32_t e = rounded ? (h + step - 1) / step : h / step;
             if (e <= cap) pieces_.push_back({e, density * h});
         }
+        // A height no lower than another and worth no more never makes the rest worth more.
+        std::sort(pieces_.begin(), pieces_.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;
+        });
+        double most = -1;
+        std::erase_if(pieces_, [&most](const auto& p) {
+            if (p.second <= most) return true;
+            most = p.second;
+            return false;
+        });
         rest_.assign(static_cast<size_t>(cap) + 1, 0.0);
         for (int32_t c = 1; c <= cap; ++c) {
             double r = rest_[static_cast<size_t>(c - 1)];

@@ -58,6 +58,7 @@ private:
     std::vector<Kind> kinds_;
     std::vector<double> best_;
     std::vector<uint8_t> take_;
+    std::vector<int64_t> reach_;
     std::vector<double> rest_;
     std::vector<std::pair<int32_t, double>> pieces_;  // strip heights in steps, their values
     std::vector<int32_t> taken_;                      // per kind: pieces used (reset per frame)

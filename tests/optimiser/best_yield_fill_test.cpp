@@ -124,6 +124,26 @@ TEST(BoardFiller, TakesTheFillWorthMost) {
     }
 }
 
+TEST(BoardFiller, FillsTheSheetExactlyFromManySizes) {
+    // Forty full-height pieces of widths 101 to 140, none of which may turn: only a choice of
+    // widths that adds up to the board's exactly fills it (eight of them do, e.g. 121..127
+    // and 132).
+    std::vector<PartInput> parts;
+    for (int32_t w = 101; w <= 140; ++w) parts.push_back(Part(w - 100, w, 1000, 1, 1));
+    for (const FirstCut first :
+         {FirstCut::kEither, FirstCut::kAlongLength, FirstCut::kAcrossLength}) {
+        SCOPED_TRACE(testing::Message() << "first cut " << static_cast<int>(first));
+        const CutRules rules{0, first};
+        const Problem problem(Boards(1000, 1000, 8), parts, rules);
+        BoardFiller filler(problem);
+        best::Rng rng(1);
+        Bin bin;
+        filler.Fill(0, AllPieces(problem), Areas(problem), rng, bin);
+        ExpectSoundSheet(problem, bin, rules);
+        EXPECT_EQ(bin.filled, problem.Types()[0].area);
+    }
+}
+
 TEST(BoardFiller, LaysOutManyCopiesSheetBySheet) {
     // Nine 850 x 700 pieces tile a 2550 x 2100 board; 100 of them need 12 boards.
     const Problem problem(Boards(25500, 21000, 20), {Part(1, 8500, 7000, 100, 1)});

@@ -10,11 +10,11 @@
 //
 // --shop lays out generated shop-size jobs (100 to 500 pieces on one to three board sizes)
 // instead and shows the automatic layout, the best-yield search's first report, its result
-// after half a second and at the end of the budget, with the bound where the job has one
-// board size; then N factory-like jobs (20 unless told; --factory-only runs just those): one
-// board size each, 2550 x 2100 or 2750 x 1220 mm, kerf 0, 13 to about 800 pieces of one to
-// over a hundred sizes, with the boards of the bound, the automatic layout and best yield and
-// the share of boards best yield saves, per job, in total and as the median.
+// after half a second and at the end of the budget, with the bound (boards with one board
+// size, board area with several); then N factory-like jobs (20 unless told; --factory-only runs
+// just those): one board size each, 2550 x 2100 or 2750 x 1220 mm, kerf 0, 13 to about 800 pieces
+// of one to over a hundred sizes, with the boards of the bound, the automatic layout and best yield
+// and the share of boards best yield saves, per job, in total and as the median.
 //
 // --every K takes every K-th instance of each class (for tuning on a subset); --pieces P
 // runs only the shop jobs of P pieces.
@@ -359,7 +359,7 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
         "metres\n",
         seconds, static_cast<long long>(steps), threads);
     if (limits.stages.size() > 1) return RunShopLimits(seconds, threads, steps, limits, onlyPieces);
-    std::printf("%-24s %5s %14s %8s %16s %8s %26s %10s\n", "job", "bound", "automatic", "auto s",
+    std::printf("%-24s %9s %14s %8s %16s %8s %26s %10s\n", "job", "bound", "automatic", "auto s",
                 "first report", "at s", "at 0.5 s / end", "sheets at s");
     for (int pieces : {100, 300, 500}) {
         if (onlyPieces > 0 && pieces != onlyPieces) continue;
@@ -384,18 +384,23 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
             for (auto r = reports.rbegin(); r != reports.rend(); ++r)
                 if (r->sheetsUsed == best.summary.sheetsUsed) reached = r->elapsed;
             auto m2 = [](int64_t area) { return static_cast<double>(area) / 1e8; };
-            // The bound is known for one board size only.
-            const int64_t bound = sizes == 1 ? SheetCountLowerBound(job.sheets[0].length,
-                                                                    job.sheets[0].width, job.parts)
-                                             : 0;
+            // The bound: boards with one size, board area with several.
+            char bound[32];
+            if (sizes == 1)
+                std::snprintf(bound, sizeof bound, "%lld",
+                              static_cast<long long>(SheetCountLowerBound(
+                                  job.sheets[0].length, job.sheets[0].width, job.parts)));
+            else
+                std::snprintf(bound, sizeof bound, "%.2f m2",
+                              m2(BoardAreaLowerBound(job.sheets, job.parts)));
             std::printf(
-                "%-24s %5s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f "
+                "%-24s %9s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f "
                 "%6.2f%s\n",
-                job.name.c_str(), bound > 0 ? std::to_string(bound).c_str() : "-",
-                SheetsUsed(automatic.PlacedParts), m2(AreaUsed(job.sheets, automatic.PlacedParts)),
-                autoSeconds, reports.front().sheetsUsed, m2(reports.front().areaUsed),
-                reports.front().elapsed, atHalf.sheetsUsed, m2(atHalf.areaUsed),
-                best.summary.sheetsUsed, m2(best.summary.areaUsed), reached,
+                job.name.c_str(), bound, SheetsUsed(automatic.PlacedParts),
+                m2(AreaUsed(job.sheets, automatic.PlacedParts)), autoSeconds,
+                reports.front().sheetsUsed, m2(reports.front().areaUsed), reports.front().elapsed,
+                atHalf.sheetsUsed, m2(atHalf.areaUsed), best.summary.sheetsUsed,
+                m2(best.summary.areaUsed), reached,
                 AllSheetsMeetCutRules(job.sheets, best.PlacedParts, best.Offcuts, options.rules)
                     ? ""
                     : "  UNCUTTABLE");
@@ -526,6 +531,7 @@ int main(int argc, char** argv) {
             ++r->count;
             r->lower += o.lower;
             r->automatic += o.automatic;
+            r->automaticSeconds += o.automaticSeconds;
             for (size_t l = 0; l < limitCount; ++l) {
                 r->best[l] += o.best[l];
                 r->bestSeconds[l] += o.bestSeconds[l];

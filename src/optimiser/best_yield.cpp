@@ -174,4 +174,10 @@ int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,
     return problem.LowerBound();
 }
 
+int64_t BoardAreaLowerBound(const std::vector<SheetInstance>& sheets,
+                            const std::vector<PartInput>& parts) {
+    const best::Problem problem(sheets, parts);
+    return problem.AreaBound();
+}
+
 }  // namespace trimora

@@ -201,5 +201,24 @@ TEST(SheetCountBound, DualFeasibleFunctionsAndPiecesThatCannotShareASheet) {
         EXPECT_EQ(best::SheetCountBound(c.length, c.width, c.pieces), c.bound) << c.name;
 }
 
+TEST(SheetCostBound, EachPieceOnTheSizeWhereItWeighsLeast) {
+    struct Case {
+        const char* name;
+        std::vector<best::BoundPiece> pieces;
+        int64_t bound;
+    };
+    // A 1000 x 1000 board counts 1000000, a 600 x 600 one 360000.
+    const std::vector<best::BoundSheet> sizes = {{1000, 1000, 1000000}, {600, 600, 360000}};
+    const Case cases[] = {
+        {"area of small pieces", {{500, 500, false, 4}}, 1000000},
+        // On the large board it would count as a whole board (over half of it both ways).
+        {"a piece that fills the small board", {{600, 600, false, 1}}, 360000},
+        {"pieces over half the large board that fit only it", {{700, 700, true, 2}}, 2000000},
+        {"fits only turned", {{400, 1000, true, 1}}, 400000},
+        {"fits no size", {{1100, 300, true, 5}}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(best::SheetCostBound(sizes, c.pieces), c.bound) << c.name;
+}
+
 }  // namespace
 }  // namespace trimora

@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kBuildShare = 0.4;
 constexpr int kBuildRoundsUntimed = 6;
 constexpr int kBuildPatience = 40;
+// From this many pieces on every thread builds such results first.
+constexpr int64_t kBuildAllFrom = 150;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -98,10 +100,11 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                 best::Search search(problem, shared,
                                     options.seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(t),
                                     t);
-                // Each thread first builds results sheet by sheet, each sheet filled as well
-                // as it can be, for a share of the budget (each with its own values, as the
-                // rounds depend much on chance); the search goes on from the best.
-                {
+                // One thread first builds results sheet by sheet, each sheet filled as well
+                // as it can be, for a share of the budget; the search goes on from the best.
+                // On large jobs, where those rounds find more than the search, every thread
+                // does, each with its own values (the rounds depend much on chance).
+                if (t == threads - 1 || problem.PlaceableCount() >= kBuildAllFrom) {
                     auto building = [&]() { return !timed || Clock::now() < buildUntil; };
                     best::RunValueCorrection(
                         problem, shared, options.seed + 1 + static_cast<uint64_t>(threads - 1 - t),

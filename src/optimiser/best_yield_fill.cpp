@@ -16,8 +16,10 @@ constexpr int32_t kMostSteps = 1024;
 constexpr size_t kMostHeights = 40;
 // Of those, the knapsack proper runs for at most so many.
 constexpr size_t kExactHeights = 6;
-// The knapsack of a strip runs over at least this many of the densest columns, and beyond
-// that over as many as cover the strip this many times over.
+// Where the knapsack of a strip would take more than kCoreWork steps, it runs over at least
+// kCoreUnits of the densest columns, and beyond that over as many as cover the strip
+// kCoreSpan times over.
+constexpr int64_t kCoreWork = 1 << 16;
 constexpr size_t kCoreUnits = 24;
 constexpr int64_t kCoreSpan = 4;
 // Value correction: how far a value moves towards its new target in one round, and how
@@ -165,9 +167,10 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
     Strip strip;
     strip.height = height;
     if (units.empty()) return strip;
-    // With many sizes left, the densest columns that cover the strip a few times over are
-    // the ones a best strip is made of: the knapsack runs over those only.
-    if (units.size() > kCoreUnits) {
+    // With many sizes left on a long strip, the densest columns that cover the strip a few times
+    // over are the ones a best strip is made of: the knapsack runs over those only.
+    if (units.size() > kCoreUnits &&
+        static_cast<int64_t>(units.size()) * std::min(along, kMostSteps) > kCoreWork) {
         std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
             return a.value * b.extent * b.columns > b.value * a.extent * a.columns;
         });

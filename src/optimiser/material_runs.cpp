@@ -177,8 +177,7 @@ bool RunBestYieldByMaterial(Project& project, const BestYieldOptions& options,
         done.areaUsed += layout.summary.areaUsed;
         done.placedCount += layout.summary.placedCount;
         done.totalPieces += layout.summary.totalPieces;
-        JoinShare(*share, parts, offcuts, std::move(layout.PlacedParts),
-                  std::move(layout.Offcuts));
+        JoinShare(*share, parts, offcuts, std::move(layout.PlacedParts), std::move(layout.Offcuts));
     }
     TakeLayout(project.input, project.result, std::move(parts), std::move(offcuts));
     if (progress) {

@@ -26,7 +26,8 @@ const std::string& OffcutMaterial(const Project& project, int32_t index) {
     static const std::string kNone;
     const auto& offcuts = project.result.Offcuts;
     if (index < 0 || index >= static_cast<int32_t>(offcuts.size())) return kNone;
-    const SheetInstance* sheet = InstanceByNumber(project, offcuts[static_cast<size_t>(index)].sheet);
+    const SheetInstance* sheet =
+        InstanceByNumber(project, offcuts[static_cast<size_t>(index)].sheet);
     return sheet != nullptr ? RunSheetMaterial(project, sheet->row) : kNone;
 }
 

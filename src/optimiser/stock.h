@@ -91,8 +91,8 @@ struct RowTaking {
 std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, LengthUnit unit);
 
 // TableMinus: lowers, for every sheet that carries a part, the quantity of the first table
-// row of its size and material, then removes the rows that reached 0. Returns 0, or language text 272
-// when a quantity cell is not a whole number (then nothing is changed). Refreshes
+// row of its size and material, then removes the rows that reached 0. Returns 0, or language text
+// 272 when a quantity cell is not a whole number (then nothing is changed). Refreshes
 // SheetQuantityTotal and disables the button.
 int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions);
 

@@ -65,13 +65,11 @@ std::vector<UnplacedRow> UnplacedRows(const Project& project) {
         };
         const auto& sheets = project.input.SheetInstances;
         row.noBoard = materials && std::none_of(sheets.begin(), sheets.end(), ownMaterial);
-        row.fitsNoSheet =
-            std::none_of(sheets.begin(), sheets.end(), [&](const SheetInstance& s) {
-                const bool kept = part.length <= s.length && part.width <= s.width;
-                const bool turned =
-                    part.grain != 1 && part.width <= s.length && part.length <= s.width;
-                return ownMaterial(s) && (kept || turned);
-            });
+        row.fitsNoSheet = std::none_of(sheets.begin(), sheets.end(), [&](const SheetInstance& s) {
+            const bool kept = part.length <= s.length && part.width <= s.width;
+            const bool turned = part.grain != 1 && part.width <= s.length && part.length <= s.width;
+            return ownMaterial(s) && (kept || turned);
+        });
         out.push_back(std::move(row));
     }
     return out;

@@ -60,7 +60,8 @@ std::vector<UnplacedRow> UnplacedRows(const Project& project);
 // One line for each row that kept pieces: text 26, the row number, the initials,
 // length x width, then text 28 with placed / entered, text 32 for a part larger than
 // every sheet, or for a part whose material has no sheet text 850 with the material (text
-// 851 for a part without a material). After `shown` rows one more line counts the rest with text 30.
+// 851 for a part without a material). After `shown` rows one more line counts the rest with
+// text 30.
 std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
                                           int shown = kUnplacedRowsShown);
 // Language text 20, an empty line and the lines above.

@@ -205,8 +205,7 @@ int BestProgressPosition(double fraction) {
 
 void ProjectSession::LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop,
                                 const BestYieldProgressFn& progress) {
-    const bool automatic =
-        RunBestYieldByMaterial(project_, options, stop, progress);
+    const bool automatic = RunBestYieldByMaterial(project_, options, stop, progress);
     methodText_ = automatic ? kTextMadeByAutomatic : kTextMadeBySearch;
 }
 

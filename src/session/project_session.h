@@ -192,9 +192,9 @@ public:
                              const std::atomic<bool>* cancel = nullptr);
     // The best-yield search's options with the time budget of the settings (BestTime).
     BestYieldOptions BestOptions() const;
-    // The best-yield search over the prepared input, one per material: the result records are replaced by the
-    // best layout found within options.seconds, or by the best one so far when `stop` is set.
-    // Progress is reported on the caller's thread.
+    // The best-yield search over the prepared input, one per material: the result records are
+    // replaced by the best layout found within options.seconds, or by the best one so far when
+    // `stop` is set. Progress is reported on the caller's thread.
     void LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop = nullptr,
                     const BestYieldProgressFn& progress = {});
     // The manual search without a window, best combination of every sheet. Returns 0 or the

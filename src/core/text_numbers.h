@@ -227,4 +227,9 @@ inline constexpr int kTextLabelStyleNotPrintable = 140;  // sizes, rows or page 
 inline constexpr int kTextLabelFileNotWritten = 141;     // the file could not be saved
 inline constexpr int kTextPartLabels = 385;  // 385..387: content setup titles per label class
 
+// Runs by material.
+inline constexpr int kTextNoBoardOfMaterial = 850;       // ": no board of material %1"
+inline constexpr int kTextNoBoardWithoutMaterial = 851;  // ": no board without a material"
+inline constexpr int kTextUnknownMaterial = 852;         // no sheet or part row has that material
+
 }  // namespace trimora

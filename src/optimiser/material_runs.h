@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/project.h"
+#include "core/text_numbers.h"
 #include "optimiser/automatic_layout.h"
 #include "optimiser/best_yield.h"
 

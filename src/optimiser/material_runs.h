@@ -19,10 +19,6 @@
 
 namespace trimora {
 
-inline constexpr int kTextNoBoardOfMaterial = 850;       // ": no board of material %1"
-inline constexpr int kTextNoBoardWithoutMaterial = 851;  // no board without a material
-inline constexpr int kTextUnknownMaterial = 852;         // no sheet or part row of that material
-
 // One material's share of the prepared input.
 struct MaterialShare {
     std::string material;  // as ProjectMaterials spells it

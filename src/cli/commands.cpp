@@ -22,6 +22,7 @@ constexpr OptionSpec kOptimiseOptions[] = {
     {"--trim", true, "one or two lengths in the unit, such as 10 or 15,10"},
     {"--stages", true, "2, 3, 4 or any"},
     {"--first-cut", true, "length, width or any"},
+    {"--material", true, "a material of the project's sheet or part rows"},
     {"--pdf", true, kTakesFile},
     {"--per-page", true, kTakesPerPage},
     {"--dpi", true, kTakesDpi},
@@ -52,6 +53,9 @@ constexpr char kOptimiseUsage[] =
     "\n"
     "Reads PROJECT (.trp or .xml, or an older .trp or .bdx file), computes the cutting\n"
     "layouts and writes the results; --out turns an older file into a project document.\n"
+    "The parts of a material go only onto sheets of the same material (letter case and\n"
+    "surrounding spaces aside; parts without a material only onto sheets without one): each\n"
+    "material is laid out in turn and the results are joined, sheets numbered on.\n"
     "\n"
     "options:\n"
     "  --out FILE         write the project with its layouts (.trp or .xml)\n"
@@ -78,7 +82,10 @@ constexpr char kOptimiseUsage[] =
     "                     off each end; sheet rows marked as offcuts are not trimmed\n"
     "  --stages N         most cut stages of a sheet: 2, 3, 4 or any\n"
     "  --first-cut WAY    the first cuts run along the length, across it (width) or\n"
-    "                     either way: length, width or any\n" TRIMORA_PDF_USAGE
+    "                     either way: length, width or any\n"
+    "  --material M       lay out only material M: the sheet and part rows of other\n"
+    "                     materials are left out (also of the project --out writes); a\n"
+    "                     material no row has is refused (exit code 2)\n" TRIMORA_PDF_USAGE
     "  --dxf FILE         write the layouts as a DXF drawing\n"
     "  --dxf-version NAME DXF version of the DXF settings, e.g. \"AutoCAD R14\"\n"
     "                     (default: the one chosen last in the export dialog)\n";

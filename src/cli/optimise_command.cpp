@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "core/text_numbers.h"
+#include "optimiser/material_runs.h"
 
 namespace trimora::cli {
 
@@ -74,6 +75,12 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
 
     ProjectSession session = context.NewSession();
     if (const auto failed = context.LoadProject(session, arguments.positional[0])) return *failed;
+    // One material alone: the rows of the others are left out before the run.
+    if (const std::string* material = arguments.Value("--material");
+        material && !session.KeepOnlyMaterial(*material)) {
+        context.Report(kTextUnknownMaterial, *material);
+        return ExitCode::Usage;
+    }
 
     method.kind = manualRun ? RunKind::manual : best ? RunKind::bestYield : RunKind::automatic;
     if (manualRun && seconds) method.manual.seconds = *seconds;

@@ -232,4 +232,9 @@ inline constexpr int kTextMaterialCaption = 930;  // "Material": before a sheet'
 inline constexpr int kTextNoMaterial = 931;       // part list group of the parts without one
 inline constexpr int kTextBoardPrice = 932;       // "price": a sheet row's board price
 
+// Runs by material.
+inline constexpr int kTextNoBoardOfMaterial = 850;       // ": no board of material %1"
+inline constexpr int kTextNoBoardWithoutMaterial = 851;  // ": no board without a material"
+inline constexpr int kTextUnknownMaterial = 852;         // no sheet or part row has that material
+
 }  // namespace trimora

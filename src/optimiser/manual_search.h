@@ -246,6 +246,8 @@ class ManualRun {
 public:
     // After the input was prepared: chooses the first sheet on which some part row fits
     // unturned. Returns 0, or language text 3 when there is none. Clears the result.
+    // When the project names several materials, a sheet is searched only with the part rows
+    // of its own material and is passed over when none of them fits.
     int Begin(Project& project);
 
     // Start: reads alpha and the target yield and runs InitSearch on the current sheet.
@@ -342,6 +344,14 @@ public:
 private:
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     void SelectSheet(const Project& project, int32_t index);
+    // The first sheet from index `from` on that holds some remaining part row of its
+    // material unturned, or -1.
+    int32_t FindSheet(const Project& project, size_t from) const;
+    // With several materials, the material of every sheet instance and part row (by index);
+    // empty lists stand for one material.
+    void IndexMaterials(const Project& project);
+    int SheetMaterialIndex(size_t sheetIndex) const;
+    bool SameMaterialAs(size_t sheetIndex, size_t partIndex) const;
     void RebuildParts(const Project& project);
     // The records of a layout on the current sheet, moved by (dx, dy); parts of rows beyond
     // `rows` are left out.
@@ -375,6 +385,7 @@ private:
     int32_t remainingPieces_ = 0;
     int32_t rowOffset_ = 0;
     std::vector<PartInput> parts_;
+    std::vector<int> sheetMaterial_, partMaterial_;
     std::vector<PartInput> rowSizes_;    // every part row, for the preview
     std::vector<std::string> initials_;  // their initials, for the preview
     bool stopRequested_ = false;

@@ -7,6 +7,7 @@
 #include "core/canvas.h"
 #include "core/project.h"
 #include "optimiser/board_trim.h"
+#include "optimiser/material_runs.h"
 
 namespace trimora {
 
@@ -18,12 +19,25 @@ bool RowUsable(const PartInput& p) {
 
 }  // namespace
 
+int ManualRun::SheetMaterialIndex(size_t sheetIndex) const {
+    return sheetIndex < sheetMaterial_.size() ? sheetMaterial_[sheetIndex] : 0;
+}
+
+bool ManualRun::SameMaterialAs(size_t sheetIndex, size_t partIndex) const {
+    const int part = partIndex < partMaterial_.size() ? partMaterial_[partIndex] : 0;
+    return SheetMaterialIndex(sheetIndex) == part;
+}
+
 void ManualRun::RebuildParts(const Project& project) {
     parts_.clear();
     remainingPieces_ = 0;
-    for (const PartWork& w : project.input.PartWorks) {
+    const auto sheet = static_cast<size_t>(sheet_.number - 1);
+    const auto& works = project.input.PartWorks;
+    for (size_t i = 0; i < works.size(); ++i) {
+        const PartWork& w = works[i];
         if (w.quantity > 0) remainingPieces_ += w.quantity;
-        if (RowUsable(w)) parts_.push_back(w);
+        // A sheet takes only the parts of its own material.
+        if (RowUsable(w) && SameMaterialAs(sheet, i)) parts_.push_back(w);
     }
 }
 
@@ -34,22 +48,33 @@ void ManualRun::SelectSheet(const Project& project, int32_t index) {
     RebuildParts(project);
 }
 
-namespace {
-
-// The first sheet from index `from` on that holds some remaining part row unturned, or -1.
-int32_t FindSheet(const Project& project, size_t from) {
+int32_t ManualRun::FindSheet(const Project& project, size_t from) const {
     const auto& sheets = project.input.SheetInstances;
+    const auto& works = project.input.PartWorks;
     for (size_t k = from; k < sheets.size(); ++k) {
         const SheetInstance usable = UsableSheet(sheets[k]);
-        for (const PartWork& w : project.input.PartWorks) {
-            if (RowUsable(w) && w.length <= usable.length && w.width <= usable.width)
+        for (size_t i = 0; i < works.size(); ++i) {
+            const PartWork& w = works[i];
+            if (RowUsable(w) && w.length <= usable.length && w.width <= usable.width &&
+                SameMaterialAs(k, i))
                 return static_cast<int32_t>(k);
         }
     }
     return -1;
 }
 
-}  // namespace
+void ManualRun::IndexMaterials(const Project& project) {
+    sheetMaterial_.clear();
+    partMaterial_.clear();
+    const std::vector<MaterialShare> shares = MaterialShares(project);
+    if (shares.empty()) return;  // one material: every sheet takes every part
+    std::vector<std::string> materials;
+    for (const MaterialShare& share : shares) materials.push_back(share.material);
+    for (const SheetInstance& sheet : project.input.SheetInstances)
+        sheetMaterial_.push_back(MaterialIndex(materials, RunSheetMaterial(project, sheet.row)));
+    for (const PartInput& part : project.input.PartWorks)
+        partMaterial_.push_back(MaterialIndex(materials, project.parts[part.row].material));
+}
 
 int ManualRun::Begin(Project& project) {
     search_.FreeSearch();
@@ -67,6 +92,7 @@ int ManualRun::Begin(Project& project) {
         initials_.push_back(begin == std::string::npos ? std::string()
                                                        : initials.substr(begin, end - begin + 1));
     }
+    IndexMaterials(project);
     const int32_t first = FindSheet(project, 0);
     if (first < 0) return kTextNoSheetFits;
     SelectSheet(project, first);
@@ -229,7 +255,10 @@ bool ManualRun::DuplicateSheetLayout(Project& project) {
     while (sheet_.number < static_cast<int32_t>(sheets.size())) {
         const SheetInstance& next = sheets[sheet_.number];
         if (next.length != sheets[s - 1].length || next.width != sheets[s - 1].width ||
-            next.trimX != sheets[s - 1].trimX || next.trimY != sheets[s - 1].trimY || !enoughLeft())
+            next.trimX != sheets[s - 1].trimX || next.trimY != sheets[s - 1].trimY ||
+            SheetMaterialIndex(static_cast<size_t>(s - 1)) !=
+                SheetMaterialIndex(static_cast<size_t>(sheet_.number)) ||
+            !enoughLeft())
             break;
         const int32_t number = sheet_.number + 1;
         for (PlacedPart p : placed) {

@@ -10,6 +10,7 @@
 
 #include "core/number_format.h"
 #include "core/text_numbers.h"
+#include "optimiser/material_runs.h"
 
 namespace trimora {
 
@@ -166,6 +167,8 @@ Refusal PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
 
     project.input = std::move(input);
     project.result = RunResult{};
+    // The sheets of one material follow one another: each material runs on its own.
+    GroupSheetInstancesByMaterial(project);
     return Refusal{};
 }
 

@@ -37,7 +37,8 @@ void SortPartTable(Project& project, LengthUnit unit);
 // it with kTextSizeNotPositive at that cell. The kerf is the Testera setting.
 // The board trim of full boards (settings TrimLength, TrimWidth): every sheet instance of a
 // row not marked as offcuts (SheetRow::noTrim) carries it; marked rows carry none and are
-// flagged as offcuts.
+// flagged as offcuts. When the rows name several materials, the sheet instances are listed
+// material by material (GroupSheetInstancesByMaterial).
 struct BoardTrim {
     Tenths lengthEdges = 0;  // off each edge along the length: SheetInstance::trimY
     Tenths widthEdges = 0;   // off each end: SheetInstance::trimX

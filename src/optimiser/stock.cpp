@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/materials.h"
 #include "core/project.h"
 #include "core/tables.h"
 #include "core/text_numbers.h"
@@ -20,6 +21,15 @@ const SheetInstance* InstanceByNumber(const Project& project, int32_t number) {
 }
 
 }  // namespace
+
+const std::string& OffcutMaterial(const Project& project, int32_t index) {
+    static const std::string kNone;
+    const auto& offcuts = project.result.Offcuts;
+    if (index < 0 || index >= static_cast<int32_t>(offcuts.size())) return kNone;
+    const SheetInstance* sheet =
+        InstanceByNumber(project, offcuts[static_cast<size_t>(index)].sheet);
+    return sheet != nullptr ? RunSheetMaterial(project, sheet->row) : kNone;
+}
 
 UsableSize OffcutUsableSize(const Offcut& offcut, const SheetInstance& referenceSheet,
                             Tenths kerf) {
@@ -60,13 +70,14 @@ std::vector<UsableSize> GoodOffcutSizes(const Project& project,
 }
 
 void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
-                          const std::string& description) {
+                          const std::string& description, const std::string& material) {
     const int32_t row = ++project.SheetRowCount;
     SheetRow sheet;
     sheet.length.text = FormatLength(size.length, unit);
     sheet.width.text = FormatLength(size.width, unit);
     sheet.quantity.text = "1";
     sheet.description = description;
+    sheet.material = material;
     // A remnant has clean sawn edges: the board trim is not for it.
     sheet.noTrim = "1";
     project.sheets.At(row) = std::move(sheet);
@@ -81,7 +92,8 @@ int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutShe
         AppendOneOffSheetRow(project, good.size, rules.unit,
                              k < storeCodes.size() && !storeCodes[k].empty()
                                  ? rules.remnantText + " " + storeCodes[k]
-                                 : rules.remnantText);
+                                 : rules.remnantText,
+                             OffcutMaterial(project, good.index));
         ++added;
     }
     project.SheetQuantityTotal = QuantityTotal(project.sheets, project.SheetRowCount);
@@ -93,6 +105,7 @@ std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, Len
     const int32_t rows = std::max<int32_t>(project.SheetRowCount, 0);
     std::vector<RowTaking> plan(static_cast<size_t>(rows));
     std::vector<Tenths> length(plan.size(), 0), width(plan.size(), 0);
+    // A used sheet is taken only from a row of its own material.
     for (int32_t r = 1; r <= rows; ++r) {
         const SheetRow& sheet = project.sheets[r];
         const std::optional<int32_t> q = sheet.quantity.Value();
@@ -107,10 +120,12 @@ std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, Len
         if (!used.contains(sheet.number)) continue;
         // A row of the same kind first (offcuts or full boards), so that a used offcut is
         // not taken from the new boards of its size.
+        const std::string& material = RunSheetMaterial(project, sheet.row);
         auto take = [&](bool sameKind) {
             for (size_t i = 0; i < plan.size(); ++i) {
                 if (length[i] == sheet.length && width[i] == sheet.width &&
                     plan[i].quantity - plan[i].taken > 0 &&
+                    SameMaterial(project.sheets[static_cast<int32_t>(i) + 1].material, material) &&
                     (!sameKind ||
                      project.sheets[static_cast<int32_t>(i) + 1].NoTrim() == sheet.offcut)) {
                     ++plan[i].taken;

@@ -54,10 +54,12 @@ struct GoodOffcut {
 std::vector<GoodOffcut> GoodOffcuts(const Project& project, std::span<const int32_t> layoutSheets,
                                     const GoodOffcutRules& rules);
 
-// Appends a one-off sheet row (quantity 1) of this size and description, such as a remnant.
-// SheetQuantityTotal is left to the caller.
+// Appends a one-off sheet row (quantity 1) of this size, description and material, such as
+// a remnant. SheetQuantityTotal is left to the caller.
 void AppendOneOffSheetRow(Project& project, UsableSize size, LengthUnit unit,
-                          const std::string& description);
+                          const std::string& description, const std::string& material = {});
+// The material of the sheet offcut `index` of the result lies on, as the run saw it.
+const std::string& OffcutMaterial(const Project& project, int32_t index);
 
 // BitBtn15: appends one sheet row per good offcut of the result. Returns the number of rows
 // added; refreshes SheetQuantityTotal and disables the button. With store codes (one per good
@@ -70,7 +72,8 @@ std::vector<UsableSize> GoodOffcutSizes(const Project& project,
 
 // BitBtn15: appends one sheet row per good offcut of the result. layoutSheets holds the
 // representative sheet number of each layout of the layout list, in its order. Returns the
-// number of rows added; refreshes SheetQuantityTotal and disables the button.
+// number of rows added; refreshes SheetQuantityTotal and disables the button. Each row has
+// the material of the sheet its offcut lies on.
 int32_t TransferGoodOffcuts(Project& project, std::span<const int32_t> layoutSheets,
                             const GoodOffcutRules& rules, StockActions& actions,
                             std::span<const std::string> storeCodes = {});
@@ -88,8 +91,8 @@ struct RowTaking {
 std::optional<std::vector<RowTaking>> PlanUsedSheets(const Project& project, LengthUnit unit);
 
 // TableMinus: lowers, for every sheet that carries a part, the quantity of the first table
-// row of its size, then removes the rows that reached 0. Returns 0, or language text 272
-// when a quantity cell is not a whole number (then nothing is changed). Refreshes
+// row of its size and material, then removes the rows that reached 0. Returns 0, or language text
+// 272 when a quantity cell is not a whole number (then nothing is changed). Refreshes
 // SheetQuantityTotal and disables the button.
 int SubtractUsedSheets(Project& project, LengthUnit unit, StockActions& actions);
 

@@ -1,6 +1,8 @@
 #include "output/run_finish.h"
 
+#include "core/materials.h"
 #include "core/text_numbers.h"
+#include "optimiser/material_runs.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,18 +57,42 @@ std::vector<UnplacedRow> UnplacedRows(const Project& project) {
         row.width = typed.width.text;
         row.placed = placed[i];
         row.entered = part.quantity;
-        row.fitsNoSheet =
-            std::none_of(project.input.SheetInstances.begin(), project.input.SheetInstances.end(),
-                         [&part](const SheetInstance& s) {
-                             const bool kept = part.length <= s.length && part.width <= s.width;
-                             const bool turned = part.grain != 1 && part.width <= s.length &&
-                                                 part.length <= s.width;
-                             return kept || turned;
-                         });
+        // Only the sheets of its own material could take it.
+        row.material = typed.material;
+        const bool materials = UsesMaterials(project);
+        auto ownMaterial = [&](const SheetInstance& s) {
+            return !materials || SameMaterial(RunSheetMaterial(project, s.row), typed.material);
+        };
+        const auto& sheets = project.input.SheetInstances;
+        row.noBoard = materials && std::none_of(sheets.begin(), sheets.end(), ownMaterial);
+        row.fitsNoSheet = std::none_of(sheets.begin(), sheets.end(), [&](const SheetInstance& s) {
+            const bool kept = part.length <= s.length && part.width <= s.width;
+            const bool turned = part.grain != 1 && part.width <= s.length && part.length <= s.width;
+            return ownMaterial(s) && (kept || turned);
+        });
         out.push_back(std::move(row));
     }
     return out;
 }
+
+namespace {
+
+// ": no board of material M", the material named as the row has it.
+std::string MaterialReason(const TextLookup& text, const std::string& material) {
+    const std::string key = MaterialKey(material);
+    if (key.empty()) return text(kTextNoBoardWithoutMaterial);
+    const size_t begin = material.find_first_not_of(" \t");
+    const size_t end = material.find_last_not_of(" \t");
+    const std::string named = material.substr(begin, end - begin + 1);
+    std::string reason = text(kTextNoBoardOfMaterial);
+    if (const size_t at = reason.find("%1"); at != std::string::npos)
+        reason.replace(at, 2, named);
+    else
+        reason += named;
+    return reason;
+}
+
+}  // namespace
 
 std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
                                           int shown) {
@@ -78,7 +104,9 @@ std::vector<std::string> UnplacedRowLines(const Project& project, const TextLook
         std::string line = text(kTextRowLabel) + std::to_string(r.row);
         if (r.initials.find_first_not_of(' ') != std::string::npos) line += "  " + r.initials;
         line += "  " + r.length + " x " + r.width;
-        if (r.fitsNoSheet)
+        if (r.noBoard)
+            line += MaterialReason(text, r.material);
+        else if (r.fitsNoSheet)
             line += text(kTextLargerThanEverySheet);
         else
             line +=

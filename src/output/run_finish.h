@@ -45,9 +45,12 @@ struct UnplacedRow {
     std::string initials, length, width;  // the cells as they stand
     int32_t placed = 0;
     int32_t entered = 0;
-    // Its prepared size fits on no sheet of the run, turned or not (turned only when its
-    // grain lets it turn).
+    // Its prepared size fits on no sheet of its material, turned or not (turned only when
+    // its grain lets it turn).
     bool fitsNoSheet = false;
+    // The run had no sheet of its material at all (only when the project names materials).
+    bool noBoard = false;
+    std::string material;  // as the row has it
 };
 
 // The part rows of the last run's input that have fewer pieces placed than entered, in
@@ -55,8 +58,10 @@ struct UnplacedRow {
 std::vector<UnplacedRow> UnplacedRows(const Project& project);
 
 // One line for each row that kept pieces: text 26, the row number, the initials,
-// length x width, then text 28 with placed / entered, or text 32 for a part larger than
-// every sheet. After `shown` rows one more line counts the rest with text 30.
+// length x width, then text 28 with placed / entered, text 32 for a part larger than
+// every sheet, or for a part whose material has no sheet text 850 with the material (text
+// 851 for a part without a material). After `shown` rows one more line counts the rest with
+// text 30.
 std::vector<std::string> UnplacedRowLines(const Project& project, const TextLookup& text,
                                           int shown = kUnplacedRowsShown);
 // Language text 20, an empty line and the lines above.

@@ -10,6 +10,7 @@
 #include "core/table_columns.h"
 #include "core/tables.h"
 #include "core/text_numbers.h"
+#include "optimiser/material_runs.h"
 #include "output/date_format.h"
 #include "output/layout_list.h"
 
@@ -100,6 +101,14 @@ std::string ManualProgressLine(std::string_view text, int64_t placed, int64_t to
     return WithNumbers(std::string(text), placed, total);
 }
 
+bool ProjectSession::KeepOnlyMaterial(std::string_view material) {
+    Project restricted = project_;
+    if (!trimora::KeepOnlyMaterial(restricted, material)) return false;
+    project_ = std::move(restricted);
+    DiscardResult();
+    return true;
+}
+
 Refusal ProjectSession::PrepareRun() {
     BeforeRun before{project_, stock_, stockUndo_};
     Refusal preparation = PrepareOptimiserInput(project_, settings_->JedMere, settings_->Testera,
@@ -135,9 +144,9 @@ Refusal ProjectSession::PrepareRun() {
 bool ProjectSession::LayOutAutomatically(const CandidateProgress& progress,
                                          const std::atomic<bool>* cancel) {
     methodText_ = 0;
-    if (RunAutomaticLayout(project_.input, project_.result,
-                           CandidateCountForAutoparam(settings_->autoparam), DefaultLayoutRandom(),
-                           progress, cancel, CutRulesOfSettings(*settings_)))
+    if (RunAutomaticByMaterial(project_, CandidateCountForAutoparam(settings_->autoparam),
+                               DefaultLayoutRandom(), progress, cancel,
+                               CutRulesOfSettings(*settings_)))
         return true;
     if (beforeRun_) {
         project_ = std::move(beforeRun_->project);
@@ -196,8 +205,7 @@ int BestProgressPosition(double fraction) {
 
 void ProjectSession::LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop,
                                 const BestYieldProgressFn& progress) {
-    const bool automatic =
-        RunBestYieldLayout(project_.input, project_.result, options, stop, progress);
+    const bool automatic = RunBestYieldByMaterial(project_, options, stop, progress);
     methodText_ = automatic ? kTextMadeByAutomatic : kTextMadeBySearch;
 }
 
@@ -401,6 +409,7 @@ StockOutcome ProjectSession::TransferGoodOffcuts(bool toStore) {
             StoredOffcut entry;
             entry.length = offcut.size.length;
             entry.width = offcut.size.width;
+            entry.material = OffcutMaterial(project_, offcut.index);
             entry.project = holder;
             entry.date = Today();
             // The project holds them as sheet rows now; they are free for others once it
@@ -506,7 +515,7 @@ StoreOutcome ProjectSession::TakeFromStore(std::vector<std::string> codes) {
                                         [&](const StoredOffcut& o) { return o.code == code; });
         if (found == taken.data.offcuts.end()) continue;
         AppendOneOffSheetRow(project_, {found->length, found->width}, settings_->JedMere,
-                             Text(kTextRemnant) + " " + code);
+                             Text(kTextRemnant) + " " + code, found->material);
         reserved_.push_back({code, holder});
     }
     project_.SheetQuantityTotal = QuantityTotal(project_.sheets, project_.SheetRowCount);

@@ -172,6 +172,10 @@ public:
     RunEnd Run(const RunMethod& method, const RunProgress& progress = {},
                const std::atomic<bool>* stop = nullptr);
 
+    // Leaves only the sheet and part rows of one material in the tables (a run of that
+    // material alone) and drops the result. False, with nothing changed, when no row has it.
+    bool KeepOnlyMaterial(std::string_view material);
+
     // The steps of a run, for the manual run with the user choosing the layouts. The start of
     // either run: checks and sorts the tables and rebuilds the optimiser input.
     // A refused run changes nothing but the row order. A ready one gives up the previous
@@ -179,7 +183,8 @@ public:
     // (kTextJobTooManyPieces, kTextJobTooManyRows, with the numbers in the message) and
     // leaves the project as it was.
     Refusal PrepareRun();
-    // The automatic layout over the prepared input, with the candidate count of the settings.
+    // The automatic layout over the prepared input, with the candidate count of the settings,
+    // once per material of the project (RunAutomaticByMaterial).
     // Setting `cancel` ends the run after the candidate being reported: the project, its
     // result and the stock commands are then as they were before PrepareRun, and false is
     // returned.
@@ -187,9 +192,9 @@ public:
                              const std::atomic<bool>* cancel = nullptr);
     // The best-yield search's options with the time budget of the settings (BestTime).
     BestYieldOptions BestOptions() const;
-    // The best-yield search over the prepared input: the result records are replaced by the
-    // best layout found within options.seconds, or by the best one so far when `stop` is set.
-    // Progress is reported on the caller's thread.
+    // The best-yield search over the prepared input, one per material: the result records are
+    // replaced by the best layout found within options.seconds, or by the best one so far when
+    // `stop` is set. Progress is reported on the caller's thread.
     void LayOutBest(const BestYieldOptions& options, const std::atomic<bool>* stop = nullptr,
                     const BestYieldProgressFn& progress = {});
     // The manual search without a window, best combination of every sheet. Returns 0 or the

@@ -339,6 +339,46 @@ TEST_F(CliTest, RowsThatKeptPiecesAreListedOnStandardError) {
         << run.output;
 }
 
+TEST_F(CliTest, MaterialOptionLaysOutOneMaterialAndRefusesOneNoRowHas) {
+    Project p = Kitchen();
+    for (int32_t r = 1; r <= p.SheetRowCount; ++r) p.sheets.At(r).material = "White 18";
+    for (int32_t r = 1; r <= p.PartRowCount; ++r) p.parts.At(r).material = "White 18";
+    AddSheet(p, "2800", "2070", "1");
+    p.sheets.At(p.SheetRowCount).material = "Oak 18";
+    AddPart(p, "716", "396", "6", "FRONT", "1");
+    p.parts.At(p.PartRowCount).material = "oak 18";
+    const fs::path in = Write(p, "materials.trp");
+
+    // All materials at once: every part finds its board.
+    CliRun run =
+        RunCli("optimise " + in.string() + " --unit 0 --report " + (dir_ / "all.txt").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string report = ReadFile(dir_ / "all.txt");
+    EXPECT_NE(report.find("FRONT"), std::string::npos);
+    EXPECT_NE(report.find("SIDE"), std::string::npos);
+
+    // One material: only its rows, in the written project too.
+    const fs::path out = dir_ / "oak.trp";
+    run = RunCli("optimise " + in.string() + " --unit 0 --material 'OAK 18' --out " + out.string() +
+                 " --report " + (dir_ / "oak.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    report = ReadFile(dir_ / "oak.txt");
+    EXPECT_NE(report.find("FRONT"), std::string::npos) << report;
+    EXPECT_EQ(report.find("SIDE"), std::string::npos) << report;
+    Project back;
+    ProjectTexts texts;
+    ASSERT_EQ(ReadBack(out, back, texts), LoadStatus::Loaded);
+    EXPECT_EQ(back.PartRowCount, 1);
+    EXPECT_EQ(back.result.PlacedParts.size(), 6u);
+
+    run = RunCli("optimise " + in.string() + " --language English --material Walnut --report " +
+                 (dir_ / "walnut.txt").string());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("material Walnut"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[852]"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "walnut.txt"));
+}
+
 TEST_F(CliTest, ASizeOfZeroInTheFileIsRefusedWithItsRow) {
     Project p = Kitchen();
     p.parts.SetCell(2, 5, "0");  // RAIL, the smallest part, stays row 5

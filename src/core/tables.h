@@ -99,8 +99,9 @@ struct SheetEntry {
     std::string width;        // Edit3
     std::string quantity;     // Edit4
     std::string description;  // Edit1
-    std::string material;     // SheetMaterial
-    std::string price;        // SheetPrice: empty for the sheet price setting
+    // Initialised here, so that entries written without them stay complete.
+    std::string material{};  // SheetMaterial
+    std::string price{};     // SheetPrice: empty for the sheet price setting
 };
 
 // Commit of Edit4: appends a sheet row, or refuses with 2, 207 or kTextPriceNotValid
@@ -115,7 +116,7 @@ struct PartEntry {
     std::string lengthEdges;  // Edit16: banded edges along the length
     std::string widthEdges;   // Edit17: banded edges along the width
     int band = 0;             // ComboBox2's item index
-    std::string material;     // PartMaterial
+    std::string material{};   // PartMaterial, initialised like the sheet entry's
 };
 
 // Commit of Edit8: appends a part row with its grain flag "0" and its edge band cells, or

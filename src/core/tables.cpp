@@ -116,33 +116,25 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
     TableGrid& grid = Grid(project, table);
     outcome.hidePreview = true;
     const FieldKind kind = KindAt(table, column);
+    // A rejected text gives the cell its previous text back.
+    const auto refuse = [&](int error) {
+        grid.SetCell(column, row, project.RememberedCellText);
+        TableOutcome refused = Refused(error, ErrorAtMouse());
+        refused.hidePreview = true;
+        return refused;
+    };
     if (kind == FieldKind::Length) {
         NormalizedLength normal = NormalizeSizeText(grid.Cell(column, row), unit);
-        if (normal.error != 0) {
-            grid.SetCell(column, row, project.RememberedCellText);
-            TableOutcome refused = Refused(normal.error, ErrorAtMouse());
-            refused.hidePreview = true;
-            return refused;
-        }
+        if (normal.error != 0) return refuse(normal.error);
         grid.SetCell(column, row, std::move(normal.text));
     } else if (kind == FieldKind::Quantity) {
         // A negative quantity would make the totals and the run's piece count wrong.
         const std::optional<int32_t> quantity = ParseQuantity(grid.Cell(column, row));
-        if (!quantity || *quantity < 0) {
-            grid.SetCell(column, row, project.RememberedCellText);
-            TableOutcome refused = Refused(kTextNotANumber, ErrorAtMouse());
-            refused.hidePreview = true;
-            return refused;
-        }
+        if (!quantity || *quantity < 0) return refuse(kTextNotANumber);
         TotalOf(project, table) = TableTotal(project, table);
     } else if (kind == FieldKind::Price) {
         CheckedPrice price = CheckPriceText(grid.Cell(column, row));
-        if (price.error != 0) {
-            grid.SetCell(column, row, project.RememberedCellText);
-            TableOutcome refused = Refused(price.error, ErrorAtMouse());
-            refused.hidePreview = true;
-            return refused;
-        }
+        if (price.error != 0) return refuse(price.error);
         grid.SetCell(column, row, std::move(price.text));
     } else if (kind == FieldKind::Material) {
         grid.SetCell(column, row, MaterialText(grid.Cell(column, row)));

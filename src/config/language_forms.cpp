@@ -127,6 +127,12 @@ constexpr FormElement kForm1[] = {
     {530, "SearchHarder", P::Caption, 0, "Search harder", ""},
     {531, "SearchHarder", P::Hint, 0, "", ""},
     {663, "StringGrid1", P::HeaderCell, 5, "NO TRIM", ""},
+    {906, "StringGrid1", P::HeaderCell, 6, "Materijal", ""},
+    {907, "StringGrid1", P::HeaderCell, 7, "Cena", ""},
+    {906, "StringGrid2", P::HeaderCell, 18, "Materijal", ""},
+    {900, "LabelSheetMaterial", P::Caption, 0, "MATERIJAL", ""},
+    {901, "LabelSheetPrice", P::Caption, 0, "CENA", ""},
+    {900, "LabelPartMaterial", P::Caption, 0, "MATERIJAL", ""},
     {241, "chkShowCuts", P::Caption, 0, "Show the cuts", ""},
     {592, "Label16", P::Caption, 0, "Total:", ""},
 };

@@ -12,6 +12,9 @@ enum class Control {
     Edit2,
     Edit3,
     Edit4,
+    // The board's material and price in the sheet entry.
+    SheetMaterial,
+    SheetPrice,
     // Quick entry of the part table: initials, length, width, quantity, banded edges.
     Edit5,
     Edit6,
@@ -19,9 +22,10 @@ enum class Control {
     Edit8,
     Edit16,
     Edit17,
-    BitBtn3,      // clears the sheet table
-    StringGrid1,  // the sheet table
-    StringGrid2,  // the part table
+    PartMaterial,  // the material of new parts
+    BitBtn3,       // clears the sheet table
+    StringGrid1,   // the sheet table
+    StringGrid2,   // the part table
 };
 
 }  // namespace trimora

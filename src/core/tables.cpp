@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/materials.h"
 #include "core/number_format.h"
 #include "core/text_numbers.h"
 
@@ -115,25 +116,28 @@ TableOutcome ValidateCell(Project& project, InputTable table, int column, int ro
     TableGrid& grid = Grid(project, table);
     outcome.hidePreview = true;
     const FieldKind kind = KindAt(table, column);
+    // A rejected text gives the cell its previous text back.
+    const auto refuse = [&](int error) {
+        grid.SetCell(column, row, project.RememberedCellText);
+        TableOutcome refused = Refused(error, ErrorAtMouse());
+        refused.hidePreview = true;
+        return refused;
+    };
     if (kind == FieldKind::Length) {
         NormalizedLength normal = NormalizeSizeText(grid.Cell(column, row), unit);
-        if (normal.error != 0) {
-            grid.SetCell(column, row, project.RememberedCellText);
-            TableOutcome refused = Refused(normal.error, ErrorAtMouse());
-            refused.hidePreview = true;
-            return refused;
-        }
+        if (normal.error != 0) return refuse(normal.error);
         grid.SetCell(column, row, std::move(normal.text));
     } else if (kind == FieldKind::Quantity) {
         // A negative quantity would make the totals and the run's piece count wrong.
         const std::optional<int32_t> quantity = ParseQuantity(grid.Cell(column, row));
-        if (!quantity || *quantity < 0) {
-            grid.SetCell(column, row, project.RememberedCellText);
-            TableOutcome refused = Refused(kTextNotANumber, ErrorAtMouse());
-            refused.hidePreview = true;
-            return refused;
-        }
+        if (!quantity || *quantity < 0) return refuse(kTextNotANumber);
         TotalOf(project, table) = TableTotal(project, table);
+    } else if (kind == FieldKind::Price) {
+        CheckedPrice price = CheckPriceText(grid.Cell(column, row));
+        if (price.error != 0) return refuse(price.error);
+        grid.SetCell(column, row, std::move(price.text));
+    } else if (kind == FieldKind::Material) {
+        grid.SetCell(column, row, MaterialText(grid.Cell(column, row)));
     }
     return outcome;
 }
@@ -152,6 +156,12 @@ Control NextQuickEntryFocus(QuickField field, bool banding) {
             return Control::Edit3;
         case Control::Edit3:
             return Control::Edit4;
+        case Control::SheetMaterial:
+            return Control::SheetPrice;
+        case Control::SheetPrice:
+            return Control::Edit1;
+        case Control::PartMaterial:
+            return Control::Edit5;
         case Control::Edit5:
             return Control::Edit6;
         case Control::Edit6:
@@ -217,6 +227,12 @@ TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit u
     int32_t quantity = 0;
     if (const int error = CheckEntry(length, width, entry.quantity, unit, quantity); error != 0)
         return Refused(error, ErrorAtControl(Control::Edit4, -80, 120));
+    CheckedPrice price = CheckPriceText(entry.price);
+    if (price.error != 0) {
+        TableOutcome refused = Refused(price.error, ErrorAtControl(Control::SheetPrice, -80, 120));
+        refused.focus = Control::SheetPrice;
+        return refused;
+    }
 
     const int32_t row = ++project.SheetRowCount;
     project.SheetQuantityTotal = Clamp32(int64_t{project.SheetQuantityTotal} + quantity);
@@ -225,6 +241,8 @@ TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit u
     sheet.width.text = std::move(width);
     sheet.quantity.text = entry.quantity;
     sheet.description = entry.description;
+    sheet.material = MaterialText(entry.material);
+    sheet.price = std::move(price.text);
 
     TableOutcome outcome;
     outcome.fields.push_back({Control::Edit4, "1"});
@@ -267,6 +285,7 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
     part.quantity.text = entry.quantity;
     part.initials = entry.initials;
     part.grain.text = "0";
+    part.material = MaterialText(entry.material);
     // Without banding the count fields are hidden and every edge is an edge without band.
     WriteEdges(part, bands, banding ? std::string_view(entry.lengthEdges) : "0", kLengthEdges,
                entry.band);
@@ -278,6 +297,62 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
     outcome.focus = Control::Edit6;
     outcome.hidePreview = true;
     return outcome;
+}
+
+namespace {
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+}  // namespace
+
+std::string MaterialText(std::string_view text) {
+    text = Trimmed(text);
+    // Count characters, not bytes: the continuation bytes of UTF-8 are 10xxxxxx.
+    int characters = 0;
+    size_t end = 0;
+    for (; end < text.size(); ++end) {
+        const bool continuation = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+        if (!continuation && ++characters > kMaxMaterialChars) break;
+    }
+    return std::string(Trimmed(text.substr(0, end)));
+}
+
+CheckedPrice CheckPriceText(std::string_view text) {
+    CheckedPrice checked;
+    text = Trimmed(text);
+    if (text.empty()) return checked;
+    const std::optional<double> value = ParseDecimal(text);
+    if (!value || *value < 0 || *value > kMaxBoardPrice) {
+        checked.error = kTextPriceNotValid;
+        return checked;
+    }
+    checked.text = std::string(text);
+    return checked;
+}
+
+std::vector<std::string> SheetMaterials(const Project& project) {
+    std::vector<std::string> materials;
+    for (int32_t row = 1; row <= project.SheetRowCount; ++row) {
+        const std::string& material = project.sheets[row].material;
+        if (MaterialKey(material).empty()) continue;
+        const bool known =
+            std::any_of(materials.begin(), materials.end(),
+                        [&](const std::string& m) { return SameMaterial(m, material); });
+        if (!known) materials.push_back(std::string(Trimmed(material)));
+    }
+    return materials;
+}
+
+bool ShowsMaterialColumns(const Project& project) {
+    if (UsesMaterials(project)) return true;
+    for (int32_t row = 1; row <= project.SheetRowCount; ++row)
+        if (!Trimmed(project.sheets[row].price).empty()) return true;
+    return false;
 }
 
 void SetEdgeBand(EdgeBand& edge, const BandTable& bands, int entry) {

@@ -99,9 +99,13 @@ struct SheetEntry {
     std::string width;        // Edit3
     std::string quantity;     // Edit4
     std::string description;  // Edit1
+    // Initialised here, so that entries written without them stay complete.
+    std::string material{};  // SheetMaterial
+    std::string price{};     // SheetPrice: empty for the sheet price setting
 };
 
-// Commit of Edit4: appends a sheet row, or refuses with 2 or 207 (nothing changes).
+// Commit of Edit4: appends a sheet row, or refuses with 2, 207 or kTextPriceNotValid
+// (nothing changes). The material and the price stay in their fields for the next sheet.
 TableOutcome AppendSheet(Project& project, const SheetEntry& entry, LengthUnit unit);
 
 struct PartEntry {
@@ -112,6 +116,7 @@ struct PartEntry {
     std::string lengthEdges;  // Edit16: banded edges along the length
     std::string widthEdges;   // Edit17: banded edges along the width
     int band = 0;             // ComboBox2's item index
+    std::string material{};   // PartMaterial, initialised like the sheet entry's
 };
 
 // Commit of Edit8: appends a part row with its grain flag "0" and its edge band cells, or
@@ -122,6 +127,31 @@ TableOutcome AppendPart(Project& project, const PartEntry& entry, const BandTabl
 // With banding on, an edge count of 1 or 2 but band entry 0 ("-") would band nothing: the
 // entry asks for the band type before the row goes in.
 bool EntryLacksBand(const PartEntry& entry, bool banding);
+
+// ---- materials and prices ----------------------------------------------------------------
+
+// A material as the tables keep it: the surrounding blanks dropped, at most kMaxMaterialChars
+// characters (a UTF-8 character is never cut in two).
+std::string MaterialText(std::string_view text);
+
+// The price of one board of a sheet row: empty, which stands for the sheet price setting (a
+// price per unit of area), or a decimal number from 0 up to kMaxBoardPrice.
+inline constexpr double kMaxBoardPrice = 1e9;
+struct CheckedPrice {
+    std::string text;  // the price to keep: the text without surrounding blanks
+    int error = 0;     // kTextPriceNotValid, or 0
+};
+CheckedPrice CheckPriceText(std::string_view text);
+
+// The materials the part entry offers: those of the filled sheet rows, each once (as
+// SameMaterial compares them), in table order, spelled as where they first appear. The empty
+// material is not among them.
+std::vector<std::string> SheetMaterials(const Project& project);
+
+// Whether the tables show their material columns (and the sheet table its price column): once
+// any row names a material or, for the prices, any sheet row has one. A project without them
+// shows its tables as it always did.
+bool ShowsMaterialColumns(const Project& project);
 
 // ---- cells ------------------------------------------------------------------------------
 
@@ -150,7 +180,8 @@ CellSelection SelectCell(Project& project, InputTable table, int column, int row
 // End of an in-place edit of a cell (or selection of a length cell while the editor is open:
 // a failed check then refuses that selection). Lengths are canonicalised and must be greater
 // than zero, quantities must be whole numbers not below 0; a rejected text is replaced by
-// RememberedCellText.
+// RememberedCellText. A material keeps MaterialText; a board price must pass CheckPriceText
+// (kTextPriceNotValid).
 TableOutcome ValidateSheetCell(Project& project, int column, int row, LengthUnit unit);
 TableOutcome ValidatePartCell(Project& project, int column, int row, LengthUnit unit);
 

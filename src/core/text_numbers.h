@@ -35,6 +35,11 @@ inline constexpr int kTextAddWithoutBand =
     535;                                        // edges marked, band type "-": add without banding?
 inline constexpr int kTextPartNameHint = 589;   // Edit5: %1 the longest name
 inline constexpr int kTextSheetNameHint = 590;  // Edit1: %1 the longest description
+// Materials and board prices in the tables and the quick entry.
+inline constexpr int kTextPriceNotValid = 902;      // a board price that is no price
+inline constexpr int kTextSheetPriceHint = 903;     // %1 area unit, %2 the settings' price
+inline constexpr int kTextSheetMaterialHint = 904;  // SheetMaterial: %1 the longest material
+inline constexpr int kTextPartMaterialHint = 905;   // PartMaterial: %1 the longest material
 
 // Why a typed length does not read (ParseLength).
 inline constexpr int kTextLengthEmpty = 273;

@@ -26,6 +26,12 @@ QString ControlObjectName(Control control) {
             return QStringLiteral("Edit16");
         case Control::Edit17:
             return QStringLiteral("Edit17");
+        case Control::SheetMaterial:
+            return QStringLiteral("SheetMaterial");
+        case Control::SheetPrice:
+            return QStringLiteral("SheetPrice");
+        case Control::PartMaterial:
+            return QStringLiteral("PartMaterial");
         case Control::BitBtn3:
             return QStringLiteral("BitBtn3");
         case Control::StringGrid1:

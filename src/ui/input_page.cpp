@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -20,8 +21,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "config/settings_edits.h"
 #include "core/column_widths.h"
 #include "core/length_units.h"
+#include "core/materials.h"
 #include "core/project.h"
 #include "core/tables.h"
 #include "core/text_numbers.h"
@@ -85,6 +88,25 @@ void FitColumnsToCaptions(QTableView* grid, const QList<int>& columns, int nameC
     const std::vector<int> widths = FitColumnWidths(proposed, minimum);
     for (qsizetype i = 0; i < columns.size(); ++i)
         header->resizeSection(columns[i], widths[static_cast<size_t>(i)]);
+}
+
+// The board's line above a quick-entry row: its material and, for sheets, its price, each
+// captioned on its left. The fields keep their text for the rows that follow.
+QHBoxLayout* BoardLine(QLabel* materialLabel, QWidget* material, QLabel* priceLabel,
+                       QWidget* price) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(materialLabel);
+    line->addWidget(material, 3);
+    if (priceLabel != nullptr) {
+        line->addSpacing(6);
+        line->addWidget(priceLabel);
+        line->addWidget(price, 1);
+    } else {
+        line->addStretch(3);
+    }
+    return line;
 }
 
 // The width a combo box needs to show its longest item whole, with its arrow and frame.
@@ -166,6 +188,10 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     Edit2 = NewEdit(Control::Edit2, 20, QString(), panel);
     Edit3 = NewEdit(Control::Edit3, 20, QString(), panel);
     Edit4 = NewEdit(Control::Edit4, 4, "1", panel);
+    LabelSheetMaterial = NewLabel("LabelSheetMaterial", Caption("LabelSheetMaterial"), panel);
+    LabelSheetPrice = NewLabel("LabelSheetPrice", Caption("LabelSheetPrice"), panel);
+    SheetMaterial = NewEdit(Control::SheetMaterial, kMaxMaterialChars, QString(), panel);
+    SheetPrice = NewEdit(Control::SheetPrice, 20, QString(), panel);
     // Letters typed into the sheet length are shown in capitals.
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString upper = t.toUpper();
@@ -193,10 +219,18 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     sheetModel_->SetTextColumns(kLengthColumn, kDescriptionColumn);
     sheetModel_->SetCheckColumn(kSheetNoTrimColumn);
     StringGrid1->setModel(sheetModel_);
+    sheetModel_->AddTextColumn(kSheetMaterialColumn);
+    sheetModel_->AddTextColumn(kSheetPriceColumn);
     StringGrid1->setItemDelegateForColumn(kDescriptionColumn,
                                           new NameDelegate(kMaxNameChars, StringGrid1));
+    StringGrid1->setItemDelegateForColumn(kSheetMaterialColumn,
+                                          new NameDelegate(kMaxMaterialChars, StringGrid1));
+    StringGrid1->setItemDelegateForColumn(kSheetPriceColumn, new NameDelegate(20, StringGrid1));
     StringGrid1->setColumnHidden(0, true);
-    // Material and price columns are not offered yet.
+    // The material and the price beside the description; the offcut switch stays last.
+    QHeaderView* sheetHeader = StringGrid1->horizontalHeader();
+    sheetHeader->moveSection(sheetHeader->visualIndex(kSheetNoTrimColumn), kSheetColumns - 1);
+    // Hidden until the project uses them (UpdateMaterials).
     StringGrid1->setColumnHidden(kSheetMaterialColumn, true);
     StringGrid1->setColumnHidden(kSheetPriceColumn, true);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -211,10 +245,12 @@ void InputPage::BuildSheetPanel(QWidget* panel) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(3);
     layout->addLayout(title);
+    layout->addLayout(BoardLine(LabelSheetMaterial, SheetMaterial, LabelSheetPrice, SheetPrice));
     layout->addLayout(entry);
     layout->addWidget(StringGrid1, 1);
 
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) edit->installEventFilter(this);
+    for (QLineEdit* edit : {SheetMaterial, SheetPrice, Edit1, Edit2, Edit3, Edit4})
+        edit->installEventFilter(this);
     StringGrid1->installEventFilter(this);
 }
 
@@ -258,6 +294,15 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     Edit8 = NewEdit(Control::Edit8, 4, "1", partEntry_);
     ComboBox2 = new QComboBox(partEntry_);
     ComboBox2->setObjectName("ComboBox2");
+    LabelPartMaterial = NewLabel("LabelPartMaterial", Caption("LabelPartMaterial"), panel);
+    // The sheet table's materials to choose from; another one may be typed.
+    PartMaterial = new QComboBox(panel);
+    PartMaterial->setObjectName(ControlObjectName(Control::PartMaterial));
+    PartMaterial->setEditable(true);
+    PartMaterial->setInsertPolicy(QComboBox::NoInsert);
+    PartMaterial->lineEdit()->setMaxLength(kMaxMaterialChars);
+    PartMaterial->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    PartMaterial->setEditText(QString());
     const int labelHeight = Label10->sizeHint().height();
     const int editHeight = Edit5->sizeHint().height();
     partEntry_->setFixedHeight(labelHeight + 1 +
@@ -272,10 +317,18 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     StringGrid2->setItemDelegateForColumn(kGrainColumn, new GrainDelegate(StringGrid2));
     StringGrid2->setItemDelegateForColumn(kInitialsColumn,
                                           new NameDelegate(kMaxNameChars, StringGrid2));
+    partModel_->AddTextColumn(kPartMaterialColumn);
+    StringGrid2->setItemDelegateForColumn(kPartMaterialColumn,
+                                          new NameDelegate(kMaxMaterialChars, StringGrid2));
     StringGrid2->setColumnHidden(0, true);
     for (int c = kFirstBandThicknessColumn; c < kPartColumns; ++c)
         StringGrid2->setColumnHidden(c, true);
-    // The leftmost visible column is always column 1.
+    // The material beside the part's name, hidden until the project uses materials.
+    QHeaderView* partHeader = StringGrid2->horizontalHeader();
+    partHeader->moveSection(partHeader->visualIndex(kPartMaterialColumn),
+                            partHeader->visualIndex(kGrainColumn));
+    // The leftmost visible column is always column 1 (unless materials make the table wider
+    // than a narrow window).
     StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
@@ -284,6 +337,8 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     ComboBox1->hide();
     connect(ComboBox1, &QComboBox::activated, this, &InputPage::BandPicked);
     connect(StringGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &InputPage::HideBandPicker);
+    connect(StringGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &InputPage::HideBandPicker);
 
     PopupMenu1 = new QMenu(StringGrid2);
@@ -296,6 +351,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(3);
     layout->addLayout(title);
+    layout->addLayout(BoardLine(LabelPartMaterial, PartMaterial, nullptr, nullptr));
     layout->addWidget(partEntry_);
     layout->addWidget(StringGrid2, 1);
 
@@ -303,6 +359,7 @@ void InputPage::BuildPartPanel(QWidget* panel) {
         edit->installEventFilter(this);
     partEntry_->installEventFilter(this);
     ComboBox2->installEventFilter(this);
+    PartMaterial->lineEdit()->installEventFilter(this);
     StringGrid2->installEventFilter(this);
     ComboBox1->installEventFilter(this);
 
@@ -423,11 +480,14 @@ void InputPage::SetDefaultCaptions() {
 }
 
 void InputPage::SetTabOrder() {
+    setTabOrder(SheetMaterial, SheetPrice);
+    setTabOrder(SheetPrice, Edit1);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Edit4);
     setTabOrder(Edit4, StringGrid1);
-    setTabOrder(StringGrid1, Edit5);
+    setTabOrder(StringGrid1, PartMaterial);
+    setTabOrder(PartMaterial, Edit5);
     setTabOrder(Edit5, Edit6);
     setTabOrder(Edit6, Edit16);
     setTabOrder(Edit16, Edit7);
@@ -491,13 +551,16 @@ void InputPage::ShowLengthUnit() {
 
 void InputPage::ApplyTexts() {
     UpdateTitles();
-    // Where names are typed, how long they may be.
-    const auto limit = [this](int number) {
+    // Where names and materials are typed, how long they may be.
+    const auto limit = [this](int number, int characters) {
         return (text_ ? text_(number) : QString())
-            .replace(QStringLiteral("%1"), QString::number(kMaxNameChars));
+            .replace(QStringLiteral("%1"), QString::number(characters));
     };
-    Edit5->setToolTip(limit(kTextPartNameHint));
-    Edit1->setToolTip(limit(kTextSheetNameHint));
+    Edit5->setToolTip(limit(kTextPartNameHint, kMaxNameChars));
+    Edit1->setToolTip(limit(kTextSheetNameHint, kMaxNameChars));
+    SheetMaterial->setToolTip(limit(kTextSheetMaterialHint, kMaxMaterialChars));
+    PartMaterial->setToolTip(limit(kTextPartMaterialHint, kMaxMaterialChars));
+    ShowSheetPrice();
     ShowLengthUnit();
     // The captions decide the columns' least widths.
     PanMainPartResize();
@@ -516,6 +579,61 @@ void InputPage::RefreshTables() {
     sheetModel_->Reload();
     partModel_->Reload();
     UpdateTitles();
+    UpdateMaterials();
+}
+
+void InputPage::SetSheetPrice(float price, int areaStyle) {
+    sheetPrice_ = price;
+    areaStyle_ = areaStyle;
+    ShowSheetPrice();
+}
+
+void InputPage::ShowSheetPrice() {
+    // An empty board price is the setting's price per unit of area: "12.5/m²".
+    const QString price = QString::fromStdString(PriceFieldText(sheetPrice_));
+    const QString unit = QString::fromStdString(AreaUnitSuffix(areaStyle_));
+    const QString perArea = price + "/" + unit;
+    QString hint = text_ ? text_(kTextSheetPriceHint) : QString();
+    hint.replace(QStringLiteral("%1"), unit).replace(QStringLiteral("%2"), price);
+    SheetPrice->setPlaceholderText(perArea);
+    // The price the field stands for stays readable.
+    SheetPrice->setMinimumWidth(SheetPrice->fontMetrics().horizontalAdvance(perArea) + 16);
+    SheetPrice->setToolTip(hint);
+    sheetModel_->SetPlaceholder(kSheetPriceColumn, perArea, hint);
+}
+
+void InputPage::UpdateMaterials() {
+    const bool sheets = ShowsMaterialColumns(project_);
+    const bool parts = UsesMaterials(project_);
+    // In a narrow window the extra columns would cut captions; the table then scrolls sideways.
+    const auto sideways = [](bool on) {
+        return on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    };
+    if (sheets != sheetMaterialColumns_ ||
+        sheets == StringGrid1->isColumnHidden(kSheetPriceColumn)) {
+        sheetMaterialColumns_ = sheets;
+        StringGrid1->setColumnHidden(kSheetMaterialColumn, !sheets);
+        StringGrid1->setColumnHidden(kSheetPriceColumn, !sheets);
+        StringGrid1->setHorizontalScrollBarPolicy(sideways(sheets));
+        LayoutSheetColumns();
+    }
+    if (parts != partMaterialColumn_ || parts == StringGrid2->isColumnHidden(kPartMaterialColumn)) {
+        partMaterialColumn_ = parts;
+        StringGrid2->setColumnHidden(kPartMaterialColumn, !parts);
+        StringGrid2->setHorizontalScrollBarPolicy(sideways(parts));
+        PanMainPartResize();
+    }
+    // The list follows the sheet table; what is typed in the field stays.
+    QStringList materials;
+    for (const std::string& material : SheetMaterials(project_))
+        materials.append(QString::fromStdString(material));
+    QStringList listed;
+    for (int i = 0; i < PartMaterial->count(); ++i) listed.append(PartMaterial->itemText(i));
+    if (listed == materials) return;
+    const QString typed = PartMaterial->currentText();
+    PartMaterial->clear();
+    PartMaterial->addItems(materials);
+    PartMaterial->setEditText(typed);
 }
 
 void InputPage::ShowStock(const StockActions& stock) {
@@ -607,7 +725,9 @@ void InputPage::PanMainPartResize() {
         place(Edit8, Label12, static_cast<int>(0.15 * b), 10);
     }
 
-    const double g = StringGrid2->width() - 28;
+    // A shown material column takes its share first; the others keep their proportions.
+    const double materialShare = !partMaterialColumn_ ? 0.0 : banding_ ? 0.14 : 0.2;
+    const double g = (StringGrid2->width() - 28) * (1.0 - materialShare);
     QHeaderView* header = StringGrid2->horizontalHeader();
     auto width = [g](double f) { return static_cast<int>(f * g); };
     int column5;
@@ -635,6 +755,11 @@ void InputPage::PanMainPartResize() {
     QList<int> shown = {1, 2, 3, 4, kGrainColumn};
     if (banding_)
         for (int c = kFirstBandColumn; c <= kLastBandColumn; ++c) shown.append(c);
+    if (partMaterialColumn_) {
+        header->resizeSection(kPartMaterialColumn,
+                              static_cast<int>((StringGrid2->width() - 28) * materialShare));
+        shown.append(kPartMaterialColumn);
+    }
     FitColumnsToCaptions(StringGrid2, shown, 4);
     HideBandPicker();
 }
@@ -642,12 +767,28 @@ void InputPage::PanMainPartResize() {
 void InputPage::LayoutSheetColumns() {
     const double g = StringGrid1->width() - 28;
     QHeaderView* header = StringGrid1->horizontalHeader();
-    header->resizeSection(1, static_cast<int>(0.22 * g));
-    header->resizeSection(2, static_cast<int>(0.22 * g));
-    header->resizeSection(3, static_cast<int>(0.12 * g));
-    header->resizeSection(4, static_cast<int>(0.30 * g));
-    header->resizeSection(kSheetNoTrimColumn, static_cast<int>(0.14 * g));
-    FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4, kSheetNoTrimColumn}, 4);
+    if (!sheetMaterialColumns_) {
+        header->resizeSection(1, static_cast<int>(0.22 * g));
+        header->resizeSection(2, static_cast<int>(0.22 * g));
+        header->resizeSection(3, static_cast<int>(0.12 * g));
+        header->resizeSection(4, static_cast<int>(0.30 * g));
+        header->resizeSection(kSheetNoTrimColumn, static_cast<int>(0.14 * g));
+        FitColumnsToCaptions(StringGrid1, {1, 2, 3, 4, kSheetNoTrimColumn}, 4);
+        return;
+    }
+    const std::pair<int, double> shares[] = {
+        {1, 0.13},
+        {2, 0.13},
+        {3, 0.07},
+        {4, 0.19},
+        {kSheetMaterialColumn, 0.22},
+        {kSheetPriceColumn, 0.13},
+        {kSheetNoTrimColumn, 0.13},
+    };
+    for (const auto& [column, share] : shares)
+        header->resizeSection(column, static_cast<int>(share * g));
+    FitColumnsToCaptions(
+        StringGrid1, {1, 2, 3, 4, kSheetMaterialColumn, kSheetPriceColumn, kSheetNoTrimColumn}, 4);
 }
 
 bool InputPage::eventFilter(QObject* watched, QEvent* event) {
@@ -748,10 +889,10 @@ void InputPage::CarryOut(const TableOutcome& outcome, bool deferFocus) {
 namespace {
 
 std::optional<QuickField> FieldOf(const QLineEdit* edit) {
-    static const QuickField fields[] = {QuickField::Edit1, QuickField::Edit2, QuickField::Edit3,
-                                        QuickField::Edit4, QuickField::Edit5, QuickField::Edit6,
-                                        QuickField::Edit7, QuickField::Edit8, QuickField::Edit16,
-                                        QuickField::Edit17};
+    static const QuickField fields[] = {
+        QuickField::Edit1,  QuickField::Edit2,  QuickField::Edit3,         QuickField::Edit4,
+        QuickField::Edit5,  QuickField::Edit6,  QuickField::Edit7,         QuickField::Edit8,
+        QuickField::Edit16, QuickField::Edit17, QuickField::SheetMaterial, QuickField::SheetPrice};
     for (QuickField f : fields)
         if (edit->objectName() == ControlObjectName(f)) return f;
     return std::nullopt;
@@ -769,6 +910,14 @@ int KeyCode(const QKeyEvent* event) {
 }  // namespace
 
 bool InputPage::EntryKeyPress(QLineEdit* edit, QKeyEvent* event) {
+    // The material of new parts is the combo box's own line; Enter goes on to the name.
+    if (edit == PartMaterial->lineEdit()) {
+        const int code = KeyCode(event);
+        if (code == 0 || !IsCommitKey(QuickField::PartMaterial, code)) return false;
+        if (QWidget* next = Widget(NextQuickEntryFocus(QuickField::PartMaterial, banding_)))
+            next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     const std::optional<QuickField> field = FieldOf(edit);
     if (!field) return false;
     if ((*field == QuickField::Edit2 || *field == QuickField::Edit3) &&
@@ -815,10 +964,13 @@ void InputPage::AppendSheet() {
     entry.width = Edit3->text().toStdString();
     entry.quantity = Edit4->text().toStdString();
     entry.description = Edit1->text().toStdString();
+    entry.material = SheetMaterial->text().toStdString();
+    entry.price = SheetPrice->text().toStdString();
     const TableOutcome outcome = trimora::AppendSheet(project_, entry, lengthUnit_);
     if (outcome.Ok()) {
         sheetModel_->Reload();
         UpdateTitles();
+        UpdateMaterials();
     }
     CarryOut(outcome);
 }
@@ -832,6 +984,7 @@ PartEntry InputPage::EnteredPart() const {
     entry.lengthEdges = Edit16->text().toStdString();
     entry.widthEdges = Edit17->text().toStdString();
     entry.band = ComboBox2->currentIndex();
+    entry.material = PartMaterial->currentText().toStdString();
     return entry;
 }
 
@@ -852,6 +1005,8 @@ void InputPage::AppendPart() {
     if (outcome.Ok()) {
         partModel_->Reload();
         UpdateTitles();
+        // The material stays for the next part: a shop enters many parts of one board.
+        UpdateMaterials();
     }
     CarryOut(outcome);
 }
@@ -921,6 +1076,7 @@ void InputPage::CellEdited(StringGridView* grid, int column, int gridRow) {
                                      : ValidatePartCell(project_, column, gridRow, lengthUnit_);
     ModelOf(grid)->Reload();
     UpdateTitles();
+    UpdateMaterials();
     if (outcome.hidePreview) Changed();
     if (outcome.Ok()) return;
     lastEditError_ = outcome.error;
@@ -1002,6 +1158,7 @@ void InputPage::DeleteRow(StringGridView* grid) {
     HideBandPicker();
     ModelOf(grid)->Reload();
     UpdateTitles();
+    UpdateMaterials();
     Changed();
 }
 
@@ -1010,6 +1167,7 @@ void InputPage::BitBtn3Click() {
     ClearTable(project_, InputTable::Sheets);
     sheetModel_->Reload();
     UpdateTitles();
+    UpdateMaterials();
     Changed();
 }
 
@@ -1019,6 +1177,7 @@ void InputPage::BitBtn4Click() {
     HideBandPicker();
     partModel_->Reload();
     UpdateTitles();
+    UpdateMaterials();
     Changed();
 }
 

@@ -46,6 +46,9 @@ public:
     void RefreshBandLists();
 
     void SetDefaultSheetSize(const QString& length, const QString& width);
+    // The sheet price setting (per unit of the area style) that an empty board price stands
+    // for: shown in the empty price cells and the price field.
+    void SetSheetPrice(float price, int areaStyle);
 
     // Sets the composed captions (table titles with totals) and the table headers from the
     // language texts; called after the language is applied.
@@ -91,6 +94,10 @@ private:
     void SetDefaultCaptions();
     void SetTabOrder();
     void LayoutSheetColumns();
+    // The material columns shown once the project uses materials (or board prices), and the
+    // part entry's list of the sheet table's materials; after every change of the tables.
+    void UpdateMaterials();
+    void ShowSheetPrice();
 
     // Key handling of the quick-entry fields; true when the key was used.
     bool EntryKeyPress(QLineEdit* edit, QKeyEvent* event);
@@ -175,7 +182,14 @@ private:
     QLineEdit* Edit17 = nullptr;
     QLineEdit* Edit8 = nullptr;
     QComboBox* ComboBox2 = nullptr;
-    QComboBox* ComboBox1 = nullptr;        // band type picker inside a part table cell
+    // The board's material and price in the sheet entry, the material of new parts.
+    QLabel* LabelSheetMaterial = nullptr;
+    QLabel* LabelSheetPrice = nullptr;
+    QLabel* LabelPartMaterial = nullptr;
+    QLineEdit* SheetMaterial = nullptr;
+    QLineEdit* SheetPrice = nullptr;
+    QComboBox* PartMaterial = nullptr;
+    QComboBox* ComboBox1 = nullptr;         // band type picker inside a part table cell
     StringGridView* StringGrid1 = nullptr;  // the sheet table
     StringGridView* StringGrid2 = nullptr;  // the part table
     QToolButton* BitBtn1 = nullptr;         // print the sheet list
@@ -183,17 +197,21 @@ private:
     QToolButton* BitBtn3 = nullptr;         // clear the sheet table
     QToolButton* BitBtn4 = nullptr;         // clear the part table
     QToolButton* BitBtn16 = nullptr;        // grain flags of all parts
-    QMenu* PopupMenu1 = nullptr;  // part table
-    QMenu* PopupMenu2 = nullptr;  // sheet table
+    QMenu* PopupMenu1 = nullptr;            // part table
+    QMenu* PopupMenu2 = nullptr;            // sheet table
     QAction* Deleterow1 = nullptr;
     QAction* Deleterow2 = nullptr;
-    QPushButton* Button4 = nullptr;     // the automatic run
-    QPushButton* Button1 = nullptr;     // the manual run
+    QPushButton* Button4 = nullptr;  // the automatic run
+    QPushButton* Button1 = nullptr;  // the manual run
     QPushButton* BestButton = nullptr;
     QPushButton* BitBtn15 = nullptr;    // good offcuts to stock
     QPushButton* TableMinus = nullptr;  // subtract used sheets
     QList<QLabel*> statCaptions_;
     QList<QLabel*> statValues_;
+    bool sheetMaterialColumns_ = false;
+    bool partMaterialColumn_ = false;
+    float sheetPrice_ = 0;
+    int areaStyle_ = 2;
     int bandPickerColumn_ = 0;
     int bandPickerRow_ = 0;
 };

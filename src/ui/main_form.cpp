@@ -421,6 +421,7 @@ void TMainForm::ApplySettings() {
     pag4->SetFontSize(settings_.StatFontSize);
     pag1->SetLengthUnit(settings_.JedMere);
     pag1->SetBanding(settings_.Kantiranje);
+    pag1->SetSheetPrice(settings_.CENA1, settings_.AreaStyle);
 }
 
 namespace {

@@ -60,6 +60,8 @@ void TMainForm::CreateSettingsDialogs() {
 void TMainForm::Settings1Click() {
     settingsDialog_->exec();
     session_.RegroupLayouts();
+    // An empty board price stands for the sheet price as it is now.
+    pag1->SetSheetPrice(settings_.CENA1, settings_.AreaStyle);
     // The diagrams draw with the unit, area style, font and hatch spacing as they are now.
     pag3->Refresh();
     // A unit change rewrote the tables.

@@ -1,5 +1,7 @@
 #include "ui/table_models.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 
 namespace trimora {
@@ -71,6 +73,12 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
             return text == "1" ? Qt::Checked : Qt::Unchecked;
         return {};
     }
+    if (index.column() == placeholderColumn_ && IsFilledRow(index)) {
+        if (role == Qt::ToolTipRole) return placeholderTip_;
+        if (text.isEmpty() && role == Qt::DisplayRole) return placeholder_;
+        if (text.isEmpty() && role == Qt::ForegroundRole)
+            return QGuiApplication::palette().brush(QPalette::PlaceholderText);
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return text;
     return {};
 }
@@ -97,8 +105,9 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int c = index.column();
-    if (IsFilledRow(index) && GridRow(index) >= firstEditableRow_ && c >= firstTextColumn_ &&
-        c <= lastTextColumn_ && c != grainColumn_)
+    const bool text =
+        (c >= firstTextColumn_ && c <= lastTextColumn_) || extraTextColumns_.contains(c);
+    if (IsFilledRow(index) && GridRow(index) >= firstEditableRow_ && text && c != grainColumn_)
         f |= Qt::ItemIsEditable;
     if (c == checkColumn_ && IsFilledRow(index)) f |= Qt::ItemIsUserCheckable;
     return f;
@@ -107,6 +116,13 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
 void TextGridModel::SetTextColumns(int first, int last) {
     firstTextColumn_ = first;
     lastTextColumn_ = last;
+}
+
+void TextGridModel::SetPlaceholder(int column, const QString& text, const QString& toolTip) {
+    placeholderColumn_ = column;
+    placeholder_ = text;
+    placeholderTip_ = toolTip;
+    if (shownRows_ > 0) emit dataChanged(index(0, column), index(shownRows_ - 1, column));
 }
 
 void TextGridModel::Reload() {

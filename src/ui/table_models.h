@@ -48,6 +48,11 @@ public:
 
     // Columns whose cells are edited as plain text; the others are changed by commands.
     void SetTextColumns(int first, int last);
+    // One more such column beyond that range.
+    void AddTextColumn(int column) { extraTextColumns_.append(column); }
+    // What an empty cell of a filled row in `column` stands for, shown greyed (the text edited
+    // stays empty), and the tool tip of the column's cells.
+    void SetPlaceholder(int column, const QString& text, const QString& toolTip);
     // Grid rows above this one are fixed (not edited in place).
     void SetFirstEditableRow(int gridRow) { firstEditableRow_ = gridRow; }
     // Whether an empty row is shown below the filled rows.
@@ -80,6 +85,10 @@ private:
     int checkColumn_ = -1;
     int firstEditableRow_ = 1;
     bool showEmptyRow_ = true;
+    QList<int> extraTextColumns_;
+    int placeholderColumn_ = -1;
+    QString placeholder_;
+    QString placeholderTip_;
 };
 
 }  // namespace trimora

@@ -112,6 +112,71 @@ TEST(AppendSheet, RefusesWithoutChangingAnything) {
     }
 }
 
+TEST(AppendSheet, KeepsTheBoardsMaterialAndPrice) {
+    Project project;
+    SheetEntry entry{"2800", "2070", "2", "", " Oak 18 ", "45.5"};
+    const TableOutcome outcome = AppendSheet(project, entry, kMm);
+    ASSERT_TRUE(outcome.Ok());
+    EXPECT_EQ(project.sheets[1].material, "Oak 18");
+    EXPECT_EQ(project.sheets[1].price, "45.5");
+    // The fields keep them for the next sheet of the same board.
+    EXPECT_EQ(outcome.fields, (std::vector<FieldText>{{Control::Edit4, "1"}}));
+
+    entry.price = "-1";
+    const TableOutcome refused = AppendSheet(project, entry, kMm);
+    EXPECT_EQ(refused.error, kTextPriceNotValid);
+    ASSERT_TRUE(refused.notice);
+    EXPECT_EQ(*refused.notice,
+              At(NoticeAnchor::Control, kTextPriceNotValid, Control::SheetPrice, -80, 120));
+    EXPECT_EQ(refused.focus, Control::SheetPrice);
+    EXPECT_EQ(project.SheetRowCount, 1);
+    EXPECT_EQ(project.SheetQuantityTotal, 2);
+}
+
+TEST(AppendPart, KeepsThePartsMaterial) {
+    Project project;
+    PartEntry entry{"P", "600", "400", "2", "0", "0", 0, "oak 18 "};
+    ASSERT_TRUE(AppendPart(project, entry, ThreeBands(), false, kMm).Ok());
+    EXPECT_EQ(project.parts[1].material, "oak 18");
+}
+
+TEST(Materials, TextIsCutAtWholeCharacters) {
+    EXPECT_EQ(MaterialText("\t Oak 18  "), "Oak 18");
+    std::string longName;
+    for (int i = 0; i < kMaxMaterialChars + 5; ++i) longName += "\u010D";  // two bytes each
+    const std::string kept = MaterialText(longName);
+    EXPECT_EQ(kept.size(), 2u * kMaxMaterialChars);
+    EXPECT_EQ(MaterialText(std::string(kMaxMaterialChars, 'x') + "yz"),
+              std::string(kMaxMaterialChars, 'x'));
+}
+
+TEST(Materials, ThePartEntryOffersTheSheetMaterialsOnce) {
+    Project project;
+    for (const char* material : {"Melamine white 18", "", "Oak 18", "melamine WHITE 18 "})
+        ASSERT_TRUE(AppendSheet(project, {"2800", "2070", "1", "", material, ""}, kMm).Ok());
+    // A material only a part names is not a board to choose.
+    ASSERT_TRUE(AppendPart(project, {"P", "600", "400", "1", "0", "0", 0, "HDF 3"}, ThreeBands(),
+                           false, kMm)
+                    .Ok());
+    EXPECT_EQ(SheetMaterials(project), (std::vector<std::string>{"Melamine white 18", "Oak 18"}));
+}
+
+TEST(Materials, ColumnsShowOnceAMaterialOrAPriceIsUsed) {
+    Project project;
+    AddSheet(project, "2800", "2070", "1");
+    AddPart(project, "600", "400", "1");
+    EXPECT_FALSE(ShowsMaterialColumns(project));
+    project.sheets.At(1).price = "30";
+    EXPECT_TRUE(ShowsMaterialColumns(project));
+    project.sheets.At(1).price = "";
+    project.parts.At(1).material = "Oak 18";
+    EXPECT_TRUE(ShowsMaterialColumns(project));
+    // Rows below the filled ones do not count.
+    project.parts.At(1).material = "";
+    project.sheets.At(2).material = "Oak 18";
+    EXPECT_FALSE(ShowsMaterialColumns(project));
+}
+
 TEST(AppendPart, WritesTheRowWithGrainAndNoBand) {
     Project project;
     const TableOutcome outcome =
@@ -278,11 +343,20 @@ TEST(QuickEntry, CommitKeysAndFocusOrder) {
     EXPECT_FALSE(IsCommitKey(QuickField::Edit8, 32));
 
     const std::vector<std::pair<QuickField, Control>> banded = {
-        {QuickField::Edit1, Control::Edit2},  {QuickField::Edit2, Control::Edit3},
-        {QuickField::Edit3, Control::Edit4},  {QuickField::Edit4, Control::None},
-        {QuickField::Edit5, Control::Edit6},  {QuickField::Edit6, Control::Edit16},
-        {QuickField::Edit16, Control::Edit7}, {QuickField::Edit7, Control::Edit17},
-        {QuickField::Edit17, Control::Edit8}, {QuickField::Edit8, Control::None}};
+        {QuickField::Edit1, Control::Edit2},
+        {QuickField::Edit2, Control::Edit3},
+        {QuickField::Edit3, Control::Edit4},
+        {QuickField::Edit4, Control::None},
+        {QuickField::Edit5, Control::Edit6},
+        {QuickField::Edit6, Control::Edit16},
+        {QuickField::Edit16, Control::Edit7},
+        {QuickField::Edit7, Control::Edit17},
+        {QuickField::Edit17, Control::Edit8},
+        {QuickField::Edit8, Control::None},
+        // The board comes before the sheet's name, the material before the part's.
+        {QuickField::SheetMaterial, Control::SheetPrice},
+        {QuickField::SheetPrice, Control::Edit1},
+        {QuickField::PartMaterial, Control::Edit5}};
     for (const auto& [field, next] : banded) EXPECT_EQ(NextQuickEntryFocus(field, true), next);
     EXPECT_EQ(NextQuickEntryFocus(QuickField::Edit6, false), Control::Edit7);
     EXPECT_EQ(NextQuickEntryFocus(QuickField::Edit7, false), Control::Edit8);
@@ -414,6 +488,17 @@ TEST_F(FilledTables, CellEditsAreValidatedPerColumn) {
         {InputTable::Parts, 3, kMm, "0", 0, "0"},
         {InputTable::Sheets, 4, kMm, "any text", 0, "any text"},
         {InputTable::Parts, 4, kMm, "", 0, ""},
+        // Materials are free text without surrounding blanks; board prices are numbers.
+        {InputTable::Sheets, 6, kMm, "  Oak 18 ", 0, "Oak 18"},
+        {InputTable::Parts, 18, kMm, "HDF 3", 0, "HDF 3"},
+        {InputTable::Sheets, 7, kMm, "45.50", 0, "45.50"},
+        {InputTable::Sheets, 7, kMm, " 12 ", 0, "12"},
+        {InputTable::Sheets, 7, kMm, "", 0, ""},
+        {InputTable::Sheets, 7, kMm, "0", 0, "0"},
+        {InputTable::Sheets, 7, kMm, "-5", 902, "REMEMBERED"},
+        {InputTable::Sheets, 7, kMm, "12,5", 902, "REMEMBERED"},
+        {InputTable::Sheets, 7, kMm, "cheap", 902, "REMEMBERED"},
+        {InputTable::Sheets, 7, kMm, "2e9", 902, "REMEMBERED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.column));

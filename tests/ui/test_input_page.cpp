@@ -81,6 +81,19 @@ struct Fixture {
     std::unique_ptr<TMainForm> form;
 };
 
+// Edits a cell in place as the user does: select it, open the editor, type, Enter.
+void EditCell(QTableView* grid, int row, int column, const QString& text) {
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 }  // namespace
 
 class TestInputPage : public QObject {
@@ -409,6 +422,104 @@ private slots:
         QTest::newRow("banding off") << false;
         QTest::newRow("banding on") << true;
     }
+    void materialsInBothTablesAndTheEntries() {
+        Fixture f;
+        QTableView* sheets = f.Grid("StringGrid1");
+        QTableView* parts = f.Grid("StringGrid2");
+        auto* partMaterial = f.Find<QComboBox>("PartMaterial");
+        // A project without materials shows its tables as before.
+        f.AddSheet("280", "207", "1");
+        f.AddPart("A", "60", "40", "1");
+        for (int c : {kSheetMaterialColumn, kSheetPriceColumn}) QVERIFY(sheets->isColumnHidden(c));
+        QVERIFY(parts->isColumnHidden(kPartMaterialColumn));
+        QCOMPARE(partMaterial->count(), 0);
+
+        // The board first: material, price, then the sheet as always.
+        f.Type("SheetMaterial", "Oak 18");
+        QCOMPARE(QApplication::focusWidget(), f.Edit("SheetPrice"));
+        f.Type("SheetPrice", "45.5");
+        QCOMPARE(QApplication::focusWidget(), f.Edit("Edit1"));
+        f.AddSheet("280", "207", "2");
+        QVERIFY(f.messages.Shown().isEmpty());
+        QCOMPARE(f.project().sheets[2].material, "Oak 18");
+        QCOMPARE(f.project().sheets[2].price, "45.5");
+        QCOMPARE(f.Edit("SheetMaterial")->text(), "Oak 18");  // kept for the next sheet
+        for (int c : {kSheetMaterialColumn, kSheetPriceColumn}) QVERIFY(!sheets->isColumnHidden(c));
+        // The material and the price stand beside the description.
+        QHeaderView* header = sheets->horizontalHeader();
+        QCOMPARE(header->visualIndex(kSheetMaterialColumn), header->visualIndex(4) + 1);
+        QCOMPARE(sheets->model()->headerData(kSheetMaterialColumn, Qt::Horizontal).toString(),
+                 f.Text(906));
+        // An empty price shows the sheet price it stands for.
+        const QModelIndex noPrice = sheets->model()->index(0, kSheetPriceColumn);
+        QCOMPARE(noPrice.data(Qt::EditRole).toString(), QString());
+        QVERIFY(!noPrice.data(Qt::DisplayRole).toString().isEmpty());
+
+        // The part entry offers the sheet table's materials and keeps the one chosen.
+        QCOMPARE(partMaterial->count(), 1);
+        QCOMPARE(partMaterial->itemText(0), "Oak 18");
+        partMaterial->setCurrentIndex(0);
+        f.AddPart("B", "60", "40", "1");
+        f.AddPart("C", "50", "40", "1");
+        QCOMPARE(f.project().parts[2].material, "Oak 18");
+        QCOMPARE(f.project().parts[3].material, "Oak 18");
+        QVERIFY(!parts->isColumnHidden(kPartMaterialColumn));
+        QCOMPARE(parts->horizontalHeader()->visualIndex(kPartMaterialColumn),
+                 parts->horizontalHeader()->visualIndex(4) + 1);
+
+        // Another material is typed; Enter goes on to the part's name.
+        partMaterial->setFocus(Qt::MouseFocusReason);
+        partMaterial->lineEdit()->selectAll();
+        QTest::keyClicks(partMaterial->lineEdit(), "HDF 3");
+        QTest::keyClick(partMaterial->lineEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.Edit("Edit5"));
+        f.AddPart("D", "50", "40", "1");
+        QCOMPARE(f.project().parts[4].material, "HDF 3");
+        QCOMPARE(partMaterial->count(), 1);
+
+        // A new board in the sheet table joins the list at once; the typed text stays.
+        EditCell(sheets, 0, kSheetMaterialColumn, "Melamine white 18");
+        QTRY_COMPARE(f.project().sheets[1].material, "Melamine white 18");
+        QCOMPARE(partMaterial->count(), 2);
+        QCOMPARE(partMaterial->itemText(0), "Melamine white 18");
+        QCOMPARE(partMaterial->currentText(), "HDF 3");
+        EditCell(parts, 0, kPartMaterialColumn, "  Melamine white 18 ");
+        QTRY_COMPARE(f.project().parts[1].material, "Melamine white 18");
+        QVERIFY(f.messages.Shown().isEmpty());
+
+        // Without materials and prices the columns go again.
+        f.messages.Answer(MessageAnswer::Yes);
+        f.form->findChild<QToolButton*>("BitBtn4")->click();
+        f.messages.Answer(MessageAnswer::Yes);
+        f.form->findChild<QToolButton*>("BitBtn3")->click();
+        QVERIFY(sheets->isColumnHidden(kSheetMaterialColumn));
+        QVERIFY(parts->isColumnHidden(kPartMaterialColumn));
+        QCOMPARE(partMaterial->count(), 0);
+    }
+
+    void priceCellsAndTheEntryRefuseNonsense() {
+        Fixture f;
+        f.AddSheet("280", "207", "1");
+        f.Type("SheetPrice", "-3", Qt::Key_unknown);
+        f.Type("Edit4", "1");
+        QCOMPARE(f.messages.ShownNumbers(), QList<int>{902});
+        QCOMPARE(f.project().SheetRowCount, 1);
+        QCOMPARE(QApplication::focusWidget(), f.Edit("SheetPrice"));
+
+        f.project().sheets.At(1).price = "20";
+        QTableView* sheets = f.Grid("StringGrid1");
+        f.Edit("SheetPrice")->clear();
+        f.Type("Edit4", "1");  // a second row, priced by the settings
+        QCOMPARE(f.project().SheetRowCount, 2);
+        QVERIFY(!sheets->isColumnHidden(kSheetPriceColumn));
+        EditCell(sheets, 0, kSheetPriceColumn, "12,5");
+        QTRY_COMPARE(f.messages.ShownNumbers(), (QList<int>{902, 902}));
+        QCOMPARE(f.project().sheets[1].price, "20");
+        EditCell(sheets, 0, kSheetPriceColumn, "12.5");
+        QTRY_COMPARE(f.project().sheets[1].price, "12.5");
+        QCOMPARE(f.messages.ShownNumbers(), (QList<int>{902, 902}));
+    }
+
     void partPanelLayout() {
         QFETCH(bool, banding);
         Fixture f(1, banding);

@@ -22,8 +22,10 @@
 #include <memory>
 
 #include "config/memory_store.h"
+#include "core/table_rows.h"
 #include "program_folder_copy.h"
 #include "ui/about_box.h"
+#include "ui/input_page.h"
 #include "ui/main_form.h"
 #include "ui/qsettings_store.h"
 #include "ui_test_support.h"
@@ -214,23 +216,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QApplication::processEvents();
 
-        for (const char* name : {"StringGrid1", "StringGrid2"}) {
-            auto* grid = form.findChild<QTableView*>(name);
-            QHeaderView* header = grid->horizontalHeader();
-            const QFontMetrics metrics(header->font());
-            int total = 0;
-            for (int c = 1; c < grid->model()->columnCount(); ++c) {
-                if (grid->isColumnHidden(c)) continue;
-                const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
-                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(caption),
-                         qPrintable(QString("%1 column %2 \"%3\"").arg(name).arg(c).arg(caption)));
-                total += header->sectionSize(c);
+        const auto captionsFit = [&form] {
+            for (const char* name : {"StringGrid1", "StringGrid2"}) {
+                auto* grid = form.findChild<QTableView*>(name);
+                QHeaderView* header = grid->horizontalHeader();
+                const QFontMetrics metrics(header->font());
+                int total = 0;
+                for (int c = 1; c < grid->model()->columnCount(); ++c) {
+                    if (grid->isColumnHidden(c)) continue;
+                    const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+                    QVERIFY2(
+                        header->sectionSize(c) > metrics.horizontalAdvance(caption),
+                        qPrintable(QString("%1 column %2 \"%3\"").arg(name).arg(c).arg(caption)));
+                    total += header->sectionSize(c);
+                }
+                // The part names (and the sheet descriptions) keep room for about eight
+                // characters.
+                QVERIFY(header->sectionSize(4) >= 8 * metrics.averageCharWidth());
+                // Too many columns for a narrow window scroll sideways rather than being cut.
+                QVERIFY2(total <= grid->viewport()->width() ||
+                             grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+                         name);
             }
-            // The part names (and the sheet descriptions) keep room for about eight characters.
-            QVERIFY(header->sectionSize(4) >= 8 * metrics.averageCharWidth());
-            QVERIFY2(total <= grid->viewport()->width(), name);
-        }
+        };
+        captionsFit();
+        if (QTest::currentTestFailed()) return;
+        // Without materials the tables never scroll sideways.
+        for (const char* name : {"StringGrid1", "StringGrid2"})
+            QCOMPARE(form.findChild<QTableView*>(name)->horizontalScrollBarPolicy(),
+                     Qt::ScrollBarAlwaysOff);
         QCOMPARE(form.findChild<QTableView*>("StringGrid2")->isColumnHidden(9), false);
+        // With materials the tables show three more columns, and still every caption whole.
+        form.project().sheets.At(1) = {{"2800"}, {"2070"}, {"1"}, "", "", "Hrast 18", "40"};
+        form.project().parts.At(1).material = "Hrast 18";
+        form.project().SheetRowCount = 1;
+        form.project().PartRowCount = 1;
+        form.findChild<InputPage*>("pag1")->RefreshTables();
+        QApplication::processEvents();
+        QVERIFY(!form.findChild<QTableView*>("StringGrid2")->isColumnHidden(kPartMaterialColumn));
+        QVERIFY(!form.findChild<QTableView*>("StringGrid1")->isColumnHidden(kSheetPriceColumn));
+        captionsFit();
         // The statistics captions are shown whole: wrapped where the line is too short.
         for (const char* name : {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28",
                                  "Label40", "Label54"}) {

@@ -488,7 +488,8 @@ bool Stat::BillSheets(size_t m, double& total, int& pricedLines) {
     }
 
     // Sheet by sheet, each with its own good offcuts: the sheets of rows without a price
-    // together at the sheet price setting, then each row with a price of its own.
+    // together at the sheet price setting, then each row with a price of its own. Every
+    // amount is rounded to the cent, so that the sums below add up to what is shown.
     struct Group {
         int32_t row = 0;  // 0: the rows without a price
         uint64_t area = 0, goodArea = 0;
@@ -519,13 +520,18 @@ bool Stat::BillSheets(size_t m, double& total, int& pricedLines) {
     }
     for (const Group& group : groups) {
         if (group.area == 0) continue;
-        const uint64_t net = group.area >= group.goodArea ? group.area - group.goodArea : 0;
-        const double shownNet = ParseDecimal(FA(net, false)).value_or(0.0);
+        // The difference of the two areas as shown, as a hand check of the line finds it.
+        const double shownNet =
+            std::max(RoundToDigits(ParseDecimal(FA(group.area, false)).value_or(0.0) -
+                                       ParseDecimal(FA(group.goodArea, false)).value_or(0.0),
+                                   options.areaStyle == 2 ? -3 : -2),
+                     0.0);
         const std::string areas =
             indent + "(" + FA(group.area, true) + " - " + FA(group.goodArea, true) + ") * ";
         std::string costText;
         if (group.row == 0) {
-            costText = FormatGeneral(static_cast<double>(options.CENA1) * shownNet, 8);
+            costText =
+                FloatToText(RoundToDigits(static_cast<double>(options.CENA1) * shownNet, -2));
             AppendBillLine(areas + FormatGeneral(options.CENA1, 8) + " = " + costText);
         } else {
             // A board's price spread over its area: the customer pays for the board used

@@ -637,14 +637,20 @@ bool Stat::WriteBillAndTotals() {
         AppendBillLine(indent + T(kTextBillTotal) + ": " + FloatToText(RoundToDigits(total, -2)));
     }
 
+    WriteJobTotals(kTextTotalsHeading, FA(totalPartsArea, false), FL(cutLength), FL(bandLength),
+                   {});
+    return true;
+}
+
+// The whole job's totals in the report, then the statistics panel; a cost line only when the
+// bill is divided by material.
+void Stat::WriteJobTotals(int heading, const std::string& areaText, const std::string& cutText,
+                          const std::string& bandText, const std::string& costText) {
     AppendReportLine(" ");
-    AppendReportLine(indent + T(kTextTotalsHeading) + ":");
+    AppendReportLine(indent + T(heading) + ":");
     AppendReportLine(indent + kTotalsRule);
-    const std::string areaText = FA(totalPartsArea, false);
     const std::string averageYield = AverageYieldText();
     const std::string lastYieldText = LastYieldText();
-    const std::string cutText = FL(cutLength);
-    const std::string bandText = FL(bandLength);
     const std::pair<int, std::string> totals[] = {
         {kTextPartsEntered, std::to_string(project.input.TotalPieces)},
         {kTextPartsPlaced, std::to_string(partsPlaced)},
@@ -657,6 +663,7 @@ bool Stat::WriteBillAndTotals() {
         {kTextBandLength, bandText + " " + LS(false)},
     };
     for (const auto& [number, value] : totals) AppendReportLine(indent + T(number) + " " + value);
+    if (!costText.empty()) AppendReportLine(indent + T(kTextCost) + " " + costText);
     if (options.methodText != 0) AppendReportLine(indent + T(options.methodText));
 
     StatisticsPanel p;
@@ -669,8 +676,9 @@ bool Stat::WriteBillAndTotals() {
     p.Label41 = cutText;
     p.Label55 = bandText;
     SetStatisticsCaptions(p, options.lengthUnit, options.areaStyle, text);
+    for (size_t i = 0; i < materialPanelLines.size(); ++i)
+        p.materials += (i == 0 ? "" : "\n") + materialPanelLines[i];
     panel = std::move(p);
-    return true;
 }
 
 // One section per material: its layouts and its totals in the report, its amounts in the
@@ -727,42 +735,8 @@ bool Stat::WriteMaterialSections() {
     for (float yield : layoutYields) yieldSum += yield;
     lastYield = layoutYields.empty() ? 0.0f : layoutYields.back();
 
-    AppendReportLine(" ");
-    AppendReportLine(indent + T(kTextWholeJobTotals) + ":");
-    AppendReportLine(indent + kTotalsRule);
-    const std::string areaText = ShownAreaSum(areas);
-    const std::string averageYield = AverageYieldText();
-    const std::string lastYieldText = LastYieldText();
-    const std::string cutText = ShownLengthSum(cuts);
-    const std::string bandText = ShownLengthSum(bands);
-    const std::pair<int, std::string> totals[] = {
-        {kTextPartsEntered, std::to_string(project.input.TotalPieces)},
-        {kTextPartsPlaced, std::to_string(partsPlaced)},
-        {kTextSheetsUsed, std::to_string(sheetsUsed)},
-        {kTextPartsArea, areaText + " " + AS()},
-        {kTextAverageYield, averageYield + " %"},
-        {kTextMaterialYield, MaterialYieldText() + " %"},
-        {kTextLastYield, lastYieldText + " %"},
-        {kTextCuttingLength, cutText + " " + LS(false)},
-        {kTextBandLength, bandText + " " + LS(false)},
-        {kTextCost, costText},
-    };
-    for (const auto& [number, value] : totals) AppendReportLine(indent + T(number) + " " + value);
-    if (options.methodText != 0) AppendReportLine(indent + T(options.methodText));
-
-    StatisticsPanel p;
-    p.Label34 = std::to_string(project.input.TotalPieces);
-    p.Label33 = std::to_string(partsPlaced);
-    p.Label32 = std::to_string(sheetsUsed);
-    p.Label31 = areaText;
-    p.Label30 = averageYield;
-    p.Label29 = lastYieldText;
-    p.Label41 = cutText;
-    p.Label55 = bandText;
-    SetStatisticsCaptions(p, options.lengthUnit, options.areaStyle, text);
-    for (size_t i = 0; i < materialPanelLines.size(); ++i)
-        p.materials += (i == 0 ? "" : "\n") + materialPanelLines[i];
-    panel = std::move(p);
+    WriteJobTotals(kTextWholeJobTotals, ShownAreaSum(areas), ShownLengthSum(cuts),
+                   ShownLengthSum(bands), costText);
     return true;
 }
 

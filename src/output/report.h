@@ -114,6 +114,8 @@ private:
     void WriteLayoutSection();
     bool WriteBillAndTotals();
     bool WriteMaterialSections();
+    void WriteJobTotals(int heading, const std::string& areaText, const std::string& cutText,
+                        const std::string& bandText, const std::string& costText);
     void WriteMaterialTotals(const MaterialFigures& figures);
     // The bill's lines for the used sheets of material m (every sheet when m is npos), each
     // priced at its row's price or the sheet price setting. False at an unreadable price.

@@ -138,7 +138,7 @@ inline constexpr int kTextCannotResplit = 538;  // the second offcut does not sh
 
 // The report and the bill of a project with materials.
 inline constexpr int kTextMaterialHeading = 870;  // "Material: " before a material's name
-inline constexpr int kTextNoMaterial = 871;       // the name of the empty material
+inline constexpr int kTextWithoutMaterial = 871;  // the name of the empty material
 inline constexpr int kTextMaterialTotals = 872;   // "Totals for %1": one material's totals
 inline constexpr int kTextWholeJobTotals = 873;   // the whole job's totals beside materials
 inline constexpr int kTextCost = 874;             // a material's or the job's amount

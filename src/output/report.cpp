@@ -443,7 +443,7 @@ std::string Stat::LastYieldText() const {
 }
 
 std::string Stat::MaterialHeadingName(const std::string& name) const {
-    return name.empty() ? T(kTextNoMaterial) : name;
+    return name.empty() ? T(kTextWithoutMaterial) : name;
 }
 
 std::string Stat::MaterialHeading(const std::string& name) const {

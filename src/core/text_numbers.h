@@ -141,6 +141,14 @@ inline constexpr int kTextTurned = 536;         // the hover line of a part that
 inline constexpr int kTextOffcutPicked = 537;   // first click on an offcut: what the second does
 inline constexpr int kTextCannotResplit = 538;  // the second offcut does not share an edge
 
+// The report and the bill of a project with materials.
+inline constexpr int kTextMaterialHeading = 870;  // "Material: " before a material's name
+inline constexpr int kTextWithoutMaterial = 871;  // the name of the empty material
+inline constexpr int kTextMaterialTotals = 872;   // "Totals for %1": one material's totals
+inline constexpr int kTextWholeJobTotals = 873;   // the whole job's totals beside materials
+inline constexpr int kTextCost = 874;             // a material's or the job's amount
+inline constexpr int kTextPerBoard = 875;         // bill: a sheet row priced per board
+
 // Printing and the cut list.
 inline constexpr int kTextPrintoutTitle = 16;  // document name of every printout
 inline constexpr int kTextDateCaption = 24;    // "  Date: " (archive list, cover page)

@@ -122,6 +122,13 @@ Refusal PrepareOptimiserInput(Project& project, LengthUnit unit, Tenths kerf,
             return *refused;
         if (auto refused = CheckSize(sheet, sheet.width, InputTable::Sheets, r, unit, width))
             return *refused;
+        // A board price the bill could not read would price the sheets wrongly: refused here.
+        if (sheet.price.find_first_not_of(" \t") != std::string::npos) {
+            const std::optional<double> price = ParseDecimal(sheet.price);
+            if (!price || *price < 0)
+                return Refused(kTextNotANumber, InputTable::Sheets, ColumnOf(sheet, sheet.price),
+                               r);
+        }
         const bool offcut = sheet.NoTrim();
         const Tenths trimX = offcut ? 0 : std::max<Tenths>(trim.widthEdges, 0);
         const Tenths trimY = offcut ? 0 : std::max<Tenths>(trim.lengthEdges, 0);

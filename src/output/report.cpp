@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "config/band_table.h"
+#include "core/materials.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
@@ -50,6 +51,23 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 Tenths ClampTenths(int64_t value) {
     return static_cast<Tenths>(std::clamp<int64_t>(value, std::numeric_limits<Tenths>::min(),
                                                    std::numeric_limits<Tenths>::max()));
+}
+
+// A language text with its %1 replaced.
+std::string Filled(std::string text, std::string_view value) {
+    const size_t at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+const std::string kMaterialRule(51, '=');
+
+// The price of a result's sheet row, found as its material is.
+const std::string& RunSheetPrice(const Project& project, int32_t row) {
+    const auto& rows = project.input.SheetRows;
+    if (rows.empty()) return project.sheets[row].price;
+    static const std::string kNone;
+    return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].price : kNone;
 }
 
 AreaTenths ClampArea(uint64_t area) {
@@ -117,25 +135,81 @@ bool Stat::RunReport() {
         if (offcuts[i].sheet >= 1 && static_cast<size_t>(offcuts[i].sheet) <= sheets.size())
             offcutsOfSheet[offcuts[i].sheet].push_back(i);
     }
+    SetUpMaterials();
 
     WriteSheetList();
-    for (layoutIndex = 0; layoutIndex < layoutList.LayoutCount(); ++layoutIndex) {
-        layoutPartCount = 0;
-        offcutCount = 0;
-        layoutPartsArea = 0;
-        perimeterSum = 0;
-        const Layout& layout = layoutList.layouts[layoutIndex];
-        sheetNumber = layout.sheet;
-        repeatCount = layout.repeatCount;
-        sheetLength = sheets[sheetNumber - 1].length;
-        sheetWidth = sheets[sheetNumber - 1].width;
-        sheetTrimX = std::max(sheets[sheetNumber - 1].trimX, 0);
-        sheetTrimY = std::max(sheets[sheetNumber - 1].trimY, 0);
-        CollectLayoutParts();
-        CollectLayoutOffcuts();
-        WriteLayoutSection();
-    }
+    if (byMaterial) return WriteMaterialSections();
+    for (layoutIndex = 0; layoutIndex < layoutList.LayoutCount(); ++layoutIndex) ProcessLayout();
     return WriteBillAndTotals();
+}
+
+size_t Stat::MaterialOf(const std::string& material) const {
+    for (size_t m = 0; m < materialFigures.size(); ++m)
+        if (SameMaterial(materialFigures[m].name, material)) return m;
+    return std::string::npos;
+}
+
+void Stat::SetUpMaterials() {
+    const std::vector<SheetInstance>& sheets = project.input.SheetInstances;
+    materialFigures.clear();
+    layoutMaterial.clear();
+    layoutYields.assign(layoutList.layouts.size(), 0.0f);
+    materialPanelLines.clear();
+    rowPrices = false;
+    byMaterial = UsesMaterials(project);
+    for (const SheetInstance& sheet : sheets) {
+        if (!MaterialKey(RunSheetMaterial(project, sheet.row)).empty()) byMaterial = true;
+        if (!TrimSpaces(RunSheetPrice(project, sheet.row)).empty()) rowPrices = true;
+    }
+    if (!byMaterial) return;
+
+    const auto add = [this](const std::string& material) {
+        if (MaterialOf(material) != std::string::npos) return;
+        MaterialFigures figures;
+        figures.name = std::string(TrimSpaces(material));
+        materialFigures.push_back(std::move(figures));
+    };
+    for (const std::string& material : ProjectMaterials(project)) add(material);
+    // The run's sheets may name a material the table no longer holds.
+    for (const SheetInstance& sheet : sheets) add(RunSheetMaterial(project, sheet.row));
+    for (const PartInput& part : project.input.PartInputs) {
+        add(project.parts[part.row].material);
+        materialFigures[MaterialOf(project.parts[part.row].material)].partsEntered += part.quantity;
+    }
+    for (int32_t k = 0; k < layoutList.LayoutCount(); ++k) {
+        const SheetInstance& sheet = sheets[layoutList.layouts[k].sheet - 1];
+        const size_t m = MaterialOf(RunSheetMaterial(project, sheet.row));
+        layoutMaterial.push_back(m);
+        materialFigures[m].layouts.push_back(k);
+    }
+}
+
+void Stat::ProcessLayout() {
+    const std::vector<SheetInstance>& sheets = project.input.SheetInstances;
+    layoutPartCount = 0;
+    offcutCount = 0;
+    layoutPartsArea = 0;
+    perimeterSum = 0;
+    const Layout& layout = layoutList.layouts[layoutIndex];
+    sheetNumber = layout.sheet;
+    repeatCount = layout.repeatCount;
+    sheetLength = sheets[sheetNumber - 1].length;
+    sheetWidth = sheets[sheetNumber - 1].width;
+    sheetTrimX = std::max(sheets[sheetNumber - 1].trimX, 0);
+    sheetTrimY = std::max(sheets[sheetNumber - 1].trimY, 0);
+    CollectLayoutParts();
+    CollectLayoutOffcuts();
+    const int64_t cutBefore = cutLength;
+    const uint64_t sheetAreaBefore = totalSheetArea;
+    WriteLayoutSection();
+    layoutYields[layoutIndex] = lastYield;
+    if (!byMaterial) return;
+    MaterialFigures& figures = materialFigures[layoutMaterial[layoutIndex]];
+    figures.partsPlaced += layoutPartCount;
+    figures.partsArea += layoutPartsArea;
+    figures.cutLength += cutLength - cutBefore;
+    figures.sheetsUsed += repeatCount;
+    figures.sheetArea += totalSheetArea - sheetAreaBefore;
 }
 
 void Stat::AppendReportLine(std::string line) {
@@ -204,9 +278,23 @@ void Stat::WriteSheetList() {
     }
     lengths = AlignDecimals(lengths);
     widths = AlignDecimals(widths);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    // With materials the rows are listed material by material, each under its name.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<size_t> materialOfRow(rows.size(), 0);
+    if (byMaterial) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            materialOfRow[i] = MaterialOf(RunSheetMaterial(project, rows[i]));
+        std::stable_sort(order.begin(), order.end(), [&materialOfRow](size_t a, size_t b) {
+            return materialOfRow[a] < materialOfRow[b];
+        });
+    }
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t i = order[n];
+        if (byMaterial && (n == 0 || materialOfRow[order[n - 1]] != materialOfRow[i]))
+            AppendReportLine(indent + MaterialHeading(materialFigures[materialOfRow[i]].name));
         const std::string& description = RunSheetDescription(project, rows[i]);
-        AppendReportLine(indent + N3(static_cast<int64_t>(i) + 1) + lengths[i] + " x " + widths[i] +
+        AppendReportLine(indent + N3(static_cast<int64_t>(n) + 1) + lengths[i] + " x " + widths[i] +
                          " " + LS(true) + " (x" + std::to_string(layoutList.UsedCount(rows[i])) +
                          ") " + (description.empty() ? "" : " '" + description + "'"));
     }
@@ -354,34 +442,132 @@ std::string Stat::LastYieldText() const {
     return FormatGeneral(lastYield, 4);
 }
 
-bool Stat::WriteBillAndTotals() {
-    bill.clear();
-    AppendBillLine(indent + T(kTextBillTitle));
-    AppendBillLine(indent + kBillRule);
+std::string Stat::MaterialHeadingName(const std::string& name) const {
+    return name.empty() ? T(kTextWithoutMaterial) : name;
+}
 
-    // The sheet material: the area as displayed times the price.
-    const uint64_t net = totalSheetArea >= goodOffcutArea ? totalSheetArea - goodOffcutArea : 0;
-    const double shownNet = ParseDecimal(FA(net, false)).value_or(0.0);
-    const double sheetCost = static_cast<double>(options.CENA1) * shownNet;
-    const std::string sheetCostText = FormatGeneral(sheetCost, 8);
-    AppendBillLine(indent + "(" + FA(totalSheetArea, true) + " - " + FA(goodOffcutArea, true) +
-                   ") * " + FormatGeneral(options.CENA1, 8) + " = " + sheetCostText);
-    AppendBillLine(" ");
-    // The total adds the amounts as the bill shows them.
-    double total = ParseDecimal(sheetCostText).value_or(0.0);
-    int pricedLines = 1;
+std::string Stat::MaterialHeading(const std::string& name) const {
+    return T(kTextMaterialHeading) + MaterialHeadingName(name);
+}
+
+// A total of lengths as the sum of the lengths as shown, so that it reads as their sum.
+std::string Stat::ShownLengthSum(const std::vector<int64_t>& values) const {
+    const LengthUnit unit = options.lengthUnit;
+    if (unit >= 4) {
+        // Fractions of an inch: each shown value read back is within half a tenth of a
+        // millimetre of its fraction, far below the fractions' step.
+        int64_t sum = 0;
+        for (int64_t value : values) sum += ParseLength(unit, FL(value));
+        return FL(sum);
+    }
+    static constexpr int kDigits[] = {-1, -2, -4, -3};
+    double sum = 0;
+    for (int64_t value : values) sum += ParseDecimal(FL(value)).value_or(0.0);
+    return sum == 0 ? "0" : FloatToText(RoundToDigits(sum, kDigits[std::max(unit, 0)]));
+}
+
+std::string Stat::ShownAreaSum(const std::vector<uint64_t>& values) const {
+    double sum = 0;
+    for (uint64_t value : values) sum += ParseDecimal(FA(value, false)).value_or(0.0);
+    return FloatToText(RoundToDigits(sum, options.areaStyle == 2 ? -3 : -2));
+}
+
+bool Stat::BillSheets(size_t m, double& total, int& pricedLines) {
+    if (!rowPrices && m == std::string::npos) {
+        // The sheet material: the area as displayed times the price.
+        const uint64_t net = totalSheetArea >= goodOffcutArea ? totalSheetArea - goodOffcutArea : 0;
+        const double shownNet = ParseDecimal(FA(net, false)).value_or(0.0);
+        const double sheetCost = static_cast<double>(options.CENA1) * shownNet;
+        const std::string sheetCostText = FormatGeneral(sheetCost, 8);
+        AppendBillLine(indent + "(" + FA(totalSheetArea, true) + " - " + FA(goodOffcutArea, true) +
+                       ") * " + FormatGeneral(options.CENA1, 8) + " = " + sheetCostText);
+        // The total adds the amounts as the bill shows them.
+        total += ParseDecimal(sheetCostText).value_or(0.0);
+        ++pricedLines;
+        return true;
+    }
+
+    // Sheet by sheet, each with its own good offcuts: the sheets of rows without a price
+    // together at the sheet price setting, then each row with a price of its own. Every
+    // amount is rounded to the cent, so that the sums below add up to what is shown.
+    struct Group {
+        int32_t row = 0;  // 0: the rows without a price
+        uint64_t area = 0, goodArea = 0;
+        int64_t boardArea = 0;
+    };
+    std::vector<Group> groups(1);
+    const std::vector<SheetInstance>& sheets = project.input.SheetInstances;
+    for (size_t s = 1; s <= sheets.size(); ++s) {
+        if (placementsOfSheet[s].empty()) continue;
+        const SheetInstance& sheet = sheets[s - 1];
+        if (m != std::string::npos && MaterialOf(RunSheetMaterial(project, sheet.row)) != m)
+            continue;
+        const int32_t row = TrimSpaces(RunSheetPrice(project, sheet.row)).empty() ? 0 : sheet.row;
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [row](const Group& g) { return g.row == row; });
+        if (group == groups.end()) group = groups.insert(groups.end(), Group{row});
+        const int64_t area = static_cast<int64_t>(sheet.length) * sheet.width;
+        if (area <= 0) continue;
+        group->boardArea = area;
+        group->area += static_cast<uint64_t>(area);
+        for (size_t i : offcutsOfSheet[s]) {
+            const Offcut& o = project.result.Offcuts[i];
+            const int64_t length = static_cast<int64_t>(o.x2) - o.x1;
+            const int64_t width = static_cast<int64_t>(o.y2) - o.y1;
+            if (length >= options.Visak && width >= options.Visak && length * width > 0)
+                group->goodArea += static_cast<uint64_t>(length * width);
+        }
+    }
+    for (const Group& group : groups) {
+        if (group.area == 0) continue;
+        // The difference of the two areas as shown, as a hand check of the line finds it.
+        const double shownNet =
+            std::max(RoundToDigits(ParseDecimal(FA(group.area, false)).value_or(0.0) -
+                                       ParseDecimal(FA(group.goodArea, false)).value_or(0.0),
+                                   options.areaStyle == 2 ? -3 : -2),
+                     0.0);
+        const std::string areas =
+            indent + "(" + FA(group.area, true) + " - " + FA(group.goodArea, true) + ") * ";
+        std::string costText;
+        if (group.row == 0) {
+            costText =
+                FloatToText(RoundToDigits(static_cast<double>(options.CENA1) * shownNet, -2));
+            AppendBillLine(areas + FormatGeneral(options.CENA1, 8) + " = " + costText);
+        } else {
+            // A board's price spread over its area: the customer pays for the board used
+            // less the good offcuts, as at the sheet price setting.
+            const std::string& text = RunSheetPrice(project, group.row);
+            const std::optional<double> price = ParseDecimal(text);
+            if (!price || *price < 0) {
+                conversionError = "'" + text + "' is not a valid floating point value";
+                return false;
+            }
+            const std::string boardText = FA(static_cast<uint64_t>(group.boardArea), false);
+            const double shownBoard = ParseDecimal(boardText).value_or(0.0);
+            const double cost =
+                shownBoard > 0 ? RoundToDigits(*price * shownNet / shownBoard, -2) : 0.0;
+            costText = FloatToText(cost);
+            AppendBillLine(areas + FormatGeneral(*price, 8) + " " + T(kTextPerBoard) + " / " +
+                           boardText + " " + AS() + " = " + costText);
+        }
+        total += ParseDecimal(costText).value_or(0.0);
+        ++pricedLines;
+    }
+    return true;
+}
+
+bool Stat::BillBands(size_t m, int64_t& length, double& total, int& pricedLines,
+                     bool& headingWritten) {
     const std::string perUnit = PricePerUnit(T(kTextPricePer), options.lengthUnit);
     const std::string lengthSuffix = LS(true).empty() ? "" : " " + LS(true);
-
     // Edge banding per band type; entry 0 (no band) is never priced.
-    bandLength = 0;
-    bool headingWritten = false;
     for (size_t k = 1; k < options.bands.size() && !options.bands[k].name.empty(); ++k) {
         const ReportBand& band = options.bands[k];
         const int64_t allowance = ReadLength(band.allowance);
         int64_t sum = 0;
         for (int32_t r = 1; r <= project.PartRowCount; ++r) {
             const PartRow& part = project.parts[r];
+            if (m != std::string::npos && MaterialOf(part.material) != m) continue;
             // The edges along the length and across it, in turn: 0, 2, 1, 3.
             for (int edge : {kLengthEdges[0], kWidthEdges[0], kLengthEdges[1], kWidthEdges[1]}) {
                 if (part.edges[static_cast<size_t>(edge)].band != band.name) continue;
@@ -397,7 +583,7 @@ bool Stat::WriteBillAndTotals() {
             }
         }
         if (sum < 1) continue;
-        bandLength += sum;
+        length += sum;
         if (!headingWritten) {
             AppendBillLine(indent + T(kTextBandLength));
             AppendBillLine(indent + kBillRule);
@@ -416,32 +602,55 @@ bool Stat::WriteBillAndTotals() {
         total += cost;
         ++pricedLines;
     }
+    return true;
+}
 
-    // Cutting, priced per metre of the report's cutting length.
-    if (options.CENA2 != 0) {
-        const std::string metresText = FormatLength(ClampTenths(cutLength), 2);
-        const double metres = ParseDecimal(metresText).value_or(0.0);
-        const double cost = RoundToDigits(static_cast<double>(options.CENA2) * metres, -2);
-        if (headingWritten) AppendBillLine(" ");
-        AppendBillLine(indent + T(kTextCutting) + ": " + metresText + " " +
-                       LengthUnitSuffix(2, false) + " * " + FormatGeneral(options.CENA2, 8) + " " +
-                       PricePerUnit(T(kTextPricePer), 2) + " = " + FloatToText(cost));
-        total += cost;
-        ++pricedLines;
-    }
+// Cutting, priced per metre of the report's cutting length.
+void Stat::BillCutting(int64_t length, bool afterBands, double& total, int& pricedLines) {
+    if (options.CENA2 == 0) return;
+    const std::string metresText = FormatLength(ClampTenths(length), 2);
+    const double metres = ParseDecimal(metresText).value_or(0.0);
+    const double cost = RoundToDigits(static_cast<double>(options.CENA2) * metres, -2);
+    if (afterBands) AppendBillLine(" ");
+    AppendBillLine(indent + T(kTextCutting) + ": " + metresText + " " + LengthUnitSuffix(2, false) +
+                   " * " + FormatGeneral(options.CENA2, 8) + " " +
+                   PricePerUnit(T(kTextPricePer), 2) + " = " + FloatToText(cost));
+    total += cost;
+    ++pricedLines;
+}
+
+bool Stat::WriteBillAndTotals() {
+    bill.clear();
+    AppendBillLine(indent + T(kTextBillTitle));
+    AppendBillLine(indent + kBillRule);
+
+    double total = 0;
+    int pricedLines = 0;
+    if (!BillSheets(std::string::npos, total, pricedLines)) return false;
+    AppendBillLine(" ");
+    bandLength = 0;
+    bool headingWritten = false;
+    if (!BillBands(std::string::npos, bandLength, total, pricedLines, headingWritten)) return false;
+    BillCutting(cutLength, headingWritten, total, pricedLines);
     if (pricedLines > 1) {
         AppendBillLine(indent + kBillRule);
         AppendBillLine(indent + T(kTextBillTotal) + ": " + FloatToText(RoundToDigits(total, -2)));
     }
 
+    WriteJobTotals(kTextTotalsHeading, FA(totalPartsArea, false), FL(cutLength), FL(bandLength),
+                   {});
+    return true;
+}
+
+// The whole job's totals in the report, then the statistics panel; a cost line only when the
+// bill is divided by material.
+void Stat::WriteJobTotals(int heading, const std::string& areaText, const std::string& cutText,
+                          const std::string& bandText, const std::string& costText) {
     AppendReportLine(" ");
-    AppendReportLine(indent + T(kTextTotalsHeading) + ":");
+    AppendReportLine(indent + T(heading) + ":");
     AppendReportLine(indent + kTotalsRule);
-    const std::string areaText = FA(totalPartsArea, false);
     const std::string averageYield = AverageYieldText();
     const std::string lastYieldText = LastYieldText();
-    const std::string cutText = FL(cutLength);
-    const std::string bandText = FL(bandLength);
     const std::pair<int, std::string> totals[] = {
         {kTextPartsEntered, std::to_string(project.input.TotalPieces)},
         {kTextPartsPlaced, std::to_string(partsPlaced)},
@@ -454,6 +663,7 @@ bool Stat::WriteBillAndTotals() {
         {kTextBandLength, bandText + " " + LS(false)},
     };
     for (const auto& [number, value] : totals) AppendReportLine(indent + T(number) + " " + value);
+    if (!costText.empty()) AppendReportLine(indent + T(kTextCost) + " " + costText);
     if (options.methodText != 0) AppendReportLine(indent + T(options.methodText));
 
     StatisticsPanel p;
@@ -466,8 +676,97 @@ bool Stat::WriteBillAndTotals() {
     p.Label41 = cutText;
     p.Label55 = bandText;
     SetStatisticsCaptions(p, options.lengthUnit, options.areaStyle, text);
+    for (size_t i = 0; i < materialPanelLines.size(); ++i)
+        p.materials += (i == 0 ? "" : "\n") + materialPanelLines[i];
     panel = std::move(p);
+}
+
+// One section per material: its layouts and its totals in the report, its amounts in the
+// bill. The whole job's totals follow, each the sum of the materials' figures as shown.
+bool Stat::WriteMaterialSections() {
+    bill.clear();
+    AppendBillLine(indent + T(kTextBillTitle));
+    AppendBillLine(indent + kBillRule);
+    double billTotal = 0;
+    bandLength = 0;
+
+    std::vector<uint64_t> areas;
+    std::vector<int64_t> cuts, bands;
+    for (size_t m = 0; m < materialFigures.size(); ++m) {
+        MaterialFigures& figures = materialFigures[m];
+        if (figures.layouts.empty() && figures.partsEntered == 0) continue;
+
+        AppendReportLine(" ");
+        reportFormat.sizeStep += 2;
+        AppendReportLine(indent + MaterialHeading(figures.name));
+        reportFormat.sizeStep -= 2;
+        AppendReportLine(indent + kMaterialRule);
+        for (int32_t k : figures.layouts) {
+            layoutIndex = k;
+            ProcessLayout();
+        }
+
+        AppendBillLine(indent + MaterialHeading(figures.name));
+        double total = 0;
+        int pricedLines = 0;
+        if (!BillSheets(m, total, pricedLines)) return false;
+        bool headingWritten = false;
+        if (!BillBands(m, figures.bandLength, total, pricedLines, headingWritten)) return false;
+        BillCutting(figures.cutLength, headingWritten, total, pricedLines);
+        const double amount = RoundToDigits(total, -2);
+        figures.costText = FloatToText(amount);
+        AppendBillLine(indent + Filled(T(kTextMaterialTotals), MaterialHeadingName(figures.name)) +
+                       ": " + figures.costText);
+        AppendBillLine(" ");
+        billTotal += ParseDecimal(figures.costText).value_or(0.0);
+        bandLength += figures.bandLength;
+
+        WriteMaterialTotals(figures);
+        areas.push_back(figures.partsArea);
+        cuts.push_back(figures.cutLength);
+        bands.push_back(figures.bandLength);
+    }
+    const std::string costText = FloatToText(RoundToDigits(billTotal, -2));
+    AppendBillLine(indent + kBillRule);
+    AppendBillLine(indent + T(kTextBillTotal) + ": " + costText);
+
+    // The yields of the whole job, in the order of the layout list.
+    yieldSum = 0;
+    for (float yield : layoutYields) yieldSum += yield;
+    lastYield = layoutYields.empty() ? 0.0f : layoutYields.back();
+
+    WriteJobTotals(kTextWholeJobTotals, ShownAreaSum(areas), ShownLengthSum(cuts),
+                   ShownLengthSum(bands), costText);
     return true;
+}
+
+void Stat::WriteMaterialTotals(const MaterialFigures& figures) {
+    const std::string yield =
+        figures.sheetArea == 0
+            ? "0"
+            : FormatGeneral(static_cast<float>(100.0 * static_cast<double>(figures.partsArea) /
+                                               static_cast<double>(figures.sheetArea)),
+                            4);
+    const std::pair<int, std::string> totals[] = {
+        {kTextPartsEntered, std::to_string(figures.partsEntered)},
+        {kTextPartsPlaced, std::to_string(figures.partsPlaced)},
+        {kTextSheetsUsed, std::to_string(figures.sheetsUsed)},
+        {kTextPartsArea, FA(figures.partsArea, false) + " " + AS()},
+        {kTextMaterialYield, yield + " %"},
+        {kTextCuttingLength, FL(figures.cutLength) + " " + LS(false)},
+        {kTextBandLength, FL(figures.bandLength) + " " + LS(false)},
+        {kTextCost, figures.costText},
+    };
+    const std::string heading = Filled(T(kTextMaterialTotals), MaterialHeadingName(figures.name));
+    AppendReportLine(" ");
+    AppendReportLine(indent + heading + ":");
+    AppendReportLine(indent + kTotalsRule);
+    if (!materialPanelLines.empty()) materialPanelLines.push_back("");
+    materialPanelLines.push_back(heading + ":");
+    for (const auto& [number, value] : totals) {
+        AppendReportLine(indent + T(number) + " " + value);
+        materialPanelLines.push_back(indent + T(number) + " " + value);
+    }
 }
 
 }  // namespace trimora

@@ -62,6 +62,9 @@ struct StatisticsPanel {
     std::string Label41;                                      // cutting length
     std::string Label55;                                      // banding length
     std::string Label26, Label27, Label28, Label40, Label54;  // captions
+    // The figures of each material, one block of lines per material; empty when the project
+    // uses no materials. Not part of the stored statistics.
+    std::string materials;
     friend bool operator==(const StatisticsPanel&, const StatisticsPanel&) = default;
 };
 
@@ -88,11 +91,43 @@ public:
     const std::string& ConversionError() const { return conversionError; }
 
 private:
+    // What the report and the bill give for one material.
+    struct MaterialFigures {
+        std::string name;  // as shown
+        int64_t partsEntered = 0;
+        int32_t partsPlaced = 0;
+        int32_t sheetsUsed = 0;
+        uint64_t partsArea = 0;
+        uint64_t sheetArea = 0;
+        int64_t cutLength = 0;
+        int64_t bandLength = 0;
+        std::vector<int32_t> layouts;  // indices into the layout list
+        std::string costText;          // the material's amount on the bill
+    };
+
+    void SetUpMaterials();
+    size_t MaterialOf(const std::string& material) const;
+    void ProcessLayout();
     void WriteSheetList();
     void CollectLayoutParts();
     void CollectLayoutOffcuts();
     void WriteLayoutSection();
     bool WriteBillAndTotals();
+    bool WriteMaterialSections();
+    void WriteJobTotals(int heading, const std::string& areaText, const std::string& cutText,
+                        const std::string& bandText, const std::string& costText);
+    void WriteMaterialTotals(const MaterialFigures& figures);
+    // The bill's lines for the used sheets of material m (every sheet when m is npos), each
+    // priced at its row's price or the sheet price setting. False at an unreadable price.
+    bool BillSheets(size_t m, double& total, int& pricedLines);
+    // The bill's band lines for the part rows of material m (all when npos); adds to length.
+    bool BillBands(size_t m, int64_t& length, double& total, int& pricedLines,
+                   bool& headingWritten);
+    void BillCutting(int64_t length, bool afterBands, double& total, int& pricedLines);
+    std::string MaterialHeadingName(const std::string& name) const;
+    std::string MaterialHeading(const std::string& name) const;
+    std::string ShownLengthSum(const std::vector<int64_t>& values) const;
+    std::string ShownAreaSum(const std::vector<uint64_t>& values) const;
     void AppendReportLine(std::string text);
     void AppendBillLine(std::string text);
 
@@ -144,6 +179,16 @@ private:
     Tenths sheetLength = 0, sheetWidth = 0;
     Tenths sheetTrimX = 0, sheetTrimY = 0;
     std::string indent;
+
+    // Set when the project uses materials: the report and the bill then give a section per
+    // material, in the materials' table order.
+    bool byMaterial = false;
+    // A sheet row carries its own price: the bill prices the sheets row by row.
+    bool rowPrices = false;
+    std::vector<MaterialFigures> materialFigures;
+    std::vector<size_t> layoutMaterial;  // per layout: index into materialFigures
+    std::vector<float> layoutYields;     // per layout
+    std::vector<std::string> materialPanelLines;
 };
 
 }  // namespace trimora

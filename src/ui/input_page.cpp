@@ -646,6 +646,7 @@ void InputPage::ClearStatistics() {
         // Label29..Label34, Label41, Label55.
         value->clear();
     }
+    if (!statValues_.isEmpty()) statValues_.front()->parentWidget()->setToolTip(QString());
 }
 
 void InputPage::ShowStatistics(const StatisticsPanel& panel) {
@@ -664,6 +665,9 @@ void InputPage::ShowStatistics(const StatisticsPanel& panel) {
             }
         }
     }
+    // The values are the whole job's; the figures of each material show on hovering them.
+    if (!statValues_.isEmpty())
+        statValues_.front()->parentWidget()->setToolTip(QString::fromStdString(panel.materials));
 }
 
 void InputPage::FocusCell(InputTable table, int column, int row) {

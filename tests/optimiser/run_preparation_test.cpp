@@ -146,6 +146,8 @@ TEST(PrepareOptimiserInput, UnreadableCellsStopTheRunAndKeepThePreviousResult) {
         {"part width unreadable", true, 2, "", 272},
         {"grain flag not a number", true, 5, "?", 272},
         {"a quantity beyond the limit", true, 3, "100000", 272},
+        {"board price with a decimal comma", false, 7, "12,5", 272},
+        {"negative board price", false, 7, "-3", 272},
     };
     for (const Case& c : cases) {
         Project p;
@@ -164,6 +166,19 @@ TEST(PrepareOptimiserInput, UnreadableCellsStopTheRunAndKeepThePreviousResult) {
         EXPECT_EQ(p.input.TotalPieces, 99) << c.name;
         EXPECT_EQ(p.result.PlacedParts.size(), 1u) << c.name;
     }
+}
+
+TEST(PrepareOptimiserInput, BoardPricesThatReadAsNumbersReachTheRun) {
+    Project p;
+    AddSheet(p, "100", "100", "1");
+    AddSheet(p, "50", "50", "1");
+    AddPart(p, "10", "10", "1");
+    p.sheets.SetCell(7, 1, " 12.5 ");  // sorted last: the larger sheet
+    p.sheets.SetCell(7, 2, "  ");      // blank: the sheet price setting
+    ASSERT_FALSE(PrepareOptimiserInput(p, kMm, 0).Refused());
+    ASSERT_EQ(p.input.SheetRows.size(), 2u);
+    EXPECT_EQ(p.input.SheetRows[0].price, "  ");
+    EXPECT_EQ(p.input.SheetRows[1].price, " 12.5 ");
 }
 
 TEST(PrepareOptimiserInput, TheSortComesBeforeTheCellChecks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,201 @@ TEST(Report, OptionsFromTheSettings) {
     EXPECT_FALSE(options.PrintDuplicate);
     ASSERT_EQ(options.bands.size(), 2u);
     EXPECT_EQ(options.bands[1].name, "101");
+}
+
+// A kitchen of three materials, millimetres and square metres, the sheet price setting 10
+// per m2. Sheet rows: 1 carcass 2000 x 1000 (two sheets), 2 oak 2000 x 1000 at 30 a board,
+// 3 HDF 1000 x 1000. Part rows: 1 carcass 1000 x 500 (four, both long edges banded with
+// 101 at 0.01 per mm), 2 oak 800 x 400, 3 HDF 500 x 500 (two). The two carcass sheets hold
+// the same parts and form layout 1 (x2); oak is layout 2, HDF layout 3.
+struct MaterialFixture {
+    Project project;
+    ReportOptions options;
+
+    MaterialFixture() {
+        project.SheetRowCount = 3;
+        SetRow(project.sheets, 1, {"2000", "1000", "2", "", "", "Carcass", ""});
+        SetRow(project.sheets, 2, {"2000", "1000", "1", "", "", "Oak", "30"});
+        SetRow(project.sheets, 3, {"1000", "1000", "1", "", "", "HDF", ""});
+        project.PartRowCount = 3;
+        SetRow(project.parts, 1, {"1000", "500", "4", "S", "0", "101", "101", "-", "-"});
+        SetRow(project.parts, 2, {"800", "400", "1", "F", "0", "-", "-", "-", "-"});
+        SetRow(project.parts, 3, {"500", "500", "2", "B", "0", "-", "-", "-", "-"});
+        // Spelled differently from the sheet row: still the same material.
+        project.parts.SetCell(kPartMaterialColumn, 1, " carcass");
+        project.parts.SetCell(kPartMaterialColumn, 2, "Oak");
+        project.parts.SetCell(kPartMaterialColumn, 3, "HDF");
+        project.input.SheetInstances = {{20000, 10000, 2, 1, 1},
+                                        {20000, 10000, 2, 2, 1},
+                                        {20000, 10000, 1, 3, 2},
+                                        {10000, 10000, 1, 4, 3}};
+        project.input.PartInputs = {
+            {10000, 5000, 4, 1, 0}, {8000, 4000, 1, 2, 0}, {5000, 5000, 2, 3, 0}};
+        project.input.TotalPieces = 7;
+        project.result.PlacedParts = {
+            {1, 0, 0, 10000, 5000, 0, 1},    {1, 10000, 0, 20000, 5000, 0, 1},
+            {2, 0, 0, 10000, 5000, 0, 1},    {2, 10000, 0, 20000, 5000, 0, 1},
+            {3, 0, 0, 8000, 4000, 0, 2},     {4, 0, 0, 5000, 5000, 0, 3},
+            {4, 5000, 0, 10000, 5000, 0, 3},
+        };
+        project.result.Offcuts = {
+            {1, 0, 5000, 20000, 10000},  // 2000 x 500
+            {2, 0, 5000, 20000, 10000},  // 2000 x 500
+            {3, 8000, 0, 20000, 10000},  // 1200 x 1000
+            {3, 0, 4000, 8000, 10000},   // 800 x 600
+            {4, 0, 5000, 10000, 10000},  // 1000 x 500
+        };
+        options.lengthUnit = 0;
+        options.areaStyle = 2;
+        options.CENA1 = 10.0f;
+        options.Visak = 1000;
+        options.PrintDuplicate = true;
+        options.bands = {{"-", "0", "0"}, {"101", "0", "0.01"}};
+    }
+
+    Stat Run() {
+        Stat stat(project, options, Text);
+        stat.InitReport();
+        EXPECT_TRUE(stat.RunReport()) << stat.ConversionError();
+        return stat;
+    }
+};
+
+// The lines from the first one equal to `from` on.
+std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const std::string& from) {
+    const auto at = std::find(lines.begin(), lines.end(), from);
+    return {at, lines.end()};
+}
+
+TEST(ReportByMaterial, SectionsPerMaterialAndTotalsThatAddUp) {
+    MaterialFixture f;
+    const Stat stat = f.Run();
+    const std::vector<std::string> report = Texts(stat.Report());
+    // The sheet list, material by material.
+    const std::vector<std::string> sheetList(report.begin() + 4, report.begin() + 10);
+    EXPECT_EQ(sheetList, (std::vector<std::string>{"  T870Carcass", "    1. 2000 x  1000 mm (x2) ",
+                                                   "  T870Oak", "    2. 2000 x  1000 mm (x1) ",
+                                                   "  T870HDF", "    3. 1000 x  1000 mm (x1) "}));
+    // Carcass: 2 x 2 pieces of 0.5 m2 on 4 m2; cuts 2000 + 500 per sheet; band 101 along
+    // 2 x 4 edges of 1000 mm. Oak: 0.32 m2 on 2 m2, cuts 1000 + 800. HDF: 0.5 m2 on 1 m2,
+    // cuts 1000 + 500.
+    const std::vector<std::string> carcassTotals = {
+        "  T872:",  // Text() has no %1 to fill
+        "  ---------------------------------------------------",
+        "  T50 4",
+        "  T51 4",
+        "  T52 2",
+        "  T53 2 " + kM2,
+        "  T483 50 %",
+        "  T56 5000 mm",
+        "  T57 8000 mm",
+        "  T874 100",
+    };
+    const std::vector<std::string> fromCarcass = LinesFrom(report, "  T870Carcass");
+    ASSERT_GE(fromCarcass.size(), 2u);
+    // The second heading of Carcass opens its section, after the sheet list.
+    const std::vector<std::string> section =
+        LinesFrom({fromCarcass.begin() + 1, fromCarcass.end()}, "  T870Carcass");
+    ASSERT_GT(section.size(), 3u);
+    EXPECT_EQ(section[1], "  ===================================================");
+    EXPECT_EQ(section[3], "  T314 1 (x2) ");
+    const std::vector<std::string> carcass = LinesFrom(section, "  T872:");
+    ASSERT_GE(carcass.size(), carcassTotals.size());
+    EXPECT_EQ(std::vector<std::string>(carcass.begin(), carcass.begin() + 10), carcassTotals);
+
+    const std::vector<std::string> wholeJob = {
+        "  T873:",        "  ---------------------------------------------------",
+        "  T50 7",        "  T51 7",
+        "  T52 4",        "  T53 2.82 " + kM2,
+        "  T54 38.67 %",   // (50 + 16 + 50) / 3
+        "  T483 40.29 %",  // 2.82 of 7 m2
+        "  T55 50 %",     "  T56 8300 mm",
+        "  T57 8000 mm",  "  T874 109.8",
+    };
+    EXPECT_EQ(LinesFrom(report, "  T873:"), wholeJob);
+
+    // Each sheet with its own good offcuts. Carcass (4 - 2) x 10 = 20 plus band 80; oak a
+    // board of 2 m2 at 30, 0.32 m2 of it paid: 4.8; HDF (1 - 0.5) x 10 = 5.
+    const std::vector<std::string> bill = {
+        "  T48",
+        "  -------------------",
+        "  T870Carcass",
+        "  (4 " + kM2 + " - 2 " + kM2 + ") * 10 = 20",
+        "  T57",
+        "  -------------------",
+        "  T190: 101 8000 mm * 0.01 T480 mm = 80",
+        "  T872: 100",
+        " ",
+        "  T870Oak",
+        "  (2 " + kM2 + " - 1.68 " + kM2 + ") * 30 T875 / 2 " + kM2 + " = 4.8",
+        "  T872: 4.8",
+        " ",
+        "  T870HDF",
+        "  (1 " + kM2 + " - 0.5 " + kM2 + ") * 10 = 5",
+        "  T872: 5",
+        " ",
+        "  -------------------",
+        "  T482: 109.8",
+    };
+    EXPECT_EQ(Texts(stat.Bill()), bill);
+
+    ASSERT_TRUE(stat.Panel().has_value());
+    const StatisticsPanel& panel = *stat.Panel();
+    EXPECT_EQ(panel.Label32, "4");
+    EXPECT_EQ(panel.Label31, "2.82");
+    EXPECT_EQ(panel.Label41, "8300");
+    EXPECT_EQ(panel.Label29, "50");
+    EXPECT_EQ(panel.materials.substr(0, panel.materials.find('\n', 12)), "T872:\n  T50 4");
+}
+
+TEST(ReportByMaterial, WholeJobTotalsAreTheSumsOfTheFiguresAsShown) {
+    // Each material places one part of 351.4 x 351.4 mm: 0.12348 m2, shown as 0.123; the
+    // job shows their sum 0.369, not the rounded exact 0.37.
+    MaterialFixture f;
+    for (int r = 1; r <= 3; ++r) {
+        SetRow(f.project.parts, r, {"351.4", "351.4", "1", "", "0", "-", "-", "-", "-"});
+        f.project.input.PartInputs[r - 1] = {3514, 3514, 1, r, 0};
+    }
+    f.project.input.TotalPieces = 3;
+    f.project.result.PlacedParts = {
+        {1, 0, 0, 3514, 3514, 0, 1}, {3, 0, 0, 3514, 3514, 0, 2}, {4, 0, 0, 3514, 3514, 0, 3}};
+    f.project.result.Offcuts.clear();
+    const Stat stat = f.Run();
+    const std::vector<std::string> report = Texts(stat.Report());
+    EXPECT_EQ(std::count(report.begin(), report.end(), "  T53 0.123 " + kM2), 3);
+    EXPECT_EQ(LinesFrom(report, "  T873:").at(5), "  T53 0.369 " + kM2);
+    EXPECT_EQ(stat.Panel()->Label31, "0.369");
+}
+
+TEST(ReportByMaterial, RowPricesWithoutMaterials) {
+    // No materials, one row priced per board: the rows without a price stay at the setting.
+    ReportFixture f;
+    f.project.sheets.SetCell(kSheetPriceColumn, 3, "7.2");
+    const Stat stat = f.Run();
+    const std::vector<std::string> bill = Texts(stat.Bill());
+    ASSERT_GE(bill.size(), 4u);
+    // Priced row by row, each sheet with its own good offcuts. Row 1: two sheets of 5.796
+    // m2; sheet 1 keeps 799 x 2070 and 6 x 6, sheet 2 500 x 500 good: 1.903966 m2, so
+    // 9.688 x 12.5 = 121.1. Row 3: one sheet of 0.72 m2 less 0.22 m2: 0.5 of 0.72 x 7.2 = 5.
+    EXPECT_EQ(bill[2], "  (11.592 " + kM2 + " - 1.904 " + kM2 + ") * 12.5 = 121.1");
+    EXPECT_EQ(bill[3], "  (0.72 " + kM2 + " - 0.22 " + kM2 + ") * 7.2 T875 / 0.72 " + kM2 + " = 5");
+    // No material headings anywhere.
+    for (const std::string& line : Texts(stat.Report()))
+        EXPECT_EQ(line.find("T870"), std::string::npos) << line;
+}
+
+TEST(ReportByMaterial, AnUnreadableBoardPriceStopsTheBill) {
+    // A result read from a file may carry a price the run would have refused.
+    MaterialFixture f;
+    f.project.sheets.SetCell(kSheetPriceColumn, 2, "3o");
+    Stat stat(f.project, f.options, Text);
+    stat.InitReport();
+    EXPECT_FALSE(stat.RunReport());
+    EXPECT_EQ(stat.ConversionError(), "'3o' is not a valid floating point value");
+    EXPECT_FALSE(stat.Panel().has_value());
+    const std::vector<std::string> bill = Texts(stat.Bill());
+    ASSERT_FALSE(bill.empty());
+    EXPECT_EQ(bill.back(), "  T870Oak");
 }
 
 }  // namespace

@@ -292,7 +292,8 @@ std::optional<ExitCode> Context::LoadProject(ProjectSession& session,
         if (loaded.file.noticeText != 0) Report(loaded.file.noticeText, path);
         return std::nullopt;
     }
-    Report(loaded.file.messageText != 0 ? loaded.file.messageText : kTextCannotOpenProject, path);
+    const Refusal& refused = loaded.file.refusal;
+    Report(refused.Refused() ? refused.text : kTextCannotOpenProject, path);
     if (const std::string detail = LoadFailureDetail(loaded.file, Lookup()); !detail.empty())
         Fail(detail);
     return ExitCode::Unreadable;

@@ -52,8 +52,8 @@ ExitCode RunImport(const Context& context, const Arguments& arguments) {
     }
     const bool asXml = std::filesystem::path(*out).extension() == ".xml";
     const SaveOutcome saved = session.Save(true, asXml, *out);
-    if (saved.messageText != 0 || saved.cancelled) {
-        context.Report(saved.messageText != 0 ? saved.messageText : kTextProjectNotSaved,
+    if (saved.refusal.Refused() || saved.cancelled) {
+        context.Report(saved.refusal.Refused() ? saved.refusal.text : kTextProjectNotSaved,
                        saved.failedPath.empty() ? *out : saved.failedPath);
         return ExitCode::WriteFailed;
     }

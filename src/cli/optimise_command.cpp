@@ -112,8 +112,8 @@ ExitCode RunOptimise(const Context& context, const Arguments& arguments) {
     ExitCode status = ExitCode::Ok;
     if (out) {
         const SaveOutcome saved = session.Save(true, asXml, *out);
-        if (saved.messageText != 0 || saved.cancelled) {
-            context.Report(saved.messageText != 0 ? saved.messageText : kTextProjectNotSaved,
+        if (saved.refusal.Refused() || saved.cancelled) {
+            context.Report(saved.refusal.Refused() ? saved.refusal.text : kTextProjectNotSaved,
                            saved.failedPath.empty() ? *out : saved.failedPath);
             if (saved.detailText != 0) context.Report(saved.detailText);
             status = ExitCode::WriteFailed;

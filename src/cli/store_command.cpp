@@ -112,8 +112,8 @@ ExitCode Take(const Context& context, const Arguments& arguments, const OffcutSt
     if (!taken.Ok()) return Refuse(context, taken);
     const std::string extension = std::filesystem::path(*out).extension().string();
     const SaveOutcome saved = session.Save(true, extension == ".xml", *out);
-    if (saved.messageText == 0 && !saved.cancelled) return ExitCode::Ok;
-    context.Report(saved.messageText != 0 ? saved.messageText : kTextProjectNotSaved, *out);
+    if (!saved.refusal.Refused() && !saved.cancelled) return ExitCode::Ok;
+    context.Report(saved.refusal.Refused() ? saved.refusal.text : kTextProjectNotSaved, *out);
     // The project was not written: its offcuts must not stay held for it.
     session.ReleaseReservations();
     return ExitCode::WriteFailed;

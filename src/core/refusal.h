@@ -10,7 +10,8 @@
 
 namespace trimora {
 
-// A cell of one of the two input tables, counted as the grid counts it (1-based).
+// A cell of one of the two input tables, counted as the grid counts it (1-based). A load
+// counts the row in the document it read, whose rows may follow rows already in the table.
 struct RefusedCell {
     InputTable table = InputTable::Sheets;
     int32_t row = 0;

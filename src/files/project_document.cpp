@@ -483,7 +483,8 @@ LengthUnit ReadInto(const fs::path& path, bool add, Project& p, ProjectTexts& te
 // Field by field, the length fields of the rows in turn.
 template <class Row>
 bool ReexpressLengths(RowTable<Row>& rows, std::span<const RowField<Row>> fields, int32_t firstRow,
-                      int32_t lastRow, LengthUnit from, LengthUnit to, int table, BadCell& bad) {
+                      int32_t lastRow, LengthUnit from, LengthUnit to, InputTable table,
+                      std::optional<RefusedCell>& bad) {
     for (const RowField<Row>& field : fields) {
         if (field.kind != FieldKind::Length && field.kind != FieldKind::Thickness) continue;
         const bool thickness = field.kind == FieldKind::Thickness;
@@ -493,7 +494,7 @@ bool ReexpressLengths(RowTable<Row>& rows, std::span<const RowField<Row>> fields
             const Tenths value = thickness ? std::max<Tenths>(ReadBandThickness(text, from), 0)
                                            : ParseLength(from, text);
             if (value < 0) {
-                bad = BadCell{table, r - firstRow + 1, field.column};
+                bad = RefusedCell{table, r - firstRow + 1, field.column};
                 return false;
             }
             text = FormatLength(value, to);
@@ -516,12 +517,12 @@ std::string DocumentAttributeText(std::string_view text) {
 
 std::string LoadFailureDetail(const LoadOutcome& outcome,
                               const std::function<std::string(int)>& languageText) {
-    if (outcome.badCell.table == 0) return {};
-    std::string detail = languageText(outcome.badCell.table == 1 ? kTextSheetLengthUnreadable
-                                                                 : kTextPartLengthUnreadable);
-    const std::pair<const char*, std::string> values[] = {
-        {"%1", std::to_string(outcome.badCell.row)},
-        {"%2", std::to_string(outcome.badCell.column)}};
+    const std::optional<RefusedCell>& cell = outcome.refusal.cell;
+    if (!cell) return {};
+    std::string detail = languageText(
+        cell->table == InputTable::Sheets ? kTextSheetLengthUnreadable : kTextPartLengthUnreadable);
+    const std::pair<const char*, std::string> values[] = {{"%1", std::to_string(cell->row)},
+                                                          {"%2", std::to_string(cell->column)}};
     for (const auto& [mark, value] : values)
         if (const size_t at = detail.find(mark); at != std::string::npos)
             detail.replace(at, 2, value);
@@ -530,7 +531,7 @@ std::string LoadFailureDetail(const LoadOutcome& outcome,
 
 std::string LoadMessageText(const LoadOutcome& outcome,
                             const std::function<std::string(int)>& languageText) {
-    const std::string text = languageText(outcome.messageText);
+    const std::string text = languageText(outcome.refusal.text);
     const std::string detail = LoadFailureDetail(outcome, languageText);
     return detail.empty() ? text : text + "\n\n" + detail;
 }
@@ -657,7 +658,7 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
                         const ProjectTexts& texts, const SaveOptions& options) {
     SaveOutcome outcome;
     if (project.SheetRowCount <= 0 && project.PartRowCount <= 0) {
-        outcome.messageText = kTextProjectNotSaved;
+        outcome.refusal.text = kTextProjectNotSaved;
         return outcome;
     }
     const bool dialog = SaveNeedsDialog(project, options.saveAs, options.asXml);
@@ -668,12 +669,12 @@ SaveOutcome SaveProject(Project& project, const ProjectDocumentSettings& setting
     const std::string& name = dialog ? options.chosenPath : project.fileName;
     const std::string target = SaveTargetName(name, options.asXml);
     if (IsBlank(target)) {
-        outcome.messageText = kTextProjectNotSaved;
+        outcome.refusal.text = kTextProjectNotSaved;
         return outcome;
     }
     const int written =
         WriteProjectDocument(target, options.templatePath, project, settings, texts);
-    outcome.messageText = written;
+    outcome.refusal.text = written;
     if (written != 0) {
         if (written != kTextProjectNotSaved && written != kTextDocumentTooLarge)
             outcome.failedPath = target;
@@ -724,13 +725,13 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
     std::error_code ec;
     if (fs::exists(path, ec) && !IsRegularFileOrLinkToOne(path)) {
         outcome.status = LoadStatus::OpenFailed;
-        outcome.messageText = kTextNotAFile;
+        outcome.refusal.text = kTextNotAFile;
         return outcome;
     }
     std::ifstream probe(path, std::ios::binary);
     if (!probe || !IsRegularFileOrLinkToOne(path)) {
         outcome.status = LoadStatus::OpenFailed;
-        outcome.messageText = kTextCannotOpenProject;
+        outcome.refusal.text = kTextCannotOpenProject;
         return outcome;
     }
     probe.close();
@@ -743,7 +744,7 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
             break;
         case ProjectFileFormat::Unknown:
             outcome.status = LoadStatus::UnknownType;
-            outcome.messageText = kTextProjectUnreadable;
+            outcome.refusal.text = kTextProjectUnreadable;
             return outcome;
     }
 
@@ -774,20 +775,20 @@ LoadOutcome LoadProject(Project& project, ProjectTexts& texts,
         unit = ReadInto(path, add, work, workTexts, settings, dropped);
     if (unit < 0) {
         outcome.status = LoadStatus::ReadFailed;
-        outcome.messageText = kTextProjectUnreadable;
+        outcome.refusal.text = kTextProjectUnreadable;
         return outcome;
     }
 
     if (unit != settings.unit) {
-        BadCell bad;
-        const bool readable = ReexpressLengths(work.sheets, SheetRowFields(), sheetsBefore + 1,
-                                               work.SheetRowCount, unit, settings.unit, 1, bad) &&
-                              ReexpressLengths(work.parts, PartRowFields(), partsBefore + 1,
-                                               work.PartRowCount, unit, settings.unit, 2, bad);
+        std::optional<RefusedCell> bad;
+        const bool readable =
+            ReexpressLengths(work.sheets, SheetRowFields(), sheetsBefore + 1, work.SheetRowCount,
+                             unit, settings.unit, InputTable::Sheets, bad) &&
+            ReexpressLengths(work.parts, PartRowFields(), partsBefore + 1, work.PartRowCount, unit,
+                             settings.unit, InputTable::Parts, bad);
         if (!readable) {
             outcome.status = LoadStatus::ReadFailed;
-            outcome.messageText = kTextProjectUnreadable;
-            outcome.badCell = bad;
+            outcome.refusal = Refusal{kTextProjectUnreadable, bad, {}};
             return outcome;
         }
     }

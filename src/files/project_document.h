@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "core/length_units.h"
 #include "core/project.h"
+#include "core/refusal.h"
 #include "core/text_numbers.h"
 
 namespace trimora {
@@ -133,9 +134,10 @@ struct SaveOptions {
 };
 
 struct SaveOutcome {
-    // 0 when written or cancelled, else kTextProjectNotSaved, kTextDocumentTooLarge or
-    // why the file could not be written (see WriteProjectDocument)
-    int messageText = 0;
+    // Not refused when written or cancelled, else kTextProjectNotSaved,
+    // kTextDocumentTooLarge or why the file could not be written (see WriteProjectDocument);
+    // never a cell.
+    Refusal refusal;
     int detailText = 0;  // a language text shown after the message, or 0
     // The file that could not be written, shown after the message; empty when the save
     // failed before writing.
@@ -200,19 +202,13 @@ struct LoadOptions {
     LoadSource source = LoadSource::OpenDialog;
 };
 
-// A table cell that made a load fail.
-struct BadCell {
-    int table = 0;    // 0 none, 1 the sheet table, 2 the part table
-    int32_t row = 0;  // row in the document (1-based)
-    int column = 0;
-};
-
 struct LoadOutcome {
     LoadStatus status = LoadStatus::Cancelled;
-    int messageText = 0;  // language text of the error box, 0 for none
-    // A length cell of the document that does not read in the document's own unit, so it
-    // cannot be carried into the current unit: the load is refused (kTextProjectUnreadable).
-    BadCell badCell;
+    // The language text of the error box; not refused when loaded or cancelled. Its cell is
+    // a length cell of the document that does not read in the document's own unit, so it
+    // cannot be carried into the current unit (kTextProjectUnreadable); its row is the row
+    // in the document.
+    Refusal refusal;
     LengthUnit fileUnit = -1;
     bool layoutsDropped = false;
     // Shown after a successful load: kTextLayoutsNotRestored when the document held layouts

@@ -646,7 +646,7 @@ std::string ProjectSession::WindowCaption() const {
 SavePlan ProjectSession::PlanSave(bool saveAs, bool asXml) const {
     SavePlan plan;
     if (project_.SheetRowCount <= 0 && project_.PartRowCount <= 0) {
-        plan.messageText = kTextProjectNotSaved;
+        plan.refusal.text = kTextProjectNotSaved;
         return plan;
     }
     const bool named = !project_.fileName.empty() && project_.fileName == ownFileName_;
@@ -657,7 +657,7 @@ SavePlan ProjectSession::PlanSave(bool saveAs, bool asXml) const {
 SaveOutcome ProjectSession::Save(bool saveAs, bool asXml, const std::string& chosenPath) {
     if (project_.SheetRowCount <= 0 && project_.PartRowCount <= 0) {
         SaveOutcome refused;
-        refused.messageText = kTextProjectNotSaved;
+        refused.refusal.text = kTextProjectNotSaved;
         return refused;
     }
     const bool named = !project_.fileName.empty() && project_.fileName == ownFileName_;
@@ -667,7 +667,7 @@ SaveOutcome ProjectSession::Save(bool saveAs, bool asXml, const std::string& cho
     options.chosenPath = chosenPath;
     options.templatePath = folders_.File(ProjectTemplatePath).ReadPath();
     SaveOutcome outcome = SaveProject(project_, DocumentSettings(), texts_, options);
-    if (outcome.messageText != 0 || outcome.cancelled) return outcome;
+    if (outcome.refusal.Refused() || outcome.cancelled) return outcome;
     // An export leaves the project's own file as it was.
     if (!asXml) {
         ownFileName_ = project_.fileName;

@@ -113,7 +113,7 @@ struct StockQuestion {
 };
 
 struct SessionLoadOutcome {
-    LoadOutcome file;  // status, error text, recent list
+    LoadOutcome file;  // status, refusal, recent list
     // The file's layouts were shown again: the run outcome of rebuilding their report.
     std::optional<RunOutcome> reopened;
     // The project now goes by the loaded file's name (not after adding rows to a project).
@@ -122,7 +122,7 @@ struct SessionLoadOutcome {
 
 // What a save needs before it can write.
 struct SavePlan {
-    int messageText = 0;       // refused (nothing to save): language text 29
+    Refusal refusal;           // refused (nothing to save): language text 29
     bool needsDialog = false;  // ask for a file name first
 };
 

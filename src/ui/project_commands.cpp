@@ -114,13 +114,13 @@ bool TMainForm::LoadProjectFile(bool add, LoadSource source, const QString& give
     manualPage_->AbandonRun();
 
     const SessionLoadOutcome outcome = session_.Load(path.toStdString(), add, source);
-    if (outcome.file.messageText != 0) {
+    if (const Refusal& refused = outcome.file.refusal; refused.Refused()) {
         // A damaged document is reported where the user is looking: at the mouse.
         std::optional<QPoint> position;
-        if (outcome.file.messageText == kTextProjectUnreadable) position = QCursor::pos();
+        if (refused.text == kTextProjectUnreadable) position = QCursor::pos();
         const std::string detail = LoadFailureDetail(
             outcome.file, [this](int n) { return LanguageText(n).toStdString(); });
-        MessageWithDetail(outcome.file.messageText, QString::fromStdString(detail), position);
+        MessageWithDetail(refused.text, QString::fromStdString(detail), position);
     }
     if (outcome.file.status != LoadStatus::Loaded) return false;
     // The project that went leaves the offcuts it did not use to others; the one that came
@@ -150,8 +150,8 @@ void TMainForm::ShowDocumentStatistics() {
 
 bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
     const SavePlan plan = session_.PlanSave(saveAs, asXml);
-    if (plan.messageText != 0) {
-        Message(MessageKind::Error, plan.messageText);
+    if (plan.refusal.Refused()) {
+        Message(MessageKind::Error, plan.refusal.text);
         return false;
     }
     std::string chosenPath;
@@ -173,13 +173,13 @@ bool TMainForm::SaveProjectFile(bool saveAs, bool asXml) {
     }
 
     const SaveOutcome outcome = session_.Save(saveAs, asXml, chosenPath);
-    if (outcome.messageText != 0) {
+    if (outcome.refusal.Refused()) {
         // Why the file could not be written, then which file it was.
         QString detail = outcome.detailText != 0 ? LanguageText(outcome.detailText) : QString();
         if (!outcome.failedPath.empty())
             detail += (detail.isEmpty() ? "" : "\n") +
                       QDir::toNativeSeparators(QString::fromStdString(outcome.failedPath));
-        MessageWithDetail(outcome.messageText, detail, std::nullopt);
+        MessageWithDetail(outcome.refusal.text, detail, std::nullopt);
         return false;
     }
     if (outcome.cancelled) return false;

@@ -304,7 +304,7 @@ TEST_F(LegacyProjectTest, DamagedTextProjectsChangeNothing) {
         ProjectTexts t = CurrentTexts();
         const LoadOutcome out = Load(p, t, path, 1, false, false, false);
         EXPECT_EQ(out.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(out.messageText, 288);
+        EXPECT_EQ(out.refusal.text, 288);
         EXPECT_EQ(p.fileName, "current.trp");
         EXPECT_EQ(p.SheetRowCount, 1);
         EXPECT_EQ(p.sheets.Cell(1, 1), "100");
@@ -397,7 +397,7 @@ TEST_F(LegacyProjectTest, DamagedBodrixFilesChangeNothing) {
         ProjectTexts t = CurrentTexts();
         const LoadOutcome out = Load(p, t, path, 1);
         EXPECT_EQ(out.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(out.messageText, 288);
+        EXPECT_EQ(out.refusal.text, 288);
         EXPECT_EQ(p.SheetRowCount, 1);
         EXPECT_EQ(p.PartRowCount, 1);
         EXPECT_EQ(p.result.PlacedParts.size(), 1u);

@@ -442,7 +442,8 @@ TEST_F(ProjectDocumentTest, BrokenOrUnsupportedFilesChangeNothing) {
         ProjectTexts texts = SampleTexts();
         const LoadOutcome out = Load(p, texts, path, 0);
         EXPECT_EQ(out.status, c.status);
-        EXPECT_EQ(out.messageText, c.text);
+        EXPECT_EQ(out.refusal.text, c.text);
+        EXPECT_FALSE(out.refusal.cell);
         EXPECT_EQ(p.fileName, "keep.trp");
         EXPECT_EQ(p.SheetRowCount, 2);
         EXPECT_EQ(p.sheets.Cell(1, 1), "1");
@@ -484,7 +485,8 @@ TEST_F(ProjectDocumentTest, CountsThatDoNotMatchOrAreAbsurdFailTheWholeRead) {
         ProjectTexts texts = SampleTexts();
         const LoadOutcome out = Load(p, texts, path, 0);
         EXPECT_EQ(out.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(out.messageText, 288);
+        EXPECT_EQ(out.refusal.text, 288);
+        EXPECT_FALSE(out.refusal.cell);
         EXPECT_EQ(p.SheetRowCount, 2);
         EXPECT_EQ(p.sheets.Cell(1, 1), "1");
         EXPECT_EQ(p.details.author, "Ana <A.>");
@@ -653,13 +655,13 @@ TEST_F(ProjectDocumentTest, SaveNamesTheProjectButAnExportDoesNot) {
     EXPECT_TRUE(SaveNeedsDialog(p, false, false));
     SaveOutcome out = SaveProject(p, settings_, SampleTexts(), options);
     EXPECT_TRUE(out.cancelled);
-    EXPECT_EQ(out.messageText, 0);
+    EXPECT_EQ(out.refusal.text, 0);
 
     // A project read from a .bdx file is saved as .trp beside it.
     p.fileName = (dir_ / "plan.bdx").string();
     EXPECT_FALSE(SaveNeedsDialog(p, false, false));
     out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, 0);
+    EXPECT_EQ(out.refusal.text, 0);
     EXPECT_EQ(p.fileName, (dir_ / "plan.trp").string());
     EXPECT_TRUE(out.fileNameChanged);
     EXPECT_TRUE(out.addToRecent);
@@ -669,7 +671,7 @@ TEST_F(ProjectDocumentTest, SaveNamesTheProjectButAnExportDoesNot) {
     options.saveAs = options.asXml = true;
     options.chosenPath = (dir_ / "plan.xml").string();
     out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, 0);
+    EXPECT_EQ(out.refusal.text, 0);
     EXPECT_EQ(out.writtenPath, (dir_ / "plan.xml").string());
     EXPECT_FALSE(out.fileNameChanged);
     EXPECT_FALSE(out.addToRecent);
@@ -680,7 +682,7 @@ TEST_F(ProjectDocumentTest, SaveNamesTheProjectButAnExportDoesNot) {
     options.asXml = false;
     options.chosenPath = (dir_ / "missing" / "copy.trp").string();
     out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, kTextSaveNoFolder);
+    EXPECT_EQ(out.refusal.text, kTextSaveNoFolder);
     EXPECT_EQ(out.failedPath, options.chosenPath);
     EXPECT_FALSE(out.addToRecent);
     EXPECT_EQ(p.fileName, (dir_ / "plan.trp").string());
@@ -688,7 +690,7 @@ TEST_F(ProjectDocumentTest, SaveNamesTheProjectButAnExportDoesNot) {
     // Nothing to save.
     Project empty;
     empty.fileName = p.fileName;
-    EXPECT_EQ(SaveProject(empty, settings_, SampleTexts(), SaveOptions{}).messageText, 29);
+    EXPECT_EQ(SaveProject(empty, settings_, SampleTexts(), SaveOptions{}).refusal.text, 29);
 }
 
 TEST_F(ProjectDocumentTest, ShippedTemplateHoldsOnlyTheRoot) {
@@ -704,7 +706,7 @@ TEST_F(ProjectDocumentTest, ShippedTemplateHoldsOnlyTheRoot) {
 TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad) {
     struct Case {
         LengthUnit docUnit, currentUnit;
-        int table;  // 1 sheets, 2 parts
+        InputTable table;
         int column;
         std::string text;
     };
@@ -712,16 +714,16 @@ TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad)
     // 100 mm, but no feet-and-inch length. (Band thicknesses are read as the numbers they
     // are instead.)
     const std::vector<Case> cases = {
-        {5, 2, 2, 2, "0.1"},  {5, 0, 1, 2, "0.1"}, {0, 1, 1, 1, "abc"},
-        {4, 0, 1, 2, "1.5x"}, {1, 5, 2, 1, "-3"},
+        {5, 2, InputTable::Parts, 2, "0.1"},  {5, 0, InputTable::Sheets, 2, "0.1"},
+        {0, 1, InputTable::Sheets, 1, "abc"}, {4, 0, InputTable::Sheets, 2, "1.5x"},
+        {1, 5, InputTable::Parts, 1, "-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " in column " + std::to_string(c.column));
         Project saved = Sample("2800", "2070");
         if (c.docUnit == 5) saved = Sample("9' 2 1/4\"", "6' 9 1/2\"");
         if (c.docUnit == 4) saved = Sample("110 1/4\"", "81 1/2\"");
-        Grid(saved, c.table == 1 ? InputTable::Sheets : InputTable::Parts)
-            .SetCell(c.column, 2, c.text);
+        Grid(saved, c.table).SetCell(c.column, 2, c.text);
         const fs::path path = Save(saved, "bad.trp", c.docUnit);
 
         Project current = Sample("1", "1");
@@ -729,10 +731,8 @@ TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad)
         const Project before = current;
         const LoadOutcome out = Load(current, texts, path, c.currentUnit);
         EXPECT_EQ(out.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(out.messageText, 288);
-        EXPECT_EQ(out.badCell.table, c.table);
-        EXPECT_EQ(out.badCell.row, 2);
-        EXPECT_EQ(out.badCell.column, c.column);
+        EXPECT_EQ(out.refusal.text, 288);
+        EXPECT_EQ(out.refusal.cell, (RefusedCell{c.table, 2, c.column}));
         EXPECT_EQ(current.sheets.Cell(1, 1), before.sheets.Cell(1, 1));
         EXPECT_EQ(current.fileName, before.fileName);
         EXPECT_EQ(texts.report, "old report");
@@ -742,19 +742,16 @@ TEST_F(ProjectDocumentTest, LengthThatDoesNotReadInTheDocumentsUnitFailsTheLoad)
         Project own;
         ProjectTexts ownTexts;
         ASSERT_EQ(Load(own, ownTexts, path, c.docUnit).status, LoadStatus::Loaded);
-        EXPECT_EQ(
-            Grid(own, c.table == 1 ? InputTable::Sheets : InputTable::Parts).Cell(c.column, 2),
-            c.text);
+        EXPECT_EQ(Grid(own, c.table).Cell(c.column, 2), c.text);
     }
 
     LoadOutcome failed;
-    failed.messageText = 288;
-    failed.badCell = {2, 7, 12};
+    failed.refusal = Refusal{288, RefusedCell{InputTable::Parts, 7, 12}, {}};
     const auto text = [](int n) {
         return n == 47 ? std::string("row %1, column %2") : "T" + std::to_string(n);
     };
     EXPECT_EQ(LoadMessageText(failed, text), "T288\n\nrow 7, column 12");
-    failed.badCell = {};
+    failed.refusal.cell.reset();
     EXPECT_EQ(LoadMessageText(failed, text), "T288");
 }
 
@@ -817,7 +814,7 @@ TEST_F(ProjectDocumentTest, WriterRefusesExactlyWhatItsReaderWouldRefuse) {
     SaveOptions options;
     options.templatePath = templ_;
     const SaveOutcome out = SaveProject(named, tight, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, 40);
+    EXPECT_EQ(out.refusal.text, 40);
     EXPECT_EQ(ReadFile(target), "OLD");
 }
 
@@ -898,7 +895,7 @@ TEST_F(ProjectDocumentTest, SaveRespectsAReadOnlyTargetAndWritesThroughALink) {
     WriteFile(dir_ / "locked.trp", "OLD");
     fs::permissions(dir_ / "locked.trp", fs::perms::owner_read | fs::perms::group_read);
     SaveOutcome out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, kTextFileReadOnly);
+    EXPECT_EQ(out.refusal.text, kTextFileReadOnly);
     EXPECT_EQ(out.failedPath, (dir_ / "locked.trp").string());
     EXPECT_FALSE(out.addToRecent);
     EXPECT_EQ(ReadFile(dir_ / "locked.trp"), "OLD");
@@ -908,7 +905,7 @@ TEST_F(ProjectDocumentTest, SaveRespectsAReadOnlyTargetAndWritesThroughALink) {
     fs::create_symlink(dir_ / "real" / "plan.trp", dir_ / "plan.trp");
     p.fileName = (dir_ / "plan.trp").string();
     out = SaveProject(p, settings_, SampleTexts(), options);
-    EXPECT_EQ(out.messageText, 0);
+    EXPECT_EQ(out.refusal.text, 0);
     EXPECT_TRUE(fs::is_symlink(dir_ / "plan.trp"));
     EXPECT_NE(ReadFile(dir_ / "real" / "plan.trp").find("<trmx_root>"), std::string::npos);
 }

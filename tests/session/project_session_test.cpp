@@ -370,9 +370,9 @@ TEST_F(ProjectSessionTest, ModifiedFollowsWhatTheFileKeeps) {
     EnterSmallProject();
     const fs::path file = dir_ / "small.trp";
     const SavePlan plan = session_.PlanSave(false, false);
-    EXPECT_EQ(plan.messageText, 0);
+    EXPECT_EQ(plan.refusal.text, 0);
     EXPECT_TRUE(plan.needsDialog);  // a new project has no name yet
-    ASSERT_EQ(session_.Save(false, false, file.string()).messageText, 0);
+    ASSERT_EQ(session_.Save(false, false, file.string()).refusal.text, 0);
     EXPECT_FALSE(session_.Modified());
     EXPECT_EQ(session_.OwnFileName(), file.string());
     EXPECT_FALSE(session_.PlanSave(false, false).needsDialog);
@@ -381,10 +381,10 @@ TEST_F(ProjectSessionTest, ModifiedFollowsWhatTheFileKeeps) {
     ASSERT_TRUE(RunAutomatically().Complete());
     EXPECT_TRUE(session_.Modified());
     // An export is no save of the project.
-    ASSERT_EQ(session_.Save(true, true, (dir_ / "small.xml").string()).messageText, 0);
+    ASSERT_EQ(session_.Save(true, true, (dir_ / "small.xml").string()).refusal.text, 0);
     EXPECT_TRUE(session_.Modified());
     EXPECT_EQ(session_.OwnFileName(), file.string());
-    ASSERT_EQ(session_.Save(false, false).messageText, 0);
+    ASSERT_EQ(session_.Save(false, false).refusal.text, 0);
     EXPECT_FALSE(session_.Modified());
 
     // Editing a cell and writing the old text back leaves nothing to save.
@@ -399,7 +399,7 @@ TEST_F(ProjectSessionTest, ModifiedFollowsWhatTheFileKeeps) {
 TEST_F(ProjectSessionTest, ALoadIsUnmodifiedAndAddedRowsAreNot) {
     EnterSmallProject();
     const fs::path file = dir_ / "small.trp";
-    ASSERT_EQ(session_.Save(true, false, file.string()).messageText, 0);
+    ASSERT_EQ(session_.Save(true, false, file.string()).refusal.text, 0);
     session_.NewProject();
 
     const SessionLoadOutcome loaded = session_.Load(file.string(), false, LoadSource::OpenDialog);
@@ -419,14 +419,14 @@ TEST_F(ProjectSessionTest, ALoadIsUnmodifiedAndAddedRowsAreNot) {
     const SessionLoadOutcome missing =
         session_.Load((dir_ / "missing.trp").string(), false, LoadSource::OpenDialog);
     EXPECT_EQ(missing.file.status, LoadStatus::OpenFailed);
-    EXPECT_EQ(missing.file.messageText, kTextCannotOpenProject);
+    EXPECT_EQ(missing.file.refusal.text, kTextCannotOpenProject);
     EXPECT_EQ(session_.project().PartRowCount, 4);
     EXPECT_EQ(session_.OwnFileName(), file.string());
 }
 
 TEST_F(ProjectSessionTest, NothingToSaveIsRefused) {
-    EXPECT_EQ(session_.PlanSave(false, false).messageText, kTextProjectNotSaved);
-    EXPECT_EQ(session_.Save(true, false, (dir_ / "empty.trp").string()).messageText,
+    EXPECT_EQ(session_.PlanSave(false, false).refusal.text, kTextProjectNotSaved);
+    EXPECT_EQ(session_.Save(true, false, (dir_ / "empty.trp").string()).refusal.text,
               kTextProjectNotSaved);
     EXPECT_FALSE(fs::exists(dir_ / "empty.trp"));
 }

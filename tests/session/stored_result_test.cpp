@@ -96,7 +96,7 @@ TEST_F(StoredResultTest, LayoutsComeBackOnTheirSheetsAfterTheUsedSheetsWereSubtr
         ASSERT_EQ(session.project().SheetRowCount, onlySmall ? 0 : 1);
         const RunResult result = session.project().result;
         const std::string report = session.Texts().report;
-        ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+        ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).refusal.text, 0);
 
         ProjectSession reopened = NewSession();
         const SessionLoadOutcome loaded =
@@ -121,7 +121,7 @@ TEST_F(StoredResultTest, LayoutsComeBackOnTheirSheetsAfterTheUsedSheetsWereSubtr
         EXPECT_FALSE(reopened.Modified());
 
         // Saved again, the result keeps its sheets.
-        ASSERT_EQ(reopened.Save(false, false).messageText, 0);
+        ASSERT_EQ(reopened.Save(false, false).refusal.text, 0);
         ProjectSession third = NewSession();
         ASSERT_EQ(
             third.Load((dir_ / "job.trp").string(), false, LoadSource::OpenDialog).file.status,
@@ -149,7 +149,7 @@ TEST_F(StoredResultTest, OffcutMarksAndTheTrimOfTheResultComeBack) {
     EXPECT_TRUE(run.input.SheetInstances[1].offcut);
     const RunResult result = run.result;
     const std::string report = session.Texts().report;
-    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).refusal.text, 0);
     const std::string file = ReadFile(dir_ / "job.trp");
     EXPECT_NE(file.find("notrim=\"1\""), std::string::npos);
 
@@ -189,7 +189,7 @@ TEST_F(StoredResultTest, DocumentWithoutItsResultSheetsFallsBackToTheTableAndSay
     ASSERT_FALSE(session.PrepareRun().Refused());
     session.LayOutAutomatically();
     ASSERT_TRUE(session.FinishRun().Complete());
-    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).refusal.text, 0);
     const std::string saved = ReadFile(dir_ / "job.trp");
     ASSERT_NE(saved.find("<sheets count=\"1\">"), std::string::npos);
     const std::string older = Without(saved, "<sheets count=", "</sheets>");
@@ -237,7 +237,7 @@ TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
     ASSERT_FALSE(session.PrepareRun().Refused());
     session.LayOutAutomatically();
     ASSERT_TRUE(session.FinishRun().Complete());
-    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).refusal.text, 0);
     const std::string saved = ReadFile(dir_ / "job.trp");
     const std::vector<std::pair<std::string, std::string>> edits = {
         {"<sheets count=\"2\">", "<sheets count=\"3\">"},
@@ -256,7 +256,7 @@ TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
         const SessionLoadOutcome loaded =
             reopened.Load((dir_ / "bad.trp").string(), false, LoadSource::OpenDialog);
         EXPECT_EQ(loaded.file.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(loaded.file.messageText, kTextProjectUnreadable);
+        EXPECT_EQ(loaded.file.refusal.text, kTextProjectUnreadable);
         EXPECT_EQ(reopened.project().SheetRowCount, 0);
     }
 }
@@ -345,7 +345,7 @@ TEST_F(StoredResultTest, DocumentsInRegionalCodePagesReadTheirLettersAndSaveAsUt
         EXPECT_EQ(session.project().details.author, c.expectedAuthor);
         EXPECT_EQ(session.project().sheets.Cell(4, 1), c.expectedDescription);
 
-        ASSERT_EQ(session.Save(true, false, (dir_ / "saved.trp").string()).messageText, 0);
+        ASSERT_EQ(session.Save(true, false, (dir_ / "saved.trp").string()).refusal.text, 0);
         const std::string saved = ReadFile(dir_ / "saved.trp");
         EXPECT_EQ(saved.find("windows"), std::string::npos);
         EXPECT_EQ(saved.find("8859"), std::string::npos);
@@ -367,7 +367,7 @@ TEST_F(StoredResultTest, DocumentsInEncodingsWeDoNotReadAreRefused) {
         const SessionLoadOutcome loaded =
             session.Load((dir_ / "coded.trp").string(), false, LoadSource::OpenDialog);
         EXPECT_EQ(loaded.file.status, LoadStatus::ReadFailed);
-        EXPECT_EQ(loaded.file.messageText, kTextProjectUnreadable);
+        EXPECT_EQ(loaded.file.refusal.text, kTextProjectUnreadable);
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(StockQuestionsTest, SubtractSaysWhichRowsChangeAndUndoTakesItBack) {
         ProjectSession session = NewSession();
         EnterProject(session, quantity);
         Run(session);
-        ASSERT_EQ(session.Save(true, false, (dir_ / "job.trp").string()).messageText, 0);
+        ASSERT_EQ(session.Save(true, false, (dir_ / "job.trp").string()).refusal.text, 0);
         const std::vector<std::string> before = SheetCells(session.project());
         const int32_t total = session.project().SheetQuantityTotal;
 

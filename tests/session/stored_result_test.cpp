@@ -276,7 +276,7 @@ TEST_F(StoredResultTest, ResultSheetsKeepTheirMaterialAndPrice) {
     for (int32_t r = 1; r <= p.PartRowCount; ++r) p.parts.At(r).material = "Melamine white 18";
     RunAndSubtract(session);
     ASSERT_EQ(session.project().SheetRowCount, 1);
-    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).messageText, 0);
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).refusal.text, 0);
     const std::string saved = ReadFile(dir_ / "job.trp");
 
     struct Case {

@@ -17,6 +17,7 @@
 #include "core/text_numbers.h"
 #include "program_folder_copy.h"
 #include "ui/import_excel_dialog.h"
+#include "ui/language_applier.h"
 #include "ui/main_form.h"
 #include "ui_test_support.h"
 
@@ -154,6 +155,16 @@ private slots:
         auto* preview = f.dialog->findChild<QTableWidget*>("StringGrid2");
         QCOMPARE(preview->horizontalHeaderItem(5)->text(), QString("E2:E4"));
         QCOMPARE(preview->item(1, 5)->text(), QString("Oak 18"));
+        if (const QByteArray dir = qgetenv("TRIMORA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            for (const char* language : {"English", "Srpski"}) {
+                LanguageTable texts;
+                LoadLanguage(f.dialog.get(), kFormImportExcel,
+                             qgetenv("TRIMORA_HOME").toStdString(), language, texts,
+                             LanguageProblemReport::Never);
+                f.dialog->grab().save(QString::fromLocal8Bit(dir) +
+                                      QStringLiteral("/import_material_%1.png").arg(language));
+            }
+        }
         f.dialog->ImportBtn2Click();
         QVERIFY(messages.Shown().isEmpty());
         QCOMPARE(f.project.PartRowCount, 13);

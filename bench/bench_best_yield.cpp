@@ -3,18 +3,21 @@
 // our own lower bound, per class and in total.
 //
 //   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
-//                    [--per-class N] [--steps N] [--verbose]
-//   bench_best_yield --shop [--factory N] [--factory-only] [--seconds S] [--threads T]
-//                    [--steps N]
+//                    [--per-class N] [--every K] [--steps N] [--verbose]
+//   bench_best_yield --shop [--pieces P] [--factory N] [--factory-only] [--seconds S]
+//                    [--threads T] [--steps N]
 //   either with [--stages any,3] [--first-cut length|width|any]
 //
 // --shop lays out generated shop-size jobs (100 to 500 pieces on one to three board sizes)
 // instead and shows the automatic layout, the best-yield search's first report, its result
-// after half a second and at the end of the budget, with the bound where the job has one
-// board size; then N factory-like jobs (20 unless told; --factory-only runs just those): one
-// board size each, 2550 x 2100 or 2750 x 1220 mm, kerf 0, 13 to about 800 pieces of one to
-// over a hundred sizes, with the boards of the bound, the automatic layout and best yield and
-// the share of boards best yield saves, per job, in total and as the median.
+// after half a second and at the end of the budget, with the bound (boards with one board
+// size, board area with several); then N factory-like jobs (20 unless told; --factory-only runs
+// just those): one board size each, 2550 x 2100 or 2750 x 1220 mm, kerf 0, 13 to about 800 pieces
+// of one to over a hundred sizes, with the boards of the bound, the automatic layout and best yield
+// and the share of boards best yield saves, per job, in total and as the median.
+//
+// --every K takes every K-th instance of each class (for tuning on a subset); --pieces P
+// runs only the shop jobs of P pieces.
 //
 // --steps stops each search after that many steps (with --seconds 0 the figures then depend
 // only on the input: for comparing changes to the search).
@@ -264,7 +267,8 @@ int64_t AreaUsed(const std::vector<SheetInstance>& sheets, const std::vector<Pla
 }
 
 // The shop jobs under each stage limit, side by side: sheets, board area and seconds.
-int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limits) {
+int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limits,
+                  int onlyPieces) {
     std::printf("%-24s", "job");
     for (int32_t stages : limits.stages)
         std::printf(" %24s", ("stages " + LimitName(stages)).c_str());
@@ -273,6 +277,7 @@ int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limi
     std::vector<double> totalSeconds(limits.stages.size(), 0);
     auto m2 = [](int64_t area) { return static_cast<double>(area) / 1e8; };
     for (int pieces : {100, 300, 500}) {
+        if (onlyPieces > 0 && pieces != onlyPieces) continue;
         for (int sizes = 1; sizes <= 3; ++sizes) {
             const ShopJob job = MakeShopJob(pieces, sizes, static_cast<uint64_t>(pieces + sizes));
             std::printf("%-24s", job.name.c_str());
@@ -344,7 +349,7 @@ void RunFactoryJobs(int count, double seconds, int threads, int64_t steps, const
 }
 
 int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits, int factory,
-                bool factoryOnly) {
+                bool factoryOnly, int onlyPieces) {
     if (factoryOnly) {
         RunFactoryJobs(factory, seconds, threads, steps, limits);
         return 0;
@@ -353,10 +358,11 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
         "shop jobs: best-yield budget %.1f s, %lld steps, %d thread(s); area in square "
         "metres\n",
         seconds, static_cast<long long>(steps), threads);
-    if (limits.stages.size() > 1) return RunShopLimits(seconds, threads, steps, limits);
-    std::printf("%-24s %5s %14s %8s %16s %8s %16s\n", "job", "bound", "automatic", "auto s",
-                "first report", "at s", "at 0.5 s / end");
+    if (limits.stages.size() > 1) return RunShopLimits(seconds, threads, steps, limits, onlyPieces);
+    std::printf("%-24s %9s %14s %8s %16s %8s %26s %10s\n", "job", "bound", "automatic", "auto s",
+                "first report", "at s", "at 0.5 s / end", "sheets at s");
     for (int pieces : {100, 300, 500}) {
+        if (onlyPieces > 0 && pieces != onlyPieces) continue;
         for (int sizes = 1; sizes <= 3; ++sizes) {
             const ShopJob job = MakeShopJob(pieces, sizes, static_cast<uint64_t>(pieces + sizes));
             Clock::time_point t0 = Clock::now();
@@ -373,18 +379,28 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
             BestYieldProgress atHalf = reports.front();
             for (const BestYieldProgress& p : reports)
                 if (p.elapsed <= 0.5) atHalf = p;
+            // When the final sheet count was first reached.
+            double reached = 0;
+            for (auto r = reports.rbegin(); r != reports.rend(); ++r)
+                if (r->sheetsUsed == best.summary.sheetsUsed) reached = r->elapsed;
             auto m2 = [](int64_t area) { return static_cast<double>(area) / 1e8; };
-            // The bound is known for one board size only.
-            const int64_t bound = sizes == 1 ? SheetCountLowerBound(job.sheets[0].length,
-                                                                    job.sheets[0].width, job.parts)
-                                             : 0;
+            // The bound: boards with one size, board area with several.
+            char bound[32];
+            if (sizes == 1)
+                std::snprintf(bound, sizeof bound, "%lld",
+                              static_cast<long long>(SheetCountLowerBound(
+                                  job.sheets[0].length, job.sheets[0].width, job.parts)));
+            else
+                std::snprintf(bound, sizeof bound, "%.2f m2",
+                              m2(BoardAreaLowerBound(job.sheets, job.parts)));
             std::printf(
-                "%-24s %5s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f%s\n",
-                job.name.c_str(), bound > 0 ? std::to_string(bound).c_str() : "-",
-                SheetsUsed(automatic.PlacedParts), m2(AreaUsed(job.sheets, automatic.PlacedParts)),
-                autoSeconds, reports.front().sheetsUsed, m2(reports.front().areaUsed),
-                reports.front().elapsed, atHalf.sheetsUsed, m2(atHalf.areaUsed),
-                best.summary.sheetsUsed, m2(best.summary.areaUsed),
+                "%-24s %9s %3d sh %7.2f %8.3f %3d sh %9.2f %8.3f %3d sh %7.2f / %3d sh %7.2f "
+                "%6.2f%s\n",
+                job.name.c_str(), bound, SheetsUsed(automatic.PlacedParts),
+                m2(AreaUsed(job.sheets, automatic.PlacedParts)), autoSeconds,
+                reports.front().sheetsUsed, m2(reports.front().areaUsed), reports.front().elapsed,
+                atHalf.sheetsUsed, m2(atHalf.areaUsed), best.summary.sheetsUsed,
+                m2(best.summary.areaUsed), reached,
                 AllSheetsMeetCutRules(job.sheets, best.PlacedParts, best.Offcuts, options.rules)
                     ? ""
                     : "  UNCUTTABLE");
@@ -400,7 +416,7 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
 int main(int argc, char** argv) {
     std::string file = "../shared/bench/classes-1-10.txt";
     double seconds = 2;
-    int threads = 2, jobs = 1, perClass = 50;
+    int threads = 2, jobs = 1, perClass = 50, every = 1, onlyPieces = 0;
     bool verbose = false, shop = false, factoryOnly = false;
     int factory = 20;
     int64_t steps = 0;
@@ -419,6 +435,10 @@ int main(int argc, char** argv) {
             jobs = std::max(1, std::atoi(next().c_str()));
         } else if (a == "--per-class") {
             perClass = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--every") {
+            every = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--pieces") {
+            onlyPieces = std::max(0, std::atoi(next().c_str()));
         } else if (a == "--classes") {
             std::stringstream in(next());
             for (std::string c; std::getline(in, c, ',');) classes.insert(std::atoi(c.c_str()));
@@ -448,7 +468,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (shop) return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly);
+    if (shop) return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly, onlyPieces);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());
@@ -464,7 +484,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!classes.empty() && !classes.count(inst.cls)) continue;
-        if (taken[inst.cls]++ >= perClass) continue;
+        const int seen = taken[inst.cls]++;
+        if (seen % every != 0 || seen / every >= perClass) continue;
         instances.push_back(std::move(inst));
     }
 
@@ -510,6 +531,7 @@ int main(int argc, char** argv) {
             ++r->count;
             r->lower += o.lower;
             r->automatic += o.automatic;
+            r->automaticSeconds += o.automaticSeconds;
             for (size_t l = 0; l < limitCount; ++l) {
                 r->best[l] += o.best[l];
                 r->bestSeconds[l] += o.bestSeconds[l];

@@ -345,6 +345,7 @@ constexpr FormElement kForm11[] = {
     {723, "cmbQrPlace", P::ItemText, 1, "Bottom right", ""},
     {724, "cmbQrPlace", P::ItemText, 2, "Top left", ""},
     {725, "cmbQrPlace", P::ItemText, 3, "Bottom left", ""},
+    {933, "lblMaterial", P::Caption, 0, "Material", ""},
 };
 constexpr FormElement kForm12[] = {
     {366, "", P::WindowTitle, 0, "frmLabelPrint", ""},

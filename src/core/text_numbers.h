@@ -233,4 +233,9 @@ inline constexpr int kTextLabelStyleNotPrintable = 140;  // sizes, rows or page 
 inline constexpr int kTextLabelFileNotWritten = 141;     // the file could not be saved
 inline constexpr int kTextPartLabels = 385;  // 385..387: content setup titles per label class
 
+// The material of a sheet or part on diagrams, printouts and labels.
+inline constexpr int kTextMaterialCaption = 930;  // "Material": before a sheet's material
+inline constexpr int kTextNoMaterial = 931;       // part list group of the parts without one
+inline constexpr int kTextBoardPrice = 932;       // "price": a sheet row's board price
+
 }  // namespace trimora

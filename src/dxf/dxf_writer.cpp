@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/materials.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
@@ -464,11 +465,16 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
             const int64_t sheetArea = int64_t{a} * b;
             // The report's yield of this sheet.
             const float yield = SheetYield(project, layout.sheet, options.unit);
-            const std::string header =
-                RunSheetDescription(project, sheet.row) + " " + FormatLength(a, options.unit) +
-                "x" + FormatLength(b, options.unit) + "=" +
+            const std::string& material = RunSheetMaterial(project, sheet.row);
+            const std::string& description = RunSheetDescription(project, sheet.row);
+            // The material leads the header; a description that only repeats it is left out.
+            const bool sameAsMaterial = !material.empty() && SameMaterial(description, material);
+            std::string header =
+                (sameAsMaterial ? std::string() : description + " ") +
+                FormatLength(a, options.unit) + "x" + FormatLength(b, options.unit) + "=" +
                 FormatArea(sheetArea, options.areaStyle, true) + " PI%=" + FormatGeneral(yield, 4) +
                 " (x" + std::to_string(layout.repeatCount) + ")";
+            if (!material.empty()) header = material + " | " + header;
             band.Text(kDxfLayoutHeader, static_cast<int64_t>(std::trunc(Coordinate(y0 + 300, u))),
                       static_cast<int64_t>(std::trunc(Coordinate(10, u))), header);
         }

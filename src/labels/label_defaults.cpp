@@ -97,6 +97,7 @@ std::string_view DefaultLabelSettingsXml() {
         <Phone output="False" bold="False" fontsize="8" text="Phone: "/>
         <Note output="False" bold="False" fontsize="8" text=""/>
         <Date output="False" bold="False" fontsize="8" text=""/>
+        <Material output="False" bold="False" fontsize="8" text="Material: "/>
       </Item>
       <Qr output="False" size="20" place="0"/>
     </Part>
@@ -112,6 +113,7 @@ std::string_view DefaultLabelSettingsXml() {
         <Phone output="False" bold="False" fontsize="8" text="Phone: "/>
         <Note output="False" bold="False" fontsize="8" text=""/>
         <Date output="False" bold="False" fontsize="8" text=""/>
+        <Material output="False" bold="False" fontsize="8" text="Material: "/>
       </Item>
       <Qr output="False" size="20" place="0"/>
     </UsedTable>
@@ -127,6 +129,7 @@ std::string_view DefaultLabelSettingsXml() {
         <Phone output="False" bold="False" fontsize="8" text="Phone: "/>
         <Note output="False" bold="False" fontsize="8" text=""/>
         <Date output="False" bold="False" fontsize="8" text=""/>
+        <Material output="False" bold="False" fontsize="8" text="Material: "/>
       </Item>
       <Qr output="False" size="20" place="0"/>
     </Offcut>

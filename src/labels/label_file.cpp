@@ -24,7 +24,10 @@ constexpr std::array<std::string_view, kLabelUnitCount> kUnitTexts = {"mm", "cm"
 constexpr std::array<std::string_view, kLabelClassCount> kClassElements = {"Part", "UsedTable",
                                                                            "Offcut"};
 constexpr std::array<std::string_view, kLabelItemCount> kItemElements = {
-    "Size", "Name", "Company", "Project", "Author", "Client", "Address", "Phone", "Note", "Date"};
+    "Size",    "Name",  "Company", "Project", "Author",  "Client",
+    "Address", "Phone", "Note",    "Date",    "Material"};
+// Items that older files do not have: missing, they are off.
+constexpr std::string_view kOptionalItem = "Material";
 
 // Factors from the row's unit to the column's unit (mm, cm, inch).
 constexpr double kFactors[kLabelUnitCount][kLabelUnitCount] = {
@@ -174,6 +177,7 @@ bool CheckClass(pugi::xml_node node) {
     if (!items) return false;
     for (std::string_view name : kItemElements) {
         const pugi::xml_node item = Child(items, name);
+        if (!item && name == kOptionalItem) continue;
         if (!item || !ParseLabelBool(item.attribute("output").value()) ||
             !ParseLabelBool(item.attribute("bold").value()) ||
             !ParseInteger(item.attribute("fontsize").value()) || !item.attribute("text"))
@@ -383,8 +387,9 @@ void LabelSettingsFile::SetContent(LabelClass c, const LabelClassContent& conten
     SetAttribute(node, "border", BoolText(content.border));
     const pugi::xml_node items = node.child("Item");
     for (std::size_t k = 0; k < kLabelItemCount; ++k) {
-        const pugi::xml_node item = Child(items, kItemElements[k]);
+        pugi::xml_node item = Child(items, kItemElements[k]);
         const LabelItem& in = content.items[k];
+        if (!item) item = pugi::xml_node(items).append_child(Name(kItemElements[k]).c_str());
         SetAttribute(item, "output", BoolText(in.output));
         SetAttribute(item, "bold", BoolText(in.bold));
         SetAttribute(item, "fontsize", std::to_string(in.fontsize));

@@ -53,7 +53,8 @@ enum class LabelClass { Parts = 0, UsedSheets = 1, Offcuts = 2 };
 inline constexpr int kLabelClassCount = 3;
 std::string_view LabelClassElement(LabelClass c);  // "Part", "UsedTable", "Offcut"
 
-// The ten text lines of a label, in print order.
+// The text lines of a label. Material came last and is printed after Name (see
+// kLabelItemOrder); a file without it leaves it off.
 enum class LabelItemKind {
     Size,
     Name,
@@ -64,10 +65,17 @@ enum class LabelItemKind {
     Address,
     Phone,
     Note,
-    Date
+    Date,
+    Material
 };
-inline constexpr int kLabelItemCount = 10;
+inline constexpr int kLabelItemCount = 11;
 std::string_view LabelItemElement(LabelItemKind k);  // "Size", "Name", ...
+
+// The items in print order, the order the content dialog lists them in too.
+inline constexpr std::array<LabelItemKind, kLabelItemCount> kLabelItemOrder = {
+    LabelItemKind::Size,    LabelItemKind::Name,   LabelItemKind::Material, LabelItemKind::Company,
+    LabelItemKind::Project, LabelItemKind::Author, LabelItemKind::Client,   LabelItemKind::Address,
+    LabelItemKind::Phone,   LabelItemKind::Note,   LabelItemKind::Date};
 
 inline constexpr int kMinLabelFontSize = 5;
 inline constexpr int kMaxLabelFontSize = 20;

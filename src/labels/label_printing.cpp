@@ -135,12 +135,13 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
     const Project& project = *sources.project;
     const ProjectDetails& details = project.details;
 
-    std::string size, name;
+    std::string size, name, material;
     bool nameDrawn = true;
     switch (label.cls) {
         case LabelClass::Parts:
             size = PartSizeText(project.parts[label.index]);
             name = project.parts[label.index].initials;
+            material = project.parts[label.index].material;
             break;
         case LabelClass::UsedSheets: {
             const SheetInstance* sheet = nullptr;
@@ -157,6 +158,7 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                     size = FormatLength(sheet->length, sources.lengthUnit) + " x " +
                            FormatLength(sheet->width, sources.lengthUnit);
                 name = RunSheetDescription(project, sheet->row);
+                material = RunSheetMaterial(project, sheet->row);
             }
             break;
         }
@@ -167,15 +169,17 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                     project, offcuts[static_cast<std::size_t>(label.index)], sources.Testera);
                 size = FormatLength(s.length, sources.lengthUnit) + " x " +
                        FormatLength(s.width, sources.lengthUnit);
+                const SheetInstance* sheet =
+                    InstanceOf(project, offcuts[static_cast<std::size_t>(label.index)].sheet);
+                if (sheet) material = RunSheetMaterial(project, sheet->row);
             }
             nameDrawn = false;
             break;
         }
     }
 
-    for (std::size_t k = 0; k < kLabelItemCount; ++k) {
-        const auto kind = static_cast<LabelItemKind>(k);
-        const LabelItem& item = content.items[k];
+    for (const LabelItemKind kind : kLabelItemOrder) {
+        const LabelItem& item = content.items[static_cast<std::size_t>(kind)];
         if (item.output) {
             const int fontsize = ClampLabelFontSize(item.fontsize);
             auto line = [&](std::string value, bool drawn = true) {
@@ -214,6 +218,10 @@ std::vector<LabelLine> LabelLines(const LabelRef& label, const LabelClassContent
                 case LabelItemKind::Date:
                     line(sources.dateText);
                     break;
+                case LabelItemKind::Material:
+                    // A board without a material has nothing to say, and takes no room.
+                    if (!material.empty()) line(material);
+                    break;
             }
         }
         // The band line of a part follows its size, whatever the switches say.
@@ -236,6 +244,7 @@ std::string LabelQrContent(const LabelRef& label, int32_t copy, const LabelSourc
             fields.piece = copy + 1;
             fields.pieces = PartQuantity(project, label.index);
             fields.size = PartSizeText(project.parts[label.index]);
+            fields.material = project.parts[label.index].material;
             return PartQrText(fields);
         }
         case LabelClass::UsedSheets: {

@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kBuildShare = 0.4;
 constexpr int kBuildRoundsUntimed = 6;
 constexpr int kBuildPatience = 40;
+// From this many pieces on every thread builds such results first.
+constexpr int64_t kBuildAllFrom = 150;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -100,11 +102,13 @@ BestYieldLayout ComputeBestYieldLayout(const std::vector<SheetInstance>& sheets,
                                     t);
                 // One thread first builds results sheet by sheet, each sheet filled as well
                 // as it can be, for a share of the budget; the search goes on from the best.
-                if (t == threads - 1) {
+                // On large jobs, where those rounds find more than the search, every thread
+                // does, each with its own values (the rounds depend much on chance).
+                if (t == threads - 1 || problem.PlaceableCount() >= kBuildAllFrom) {
                     auto building = [&]() { return !timed || Clock::now() < buildUntil; };
-                    best::RunValueCorrection(problem, shared, options.seed + 1,
-                                             timed ? 0 : kBuildRoundsUntimed, kBuildPatience,
-                                             keepGoing, building);
+                    best::RunValueCorrection(
+                        problem, shared, options.seed + 1 + static_cast<uint64_t>(threads - 1 - t),
+                        timed ? 0 : kBuildRoundsUntimed, kBuildPatience, keepGoing, building);
                 }
                 search.Run(options.maxSteps, keepGoing);
                 {
@@ -171,6 +175,12 @@ int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,
     std::vector<SheetInstance> sheets{{sheetLength, sheetWidth, 1, 1, 1}};
     const best::Problem problem(sheets, parts);
     return problem.LowerBound();
+}
+
+int64_t BoardAreaLowerBound(const std::vector<SheetInstance>& sheets,
+                            const std::vector<PartInput>& parts) {
+    const best::Problem problem(sheets, parts);
+    return problem.AreaBound();
 }
 
 }  // namespace trimora

@@ -83,4 +83,10 @@ bool RunBestYieldLayout(OptimiserInput& input, RunResult& result, const BestYiel
 int64_t SheetCountLowerBound(int32_t sheetLength, int32_t sheetWidth,
                              const std::vector<PartInput>& parts);
 
+// No layout of these pieces on sheets of the given sizes (as many of each as wanted) uses less
+// board area, in square tenths: with one size the count bound times the board, with several
+// the dual-feasible weights of each piece on the size where it weighs least.
+int64_t BoardAreaLowerBound(const std::vector<SheetInstance>& sheets,
+                            const std::vector<PartInput>& parts);
+
 }  // namespace trimora

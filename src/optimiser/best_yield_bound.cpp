@@ -1,6 +1,7 @@
 #include "optimiser/best_yield_bound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 
@@ -141,6 +142,64 @@ int64_t SheetCountBound(int32_t length, int32_t width, const std::vector<BoundPi
             best = std::max(best, CeilDiv(sum, static_cast<__int128>(f.Top()) * g.Top()));
         }
     return std::max(best, ConflictBound(length, width, pieces));
+}
+
+int64_t SheetCostBound(const std::vector<BoundSheet>& sheets, const std::vector<BoundPiece>& all) {
+    std::vector<BoundSheet> sizes;
+    for (const BoundSheet& s : sheets)
+        if (s.length > 0 && s.width > 0 && s.cost > 0) sizes.push_back(s);
+    std::vector<BoundPiece> pieces;
+    for (const BoundPiece& p : all)
+        if (p.count > 0 && p.w > 0 && p.h > 0) pieces.push_back(p);
+    if (sizes.empty() || pieces.empty()) return 0;
+    // Per size: the area itself, and the function that makes a piece over half of a side
+    // count as all of it, along either side or both. Every combination of one pair per size
+    // gives a bound; with many sizes only the area.
+    auto pairsOf = [](const BoundSheet& s) {
+        const Dff id{Dff::kIdentity, s.length, 0}, idW{Dff::kIdentity, s.width, 0};
+        const Dff half{Dff::kThreshold, s.length, s.length / 2};
+        const Dff halfW{Dff::kThreshold, s.width, s.width / 2};
+        return std::vector<std::pair<Dff, Dff>>{{id, idW}, {half, halfW}, {id, halfW}, {half, idW}};
+    };
+    constexpr size_t kMostCombinations = 256;
+    size_t combinations = 1;
+    bool every = true;
+    for (size_t t = 0; t < sizes.size() && every; ++t) {
+        combinations *= 4;
+        every = combinations <= kMostCombinations;
+    }
+    if (!every) combinations = 1;
+    long double best = 0;
+    std::vector<std::pair<Dff, Dff>> chosen(sizes.size());
+    for (size_t c = 0; c < combinations; ++c) {
+        size_t code = c;
+        for (size_t t = 0; t < sizes.size(); ++t) {
+            chosen[t] = pairsOf(sizes[t])[every ? code % 4 : 0];
+            code /= 4;
+        }
+        long double sum = 0;
+        for (const BoundPiece& p : pieces) {
+            long double least = -1;
+            for (size_t t = 0; t < sizes.size(); ++t) {
+                const BoundSheet& s = sizes[t];
+                const auto& [f, g] = chosen[t];
+                for (int o = 0; o < (p.turn ? 2 : 1); ++o) {
+                    const int64_t w = o ? p.h : p.w, h = o ? p.w : p.h;
+                    if (w > s.length || h > s.width) continue;
+                    const long double share = static_cast<long double>(f(w)) * g(h) /
+                                              (static_cast<long double>(f.Top()) * g.Top());
+                    const long double weight = share * static_cast<long double>(s.cost);
+                    if (least < 0 || weight < least) least = weight;
+                }
+            }
+            if (least < 0) continue;  // fits no size
+            sum += least * static_cast<long double>(p.count);
+        }
+        best = std::max(best, sum);
+    }
+    // Costs are whole numbers, so the bound rounds up; first a little down, so that what
+    // the arithmetic may have added does not count.
+    return static_cast<int64_t>(std::ceil(best * (1 - 1e-12L)));
 }
 
 }  // namespace trimora::best

@@ -20,4 +20,17 @@ struct BoundPiece {
 // sheet in no allowed way are left out.
 int64_t SheetCountBound(int32_t length, int32_t width, const std::vector<BoundPiece>& pieces);
 
+// A sheet size in stock: `cost` is what a sheet of it counts (its full board area).
+struct BoundSheet {
+    int32_t length = 0, width = 0;
+    int64_t cost = 0;
+};
+
+// No layout of the pieces on sheets of these sizes (as many of each as wanted) costs less in
+// total: each piece weighs, on the size where it weighs least, its share of that sheet under
+// a dual-feasible function of the size times the sheet's cost. Pieces that fit no size are
+// left out.
+int64_t SheetCostBound(const std::vector<BoundSheet>& sheets,
+                       const std::vector<BoundPiece>& pieces);
+
 }  // namespace trimora::best

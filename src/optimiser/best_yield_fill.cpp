@@ -16,6 +16,12 @@ constexpr int32_t kMostSteps = 1024;
 constexpr size_t kMostHeights = 40;
 // Of those, the knapsack proper runs for at most so many.
 constexpr size_t kExactHeights = 6;
+// Where the knapsack of a strip would take more than kCoreWork steps, it runs over at least
+// kCoreUnits of the densest columns, and beyond that over as many as cover the strip
+// kCoreSpan times over.
+constexpr int64_t kCoreWork = 1 << 16;
+constexpr size_t kCoreUnits = 24;
+constexpr int64_t kCoreSpan = 4;
 // Value correction: how far a value moves towards its new target in one round, and how
 // much noise keeps rounds from repeating themselves.
 constexpr double kCorrection = 0.3;
@@ -98,14 +104,17 @@ double BoardFiller::StripBound(int32_t height, bool alongX, int32_t along) const
         }
         if (bestDensity > 0) dense.push_back({bestDensity, length});
     }
-    std::sort(dense.begin(), dense.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The densest first; the strip is usually full after a few, so a heap beats a sort.
+    auto lighter = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::make_heap(dense.begin(), dense.end(), lighter);
     double room = along, value = 0;
-    for (const auto& [density, length] : dense) {
+    while (!dense.empty() && room > 0) {
+        std::pop_heap(dense.begin(), dense.end(), lighter);
+        const auto [density, length] = dense.back();
+        dense.pop_back();
         const double take = std::min(room, length);
         value += take * density;
         room -= take;
-        if (room <= 0) break;
     }
     return value;
 }
@@ -158,6 +167,20 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
     Strip strip;
     strip.height = height;
     if (units.empty()) return strip;
+    // With many sizes left on a long strip, the densest columns that cover the strip a few times
+    // over are the ones a best strip is made of: the knapsack runs over those only.
+    if (units.size() > kCoreUnits &&
+        static_cast<int64_t>(units.size()) * std::min(along, kMostSteps) > kCoreWork) {
+        std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+            return a.value * b.extent * b.columns > b.value * a.extent * a.columns;
+        });
+        int64_t span = 0;
+        size_t keep = 0;
+        for (; keep < units.size() && (keep < kCoreUnits || span < kCoreSpan * int64_t{along});
+             ++keep)
+            span += static_cast<int64_t>(units[keep].extent) * units[keep].columns;
+        units.resize(keep);
+    }
     // Steps of the knapsack.
     int32_t step = along;
     for (const Unit& u : units) step = std::gcd(step, u.extent);
@@ -171,25 +194,51 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
         const int32_t e = rounded ? (u.extent + step - 1) / step : u.extent / step;
         return static_cast<int64_t>(e) * u.columns;
     };
+    // When every column fits, the strip takes them all.
+    int64_t sum = 0;
+    for (const Unit& u : units) sum += width(u);
+    if (sum <= cap) {
+        for (size_t u = units.size(); u-- > 0;) {
+            const Unit& unit = units[u];
+            if (unit.value <= 0) continue;
+            strip.value += unit.value;
+            strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
+        }
+        return strip;
+    }
     best_.assign(static_cast<size_t>(cap) + 1, 0.0);
     // Every entry a reconstruction reads is written below: no need to clear them.
     take_.resize(std::max(take_.size(), units.size() * (static_cast<size_t>(cap) + 1)));
+    // Up to `reach` (the width of the columns so far, at most the strip) the table is
+    // filled; a longer strip holds all of them, as one of length `reach` does.
+    reach_.assign(units.size(), 0);
+    int64_t reach = 0;
     for (size_t u = 0; u < units.size(); ++u) {
         const int64_t w = width(units[u]);
-        if (w > cap) continue;
+        if (w > cap) {
+            reach_[u] = reach;
+            continue;
+        }
         const double v = units[u].value;
         uint8_t* take = &take_[u * (static_cast<size_t>(cap) + 1)];
-        for (int64_t c = cap; c >= w; --c) {
+        const int64_t next = std::min<int64_t>(cap, reach + w);
+        for (int64_t c = next; c >= w; --c) {
             const double with = best_[static_cast<size_t>(c - w)] + v;
-            const bool taken = with > best_[static_cast<size_t>(c)];
-            if (taken) best_[static_cast<size_t>(c)] = with;
+            const double without = best_[static_cast<size_t>(std::min(c, reach))];
+            const bool taken = with > without;
+            best_[static_cast<size_t>(c)] = taken ? with : without;
             take[c] = taken ? 1 : 0;
         }
+        for (int64_t c = std::min(w - 1, next); c > reach; --c)
+            best_[static_cast<size_t>(c)] = best_[static_cast<size_t>(reach)];
+        reach = next;
+        reach_[u] = reach;
     }
-    strip.value = best_[static_cast<size_t>(cap)];
-    int64_t c = cap;
+    strip.value = best_[static_cast<size_t>(reach)];
+    int64_t c = reach;
     for (size_t u = units.size(); u-- > 0;) {
         const Unit& unit = units[u];
+        c = std::min(c, reach_[u]);
         if (width(unit) > c || !take_[u * (static_cast<size_t>(cap) + 1) + static_cast<size_t>(c)])
             continue;
         strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
@@ -254,22 +303,41 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
             rounded = true;
         }
         const int32_t cap = room / step;
+        // Each height once, in steps, with the value of a strip of it.
+        pieces_.clear();
+        for (const auto& [density, h] : promise) {
+            const int32_t e = rounded ? (h + step - 1) / step : h / step;
+            if (e <= cap) pieces_.push_back({e, density * h});
+        }
+        // A height no lower than another and worth no more never makes the rest worth more.
+        std::sort(pieces_.begin(), pieces_.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;
+        });
+        double most = -1;
+        std::erase_if(pieces_, [&most](const auto& p) {
+            if (p.second <= most) return true;
+            most = p.second;
+            return false;
+        });
         rest_.assign(static_cast<size_t>(cap) + 1, 0.0);
         for (int32_t c = 1; c <= cap; ++c) {
-            double& r = rest_[static_cast<size_t>(c)];
-            r = rest_[static_cast<size_t>(c - 1)];
-            for (const auto& [density, h] : promise) {
-                const int32_t e = rounded ? (h + step - 1) / step : h / step;
-                if (e <= c) r = std::max(r, rest_[static_cast<size_t>(c - e)] + density * h);
-            }
+            double r = rest_[static_cast<size_t>(c - 1)];
+            for (const auto& [e, v] : pieces_)
+                if (e <= c) r = std::max(r, rest_[static_cast<size_t>(c - e)] + v);
+            rest_[static_cast<size_t>(c)] = r;
         }
         Strip best;
         double bestScore = 0;
         for (size_t k = 0; k < promise.size() && k < kExactHeights; ++k) {
             const int32_t h = promise[k].second;
+            const double rest = rest_[static_cast<size_t>((room - h) / step)];
+            // No strip of this height can beat the best so far: its knapsack is not needed.
+            if (!best.columns.empty() &&
+                (promise[k].first * h + rest) * (1 + 1e-9) + 1e-9 < bestScore)
+                continue;
             Strip strip = BestStrip(h, alongX, along);
             if (strip.value <= 0) continue;
-            const double score = strip.value + rest_[static_cast<size_t>((room - h) / step)];
+            const double score = strip.value + rest;
             if (best.columns.empty() || score > bestScore ||
                 (score == bestScore && strip.value * best.height > best.value * h)) {
                 best = std::move(strip);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "optimiser/best_yield_search.h"
@@ -57,8 +58,10 @@ private:
     std::vector<Kind> kinds_;
     std::vector<double> best_;
     std::vector<uint8_t> take_;
+    std::vector<int64_t> reach_;
     std::vector<double> rest_;
-    std::vector<int32_t> taken_;  // per kind: pieces used (reset per frame)
+    std::vector<std::pair<int32_t, double>> pieces_;  // strip heights in steps, their values
+    std::vector<int32_t> taken_;                      // per kind: pieces used (reset per frame)
 };
 
 // A complete result, sheet by sheet, each filled from the pieces left by the filler with the

@@ -106,14 +106,19 @@ Problem::Problem(const std::vector<SheetInstance>& sheets, const std::vector<Par
         for (int32_t q = 0; q < p.quantity; ++q) items_.push_back(item);
     }
 
+    // Pieces of one size and turn count together.
+    std::map<std::tuple<int32_t, int32_t, bool>, int64_t> counts;
+    for (const Item& it : items_) ++counts[{it.w, it.h, it.turn}];
+    std::vector<BoundPiece> pieces;
+    for (const auto& [size, count] : counts)
+        pieces.push_back({std::get<0>(size), std::get<1>(size), std::get<2>(size), count});
     if (types_.size() == 1) {
-        // Pieces of one size and turn count together.
-        std::map<std::tuple<int32_t, int32_t, bool>, int64_t> counts;
-        for (const Item& it : items_) ++counts[{it.w, it.h, it.turn}];
-        std::vector<BoundPiece> pieces;
-        for (const auto& [size, count] : counts)
-            pieces.push_back({std::get<0>(size), std::get<1>(size), std::get<2>(size), count});
         lowerBound_ = SheetCountBound(types_[0].length, types_[0].width, pieces);
+        areaBound_ = lowerBound_ * types_[0].boardArea;
+    } else if (!types_.empty() && !pieces.empty()) {
+        std::vector<BoundSheet> sizes;
+        for (const SheetType& t : types_) sizes.push_back({t.length, t.width, t.boardArea});
+        areaBound_ = SheetCostBound(sizes, pieces);
     }
 }
 
@@ -149,7 +154,9 @@ bool Problem::Alone(int32_t item, int32_t type) const {
 }
 
 bool Problem::Optimal(const Solution& s) const {
-    return s.pool.empty() && lowerBound_ > 0 && static_cast<int64_t>(s.bins.size()) <= lowerBound_;
+    if (!s.pool.empty()) return false;
+    if (lowerBound_ > 0) return static_cast<int64_t>(s.bins.size()) <= lowerBound_;
+    return areaBound_ > 0 && s.area <= areaBound_;
 }
 
 namespace {

@@ -97,6 +97,8 @@ public:
     bool Alone(int32_t item, int32_t type) const;
     // Sheets of one size: no result uses fewer (0 when sizes differ).
     int64_t LowerBound() const { return lowerBound_; }
+    // No complete result uses less board area.
+    int64_t AreaBound() const { return areaBound_; }
     // Nothing can beat this complete result.
     bool Optimal(const Solution& s) const;
 
@@ -133,6 +135,7 @@ private:
     std::vector<SheetType> types_;
     int64_t totalPieces_ = 0;
     int64_t lowerBound_ = 0;
+    int64_t areaBound_ = 0;
     CutRules rules_;
 };
 

@@ -4,8 +4,10 @@
 #include <limits>
 #include <sstream>
 
+#include "core/materials.h"
 #include "core/text_numbers.h"
 #include "output/diagram.h"
+#include "output/sheet_material.h"
 
 namespace trimora {
 
@@ -136,6 +138,8 @@ std::string CutListTitle(const Project& project, const LayoutList& layouts, int3
         const SheetInstance& s = sheets[static_cast<size_t>(layout.sheet) - 1];
         title += "  " + FormatLength(s.length, unit) + " x " + FormatLength(s.width, unit) + " " +
                  LengthUnitSuffix(unit, true);
+        const std::string material = MaterialCaption(RunSheetMaterial(project, s.row), text);
+        if (!material.empty()) title += "  " + material;
     }
     return title;
 }
@@ -189,7 +193,11 @@ std::string CutListText(const Project& project, const LayoutList& layouts, Lengt
 std::string CutListCsv(const Project& project, const LayoutList& layouts, LengthUnit unit,
                        Tenths kerf, const TextLookup& text) {
     std::ostringstream out;
-    out << "layout,sheet,repeat,number,stage,direction,position,line,length,kerf,pieces\n";
+    // A job with materials names each cut's board in one more column at the end, so that
+    // scripts reading the older columns by place still find them.
+    const bool materials = UsesMaterials(project);
+    out << "layout,sheet,repeat,number,stage,direction,position,line,length,kerf,pieces"
+        << (materials ? ",material\n" : "\n");
     for (int32_t i = 0; i < layouts.LayoutCount(); ++i) {
         const Layout& layout = layouts.layouts[static_cast<size_t>(i)];
         const SheetCuts sheet = CutsOfSheet(project, layout.sheet, kerf);
@@ -200,7 +208,8 @@ std::string CutListCsv(const Project& project, const LayoutList& layouts, Length
                 << (c.direction == CutDirection::kAlongLength ? "along" : "across") << ","
                 << Csv(FormatLength(c.offset, unit)) << "," << Csv(FormatLength(c.position, unit))
                 << "," << Csv(FormatLength(c.sawn, unit)) << "," << Csv(FormatLength(c.kerf, unit))
-                << "," << Csv(FreedPiecesText(project, sheet, c, unit, kerf)) << "\n";
+                << "," << Csv(FreedPiecesText(project, sheet, c, unit, kerf))
+                << (materials ? "," + Csv(ResultSheetMaterial(project, layout.sheet)) : "") << "\n";
     }
     return out.str();
 }

@@ -9,6 +9,7 @@
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
 #include "output/cut_overlay.h"
+#include "output/sheet_material.h"
 
 namespace trimora {
 
@@ -357,6 +358,8 @@ DiagramLabels PaintLayout(Canvas& canvas, const Project& project, const LayoutLi
         FormatArea(static_cast<AreaTenths>(g->length) * g->width, options.areaStyle, true) + " " +
         T(text, kTextYield) + "= " + FormatGeneral(SheetYield(project, g->sheet, unit), 4) +
         "% (x" + std::to_string(g->repeatCount) + ")";
+    const std::string material = MaterialCaption(ResultSheetMaterial(project, g->sheet), text);
+    if (!material.empty()) labels.Label7 = material + " \u00B7 " + labels.Label7;
     std::optional<CutMarks> cuts;
     if (options.showCuts && g->map.Drawable())
         cuts.emplace(CutsOfSheet(project, g->sheet, options.Testera),

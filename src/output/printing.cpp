@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/materials.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
 #include "core/text_numbers.h"
@@ -14,6 +15,7 @@
 #include "output/cut_overlay.h"
 #include "output/diagram.h"
 #include "output/layout_drawer.h"
+#include "output/sheet_material.h"
 
 namespace trimora {
 
@@ -123,7 +125,8 @@ LayoutStyle PrintedStyle(const PrintSettings& settings, int dpi) {
 // One layout in its slot with its caption.
 void DrawLayoutInSlot(Canvas& canvas, const Project& project, const Layout& layout,
                       const DiagramPageGeometry& g, int layoutsPerPage, const Slot& slot,
-                      int slotRight, const PrintSettings& settings, bool cutNumbers) {
+                      int slotRight, const PrintSettings& settings, bool cutNumbers,
+                      const TextLookup& text) {
     const auto& sheets = project.input.SheetInstances;
     if (layout.sheet < 1 || static_cast<size_t>(layout.sheet) > sheets.size()) return;
     const SheetInstance& sheet = sheets[static_cast<size_t>(layout.sheet) - 1];
@@ -140,13 +143,28 @@ void DrawLayoutInSlot(Canvas& canvas, const Project& project, const Layout& layo
     const AreaTenths sheetArea = static_cast<AreaTenths>(sheet.length) * sheet.width;
     // The report's yield of this sheet, so that paper and report agree.
     const float pi = SheetYield(project, layout.sheet, unit);
+    const std::string& material = RunSheetMaterial(project, sheet.row);
+    // A description that only repeats the material is said once.
+    const std::string& description = RunSheetDescription(project, sheet.row);
+    const bool sameAsMaterial = !material.empty() && SameMaterial(description, material);
     const std::string caption =
-        RunSheetDescription(project, sheet.row) + " " + FormatLength(sheet.length, unit) + "x" +
-        FormatLength(sheet.width, unit) + "=" + FormatArea(sheetArea, settings.areaStyle, true) +
-        " PI%=" + FormatGeneral(pi, 4) + " (x" + std::to_string(layout.repeatCount) + ")";
+        (sameAsMaterial ? std::string() : description + " ") + FormatLength(sheet.length, unit) +
+        "x" + FormatLength(sheet.width, unit) + "=" +
+        FormatArea(sheetArea, settings.areaStyle, true) + " PI%=" + FormatGeneral(pi, 4) + " (x" +
+        std::to_string(layout.repeatCount) + ")";
     canvas.SetTextColor(kBlack);
+    const int captionTop = slot.y - g.dpi * 14 / 72;
+    int x = slot.x;
+    // The board the sheet is cut from leads the caption, in bold, so that the sawyer takes
+    // the right one.
+    if (!material.empty()) {
+        const std::string lead = MaterialCaption(material, text) + " \u00B7 ";
+        canvas.SetFont(Font{settings.DefFont, kCaptionFontSize, true});
+        TextIn(canvas, x, captionTop, lead, slotRight);
+        x += canvas.TextWidth(lead);
+    }
     canvas.SetFont(Font{settings.DefFont, kCaptionFontSize, false});
-    TextIn(canvas, slot.x, slot.y - g.dpi * 14 / 72, caption, slotRight);
+    TextIn(canvas, x, captionTop, caption, slotRight);
 }
 
 }  // namespace
@@ -406,7 +424,7 @@ int PrintDiagramDocument(PrintTarget& target, const Project& project, const Layo
             const Slot& s = slots[slot];
             const int slotRight = perPage == 4 ? s.x + g.uw / 2 : s.x + g.uw;
             DrawLayoutInSlot(canvas, project, layouts.layouts[static_cast<size_t>(i)], g, perPage,
-                             s, slotRight, settings, job.cutList);
+                             s, slotRight, settings, job.cutList, text);
             onPage.push_back(i);
             ++slot;
             if (i < last && slot == slots.size()) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/materials.h"
 #include "core/text_numbers.h"
 #include "output/alignment.h"
 
@@ -78,11 +79,17 @@ RichText SheetListPrintout(const Project& project, LengthUnit unit, const std::s
     const std::string suffix = LengthUnitSuffix(unit, true);
     for (int r = 1; r <= rows; ++r) {
         const auto i = static_cast<size_t>(r - 1);
-        const std::string& description = project.sheets[r].description;
-        lines.push_back({"   " + PadLeft(std::to_string(r), 3) + "." + c.length[i] + " x " +
-                             c.width[i] + " " + suffix + " (x" + c.quantity[i] + ") " +
-                             (description.empty() ? std::string() : " '" + description + "'"),
-                         true, kSizeStep});
+        const SheetRow& sheet = project.sheets[r];
+        const std::string& description = sheet.description;
+        std::string line = "   " + PadLeft(std::to_string(r), 3) + "." + c.length[i] + " x " +
+                           c.width[i] + " " + suffix + " (x" + c.quantity[i] + ") " +
+                           (description.empty() ? std::string() : " '" + description + "'");
+        // The board's material and price, only where the row has them.
+        if (!sheet.material.empty())
+            line += "  " + T(text, kTextMaterialCaption) + ": " + sheet.material;
+        if (!Trimmed(sheet.price).empty())
+            line += "  " + T(text, kTextBoardPrice) + ": " + Trimmed(sheet.price);
+        lines.push_back({std::move(line), true, kSizeStep});
     }
     return lines;
 }
@@ -93,7 +100,7 @@ RichText PartListPrintout(const Project& project, LengthUnit unit, const std::st
     const int rows = std::max(project.PartRowCount, 0);
     const Columns c = AlignedColumns(project.parts, rows);
     const std::string suffix = LengthUnitSuffix(unit, true);
-    for (int r = 1; r <= rows; ++r) {
+    auto partLine = [&](int r) {
         const auto i = static_cast<size_t>(r - 1);
         const std::string number = std::to_string(r);
         const PartRow& part = project.parts[r];
@@ -108,6 +115,24 @@ RichText PartListPrintout(const Project& project, LengthUnit unit, const std::st
             line += std::string(static_cast<size_t>(std::abs(6 - CodePoints(band))), ' ') + band;
         }
         lines.push_back({std::move(line), true, kSizeStep});
+    };
+    if (!UsesMaterials(project)) {
+        for (int r = 1; r <= rows; ++r) partLine(r);
+        return lines;
+    }
+    // A job cut from several boards lists the parts of each board together, under its
+    // material, the boards in table order; the rows keep their numbers.
+    for (const std::string& material : ProjectMaterials(project)) {
+        std::vector<int> group;
+        for (int r = 1; r <= rows; ++r)
+            if (SameMaterial(project.parts[r].material, material)) group.push_back(r);
+        if (group.empty()) continue;
+        if (lines.size() > 2) lines.push_back({"", true, kSizeStep});
+        lines.push_back(
+            {"   " + (material.empty() ? T(text, kTextNoMaterial)
+                                       : T(text, kTextMaterialCaption) + ": " + material),
+             true, kSizeStep});
+        for (int r : group) partLine(r);
     }
     return lines;
 }

@@ -497,16 +497,18 @@ TfrmLabelItemSetup::TfrmLabelItemSetup(UserFile file, TextSource text, QWidget* 
     setWindowTitle("frmLabelItemSetup");
     setModal(true);
     static constexpr const char* kCaptions[kLabelItemCount] = {
-        "Dimension (LxH)", "Name",           "Company",      "Project title", "Author",
-        "Client",          "Client address", "Client phone", "Note",          "Date"};
+        "Dimension (LxH)", "Name",         "Company", "Project title", "Author",  "Client",
+        "Client address",  "Client phone", "Note",    "Date",          "Material"};
     auto* grid = new QGridLayout;
     grid->addWidget(NewLabel("lblOutput", "Output", this), 0, 1);
     grid->addWidget(NewLabel("lblFontSize", "Font size", this), 0, 2);
     grid->addWidget(NewLabel("lblBold", "Bold", this), 0, 3);
     grid->addWidget(NewLabel("lblLeadingText", "Leading text", this), 0, 4);
-    for (std::size_t k = 0; k < kLabelItemCount; ++k) {
-        const QString item = Q(LabelItemElement(static_cast<LabelItemKind>(k)));
-        const int r = static_cast<int>(k) + 1;
+    for (std::size_t position = 0; position < kLabelItemCount; ++position) {
+        const LabelItemKind kind = kLabelItemOrder[position];
+        const auto k = static_cast<std::size_t>(kind);
+        const QString item = Q(LabelItemElement(kind));
+        const int r = static_cast<int>(position) + 1;
         auto* caption = new QLabel(QString::fromUtf8(kCaptions[k]), this);
         caption->setObjectName("lbl" + item);
         Row& row = rows_[k];

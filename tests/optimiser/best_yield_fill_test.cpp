@@ -124,6 +124,26 @@ TEST(BoardFiller, TakesTheFillWorthMost) {
     }
 }
 
+TEST(BoardFiller, FillsTheSheetExactlyFromManySizes) {
+    // Forty full-height pieces of widths 101 to 140, none of which may turn: only a choice of
+    // widths that adds up to the board's exactly fills it (eight of them do, e.g. 121..127
+    // and 132).
+    std::vector<PartInput> parts;
+    for (int32_t w = 101; w <= 140; ++w) parts.push_back(Part(w - 100, w, 1000, 1, 1));
+    for (const FirstCut first :
+         {FirstCut::kEither, FirstCut::kAlongLength, FirstCut::kAcrossLength}) {
+        SCOPED_TRACE(testing::Message() << "first cut " << static_cast<int>(first));
+        const CutRules rules{0, first};
+        const Problem problem(Boards(1000, 1000, 8), parts, rules);
+        BoardFiller filler(problem);
+        best::Rng rng(1);
+        Bin bin;
+        filler.Fill(0, AllPieces(problem), Areas(problem), rng, bin);
+        ExpectSoundSheet(problem, bin, rules);
+        EXPECT_EQ(bin.filled, problem.Types()[0].area);
+    }
+}
+
 TEST(BoardFiller, LaysOutManyCopiesSheetBySheet) {
     // Nine 850 x 700 pieces tile a 2550 x 2100 board; 100 of them need 12 boards.
     const Problem problem(Boards(25500, 21000, 20), {Part(1, 8500, 7000, 100, 1)});
@@ -179,6 +199,25 @@ TEST(SheetCountBound, DualFeasibleFunctionsAndPiecesThatCannotShareASheet) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(best::SheetCountBound(c.length, c.width, c.pieces), c.bound) << c.name;
+}
+
+TEST(SheetCostBound, EachPieceOnTheSizeWhereItWeighsLeast) {
+    struct Case {
+        const char* name;
+        std::vector<best::BoundPiece> pieces;
+        int64_t bound;
+    };
+    // A 1000 x 1000 board counts 1000000, a 600 x 600 one 360000.
+    const std::vector<best::BoundSheet> sizes = {{1000, 1000, 1000000}, {600, 600, 360000}};
+    const Case cases[] = {
+        {"area of small pieces", {{500, 500, false, 4}}, 1000000},
+        // On the large board it would count as a whole board (over half of it both ways).
+        {"a piece that fills the small board", {{600, 600, false, 1}}, 360000},
+        {"pieces over half the large board that fit only it", {{700, 700, true, 2}}, 2000000},
+        {"fits only turned", {{400, 1000, true, 1}}, 400000},
+        {"fits no size", {{1100, 300, true, 5}}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(best::SheetCostBound(sizes, c.pieces), c.bound) << c.name;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace trimora;
 
@@ -253,6 +254,37 @@ private slots:
         QVERIFY(!file.Content(LabelClass::Offcuts).items[0].output);
         QVERIFY(file.Content(LabelClass::Parts).items[0].output);
         Screenshot(&setup, "label_content.png");
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
+    void materialLineWorksWithFilesWrittenBeforeIt() {
+        test::ProgramFolderCopy folder;
+        test::ScriptedMessageService messages;
+        // A file from before the material line has no Material item in any class.
+        QFile file(QString::fromStdString(LabelFile(folder).string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(file.readAll());
+        file.close();
+        xml.remove(QRegularExpression("\\s*<Material [^>]*/>"));
+        QVERIFY(!xml.contains("Material"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml.toUtf8());
+        file.close();
+
+        TfrmLabelItemSetup setup(LabelFile(folder), NumberText());
+        setup.classNumber = 1;
+        setup.FormActivate();
+        auto* material = setup.findChild<QCheckBox*>("chkMaterial");
+        QVERIFY(material != nullptr);
+        QVERIFY(!material->isChecked());
+        material->setChecked(true);
+        setup.findChild<QLineEdit*>("txtMaterial")->setText("Board: ");
+        setup.findChild<QPushButton*>("btnOK")->click();
+        const LabelSettingsFile reopened = Reopened(folder);
+        const auto k = static_cast<std::size_t>(LabelItemKind::Material);
+        QVERIFY(reopened.Content(LabelClass::Parts).items[k].output);
+        QCOMPARE(reopened.Content(LabelClass::Parts).items[k].text, std::string("Board: "));
+        QVERIFY(!reopened.Content(LabelClass::Offcuts).items[k].output);
         QVERIFY(messages.Shown().isEmpty());
     }
 

@@ -156,7 +156,8 @@ constexpr char kArchiveUsage[] =
     "options:\n"
     "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";
 
-constexpr char kTakesRanges[] = "up to four cell ranges, such as A2:A40,B2:B40,C2:C40,D2:D40";
+constexpr char kTakesRanges[] =
+    "up to five cell ranges, such as A2:A40,B2:B40,C2:C40,D2:D40,E2:E40";
 
 constexpr OptionSpec kImportOptions[] = {
     {"--sheets", true, kTakesRanges},
@@ -171,12 +172,15 @@ constexpr char kImportUsage[] =
     "trimora-cli import WORKBOOK --sheets RANGES --parts RANGES [--worksheet NAME] --out PROJECT\n"
     "\n"
     "Fills a new project from a spreadsheet workbook (.xlsx, .ods or .csv) and writes it\n"
-    "(.trp or .xml), ready for optimise. RANGES are up to four comma-separated cell ranges,\n"
+    "(.trp or .xml), ready for optimise. RANGES are up to five comma-separated cell ranges,\n"
     "one per table column (sheets: length, width, quantity, description; parts: length,\n"
-    "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. Lengths are plain\n"
-    "numbers in the unit; decimal commas are read as points. When the first row of the ranges\n"
-    "holds column headers (Length, Width, Qty, Name, in English or Serbian), the columns are\n"
-    "taken by them and that row is left out. Blank rows at the end of a range are ignored.\n"
+    "width, quantity, initials), such as A2:A40,B2:B40,C2:C40,D2:D40. The optional fifth\n"
+    "range holds the material of each row (\"Melamine white 18\", at most 40 characters; an\n"
+    "empty cell: any board) and must cover the same rows as the first, such as\n"
+    "A2:A40,B2:B40,C2:C40,D2:D40,E2:E40. Lengths are plain numbers in the unit; decimal\n"
+    "commas are read as points. When the first row of the ranges holds column headers\n"
+    "(Length, Width, Qty, Name, Material, in English or Serbian), the columns are taken by\n"
+    "them and that row is left out. Blank rows at the end of a range are ignored.\n"
     "\n"
     "options:\n"
     "  --sheets RANGES    ranges of the sheet table\n"

@@ -234,6 +234,8 @@ constexpr FormElement kForm5[] = {
     {107, "Label9", P::Caption, 0, "Height", ""},
     {108, "Label10", P::Caption, 0, "Count", ""},
     {109, "Label11", P::Caption, 0, "Descr", ""},
+    {960, "Label15", P::Caption, 0, "Material", ""},
+    {960, "Label16", P::Caption, 0, "Material", ""},
     {208, "Label13", P::Caption, 0, "Import to table", ""},
     {209, "Label3", P::Caption, 0, "Import to element table", ""},
     {210, "Label1", P::Caption, 0, "WorkBook", ""},

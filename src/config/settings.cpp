@@ -146,9 +146,10 @@ const std::vector<Field>& ImportFields() {
         {"wbtable", &Settings::wbtable},     {"wstable", &Settings::wstable},
         {"tablecol1", &Settings::tablecol1}, {"tablecol2", &Settings::tablecol2},
         {"tablecol3", &Settings::tablecol3}, {"tablecol4", &Settings::tablecol4},
-        {"wbelem", &Settings::wbelem},       {"wselem", &Settings::wselem},
-        {"elemcol1", &Settings::elemcol1},   {"elemcol2", &Settings::elemcol2},
-        {"elemcol3", &Settings::elemcol3},   {"elemcol4", &Settings::elemcol4},
+        {"tablecol5", &Settings::tablecol5}, {"wbelem", &Settings::wbelem},
+        {"wselem", &Settings::wselem},       {"elemcol1", &Settings::elemcol1},
+        {"elemcol2", &Settings::elemcol2},   {"elemcol3", &Settings::elemcol3},
+        {"elemcol4", &Settings::elemcol4},   {"elemcol5", &Settings::elemcol5},
     };
     return fields;
 }

@@ -77,9 +77,11 @@ struct Settings {
     std::string wbtable = " ";  // workbook of the sheet table
     std::string wstable;        // its worksheet
     std::string tablecol1, tablecol2, tablecol3, tablecol4;  // its ranges per table column
+    std::string tablecol5;                                   // and the material's
     std::string wbelem = " ";                                // workbook of the part table
     std::string wselem;                                      // its worksheet
     std::string elemcol1, elemcol2, elemcol3, elemcol4;      // its ranges per table column
+    std::string elemcol5;                                    // and the material's
 
     bool operator==(const Settings&) const = default;
 };
@@ -132,7 +134,7 @@ WindowPlacement FitWindowPlacement(const WindowPlacement& stored, const ScreenAr
 void SaveSettings(KeyValueStore& store, const Settings& settings, std::string_view languageName,
                   std::string_view currentFileName, const WindowPlacement& window);
 
-// The twelve values of the spreadsheet import dialog, read and written on their own.
+// The fourteen values of the spreadsheet import dialog, read and written on their own.
 void LoadImportSettings(KeyValueStore& store, Settings& settings);
 void SaveImportSettings(KeyValueStore& store, const Settings& settings);
 

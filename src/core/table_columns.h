@@ -13,7 +13,8 @@ namespace trimora {
 
 // The most characters a name (part initials, sheet description) holds, typed or imported.
 inline constexpr int kMaxNameChars = 20;
-// The most characters a material ("Melamine white 18 mm") holds in the tables and the entry.
+// The most characters a material ("Melamine white 18 mm") holds, typed or imported: a name
+// that also says board, colour and thickness.
 inline constexpr int kMaxMaterialChars = 40;
 
 struct PreparedSize {

@@ -204,7 +204,7 @@ inline constexpr int kTextWorkbookNotFound = 234;     // followed by "(" path ")
 inline constexpr int kTextLinkFailed = 235;           // no worksheet to link to
 inline constexpr int kTextImportNotNumber = 236;      // %1: the cell, such as B4
 inline constexpr int kTextImportNotInteger = 237;     // %1: the cell
-inline constexpr int kTextTooManyColumns = 238;       // a selection wider than four columns
+inline constexpr int kTextTooManyColumns = 962;       // a selection wider than five columns
 inline constexpr int kTextSelectionUnreadable = 242;  // nothing (rectangular) selected
 inline constexpr int kTextImportCellTooLong = 394;    // %1: the cell
 inline constexpr int kTextHeaderWordsFirst = 580;     // 580..583: header words per column
@@ -214,6 +214,12 @@ inline constexpr int kTextSheetsAdded = 586;          // %1 rows, %2 sheets
 inline constexpr int kTextPartsAdded = 587;           // %1 rows, %2 parts
 inline constexpr int kTextImportAgain = 588;          // the block is already in the table
 inline constexpr int kTextImportNameTooLong = 591;    // %1: the cell
+
+// The material column of the spreadsheet import.
+inline constexpr int kTextImportMaterialCaption = 960;  // its caption
+inline constexpr int kTextImportMaterialWords = 961;    // header words that name it
+inline constexpr int kTextImportMaterialTooLong = 963;  // %1: the cell
+inline constexpr int kTextImportMaterialRows = 964;     // %1: its range, unlike the lengths'
 
 // Settings, band types and help.
 inline constexpr int kTextSettingsCaption = 49;

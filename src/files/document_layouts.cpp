@@ -59,6 +59,25 @@ constexpr IntField<RunSheetRow> kSheetFields[] = {
     {"qty", &RunSheetRow::quantity},
 };
 
+// The board price of a result's sheet row, found as its material is.
+const std::string& RunSheetPrice(const Project& project, int32_t row) {
+    const auto& rows = project.input.SheetRows;
+    if (rows.empty()) return project.sheets[row].price;
+    static const std::string kNone;
+    return row >= 1 && row <= static_cast<int32_t>(rows.size()) ? rows[row - 1].price : kNone;
+}
+
+// The texts of a sheet item that only a project with materials has: written only when set,
+// like the trim below, so that the sheets of a project without materials are stored as before.
+struct TextField {
+    const char* element;
+    std::string RunSheetRow::*member;
+};
+constexpr TextField kSheetMaterialFields[] = {
+    {"mat", &RunSheetRow::material},
+    {"price", &RunSheetRow::price},
+};
+
 }  // namespace
 
 void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
@@ -77,7 +96,7 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
         }
         rows.push_back({sheet.length, sheet.width, 1, RunSheetDescription(project, sheet.row),
                         sheet.trimX, sheet.trimY, sheet.offcut,
-                        RunSheetMaterial(project, sheet.row), ""});
+                        RunSheetMaterial(project, sheet.row), RunSheetPrice(project, sheet.row)});
         lastRow = sheet.row;
     }
     pugi::xml_node container = docxml::ListContainer(diagrams, "sheets", "s", rows.size());
@@ -86,6 +105,9 @@ void WriteResultSheets(pugi::xml_node diagrams, const Project& project) {
         for (const IntField<RunSheetRow>& field : kSheetFields)
             docxml::SetInt(node, field.element, row.*field.member);
         docxml::SetText(node, "descr", row.description);
+        for (const TextField& field : kSheetMaterialFields)
+            if (!(row.*field.member).empty())
+                docxml::SetText(node, field.element, row.*field.member);
         // The trim the run laid out inside, and the offcut mark: written only when set, so
         // that older readers, which skip them, see the same sheets as before.
         if (row.trimX != 0) docxml::SetInt(node, "trim_x", row.trimX);
@@ -110,6 +132,8 @@ bool ReadResultSheets(pugi::xml_node diagrams, int32_t maxRows, int32_t maxInsta
         instances += rows[i].quantity;
         if (instances > maxInstances) return false;
         rows[i].description = docxml::Text(items[i], "descr");
+        for (const TextField& field : kSheetMaterialFields)
+            rows[i].*field.member = docxml::Text(items[i], field.element);
         // Optional: a trim that does not read, or leaves no board, is refused like a bad size.
         for (auto [element, member] :
              {std::pair{"trim_x", &RunSheetRow::trimX}, std::pair{"trim_y", &RunSheetRow::trimY}}) {

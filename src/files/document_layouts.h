@@ -25,7 +25,8 @@ bool ReadLayoutRecords(pugi::xml_node diagrams, int32_t maxPlacedParts, int32_t 
 
 // The sheets the result was computed on, so that it can be shown on them whatever the
 // sheet table holds when the document is read: `diagrams/sheets` with one `s` per sheet row
-// of the run (`len` and `wid` in Tenths, `qty` its sheet instances, `descr`). Readers that
+// of the run (`len` and `wid` in Tenths, `qty` its sheet instances, `descr`, and `mat` and
+// `price` when the row has a material or a board price of its own). Readers that
 // do not know the element skip it and rebuild the instances from the table, as before.
 // Written only for a result; an empty list otherwise.
 void WriteResultSheets(pugi::xml_node diagrams, const Project& project);

@@ -17,11 +17,12 @@ ImportLink ImportLinkOf(const Settings& settings, InputTable table) {
         link.workbook = settings.wbtable;
         link.worksheet = settings.wstable;
         link.ranges = {settings.tablecol1, settings.tablecol2, settings.tablecol3,
-                       settings.tablecol4};
+                       settings.tablecol4, settings.tablecol5};
     } else {
         link.workbook = settings.wbelem;
         link.worksheet = settings.wselem;
-        link.ranges = {settings.elemcol1, settings.elemcol2, settings.elemcol3, settings.elemcol4};
+        link.ranges = {settings.elemcol1, settings.elemcol2, settings.elemcol3, settings.elemcol4,
+                       settings.elemcol5};
     }
     return link;
 }
@@ -34,6 +35,7 @@ void StoreImportLink(Settings& settings, InputTable table, const ImportLink& lin
         settings.tablecol2 = link.ranges[1];
         settings.tablecol3 = link.ranges[2];
         settings.tablecol4 = link.ranges[3];
+        settings.tablecol5 = link.ranges[4];
     } else {
         settings.wbelem = link.workbook;
         settings.wselem = link.worksheet;
@@ -41,6 +43,7 @@ void StoreImportLink(Settings& settings, InputTable table, const ImportLink& lin
         settings.elemcol2 = link.ranges[1];
         settings.elemcol3 = link.ranges[2];
         settings.elemcol4 = link.ranges[3];
+        settings.elemcol5 = link.ranges[4];
     }
 }
 
@@ -190,17 +193,22 @@ void AddImportHeaderWords(const LanguageTable& texts, InputTable table, ImportHe
     // The table's column captions, the quick-entry captions, and the listed words.
     const bool parts = table == InputTable::Parts;
     const std::array<int, kImportColumns> columnCaptions =
-        parts
-            ? std::array<int, kImportColumns>{kTextPartColumnFirst, kTextPartColumnFirst + 1,
-                                              kTextPartColumnFirst + 2, kTextPartColumnFirst + 3}
-            : std::array<int, kImportColumns>{kTextSheetColumnFirst, kTextSheetColumnFirst + 1,
-                                              kTextSheetColumnFirst + 2, kTextSheetColumnFirst + 3};
+        parts ? std::array<int, kImportColumns>{kTextPartColumnFirst, kTextPartColumnFirst + 1,
+                                                kTextPartColumnFirst + 2, kTextPartColumnFirst + 3,
+                                                kTextImportMaterialCaption}
+              : std::array<int, kImportColumns>{
+                    kTextSheetColumnFirst, kTextSheetColumnFirst + 1, kTextSheetColumnFirst + 2,
+                    kTextSheetColumnFirst + 3, kTextImportMaterialCaption};
     const std::array<int, kImportColumns> entryCaptions =
         parts ? std::array<int, kImportColumns>{kTextPartLengthCaption, kTextPartWidthCaption,
-                                                kTextPartQuantityCaption, kTextPartInitialsCaption}
-              : std::array<int, kImportColumns>{kTextSheetLengthCaption, kTextSheetWidthCaption,
-                                                kTextSheetQuantityCaption,
-                                                kTextSheetDescriptionCaption};
+                                                kTextPartQuantityCaption, kTextPartInitialsCaption,
+                                                kTextImportMaterialCaption}
+              : std::array<int, kImportColumns>{
+                    kTextSheetLengthCaption, kTextSheetWidthCaption, kTextSheetQuantityCaption,
+                    kTextSheetDescriptionCaption, kTextImportMaterialCaption};
+    const std::array<int, kImportColumns> listedWords = {
+        kTextHeaderWordsFirst, kTextHeaderWordsFirst + 1, kTextHeaderWordsFirst + 2,
+        kTextHeaderWordsFirst + 3, kTextImportMaterialWords};
     for (std::size_t c = 0; c < kImportColumns; ++c) {
         std::vector<std::string>& list = words.words[c];
         auto add = [&](std::string_view word) {
@@ -210,7 +218,7 @@ void AddImportHeaderWords(const LanguageTable& texts, InputTable table, ImportHe
         };
         add(texts.LanguageText(columnCaptions[c]));
         add(texts.LanguageText(entryCaptions[c]));
-        const std::string& listed = texts.LanguageText(kTextHeaderWordsFirst + static_cast<int>(c));
+        const std::string& listed = texts.LanguageText(listedWords[c]);
         std::size_t start = 0;
         while (start <= listed.size()) {
             std::size_t end = listed.find(';', start);
@@ -285,6 +293,12 @@ ImportCheck CheckImport(const Project& project, InputTable table, const ImportPr
     if (fromRanges && rows > 0) {
         for (int column = 1; column <= 3; ++column)
             if (preview.grid.Cell(column, 0).empty()) return {kTextImportNoColumn, column, 0, {}};
+        const std::string& material = preview.grid.Cell(kImportMaterialColumn, 0);
+        const std::optional<CellRange> materialRange = ParseRange(material);
+        const std::optional<CellRange> lengthRange =
+            ParseRange(preview.grid.Cell(kImportLengthColumn, 0));
+        if (materialRange && lengthRange && materialRange->Rows() != lengthRange->Rows())
+            return {kTextImportMaterialRows, kImportMaterialColumn, 0, material};
     }
     for (int column = 1; column <= kImportColumns; ++column) {
         for (int32_t row = 1; row <= rows; ++row) {
@@ -301,6 +315,9 @@ ImportCheck CheckImport(const Project& project, InputTable table, const ImportPr
             } else if (column == 3) {
                 const std::optional<int32_t> quantity = ParseQuantity(text);
                 if (!quantity || *quantity < 0) return refuse(kTextImportNotInteger);
+            } else if (column == kImportMaterialColumn) {
+                if (CharacterCount(text) > kMaxMaterialChars)
+                    return refuse(kTextImportMaterialTooLong);
             } else if (CharacterCount(text) > kMaxNameChars) {
                 return refuse(kTextImportNameTooLong);
             }
@@ -322,6 +339,16 @@ std::string ImportCheckMessage(const ImportCheck& check, InputTable table,
     return check.Message(languageText(check.error));
 }
 
+// The field of a row that preview column `column` fills: the first four fields in order, then
+// the material.
+template <class Row>
+std::string& ImportedField(Row& row, std::span<const RowField<Row>> fields, int column) {
+    if (column == kImportMaterialColumn)
+        for (const RowField<Row>& field : fields)
+            if (field.kind == FieldKind::Material) return field.text(row);
+    return fields[static_cast<size_t>(column - 1)].text(row);
+}
+
 // Whether table rows first.. hold the preview's rows in the fields the import fills.
 template <class Row>
 bool SameRows(const RowTable<Row>& table, std::span<const RowField<Row>> fields, int32_t first,
@@ -329,8 +356,7 @@ bool SameRows(const RowTable<Row>& table, std::span<const RowField<Row>> fields,
     for (int32_t r = 1; r <= rows; ++r) {
         Row row = table[first + r - 1];
         for (int column = 1; column <= kImportColumns; ++column)
-            if (fields[static_cast<size_t>(column - 1)].text(row) != preview.grid.Cell(column, r))
-                return false;
+            if (ImportedField(row, fields, column) != preview.grid.Cell(column, r)) return false;
     }
     return true;
 }
@@ -364,12 +390,11 @@ void AppendImportedRows(Project& project, InputTable table, const ImportPreview&
     for (int32_t r = 1; r <= rows; ++r) {
         const int32_t row = count + r;
         for (int column = 1; column <= kImportColumns; ++column) {
-            const size_t field = static_cast<size_t>(column - 1);
             std::string text = preview.grid.Cell(column, r);
             if (parts)
-                PartRowFields()[field].text(project.parts.At(row)) = std::move(text);
+                ImportedField(project.parts.At(row), PartRowFields(), column) = std::move(text);
             else
-                SheetRowFields()[field].text(project.sheets.At(row)) = std::move(text);
+                ImportedField(project.sheets.At(row), SheetRowFields(), column) = std::move(text);
         }
         if (parts) {
             PartRow& part = project.parts.At(row);

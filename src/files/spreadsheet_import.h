@@ -1,6 +1,6 @@
 // Spreadsheet import: columns of a worksheet copied into the sheet table or the part table.
 // Each table has its half of the import dialog with a remembered link (workbook file,
-// worksheet, up to four column ranges) and a preview grid whose header row holds the ranges.
+// worksheet, up to five column ranges) and a preview grid whose header row holds the ranges.
 // Everything here works on a workbook already read into memory (files/workbook.h), so the
 // window and the command line share it.
 #pragma once
@@ -27,9 +27,11 @@
 namespace trimora {
 
 // Preview columns 1..4 fill the first four fields of a row: length, width, quantity and the
-// sheet's description or the part's initials.
-inline constexpr int kImportColumns = 4;
+// sheet's description or the part's initials; the optional column 5 fills its material.
+inline constexpr int kImportColumns = 5;
+inline constexpr int kImportLengthColumn = 1;
 inline constexpr int kImportQuantityColumn = 3;
+inline constexpr int kImportMaterialColumn = 5;
 
 // A table holds no more rows than a project document may carry, so whatever is imported
 // can be saved and opened again.
@@ -37,8 +39,8 @@ inline constexpr int32_t kMaxImportTableRows = 100000;
 // Longer texts are no cut-list values; a description this long is a pasted document.
 inline constexpr std::size_t kMaxImportCellChars = 255;
 
-// One half's remembered link, as kept in the settings (wbtable/wstable/tablecol1..4 for the
-// sheet half, wbelem/wselem/elemcol1..4 for the part half).
+// One half's remembered link, as kept in the settings (wbtable/wstable/tablecol1..5 for the
+// sheet half, wbelem/wselem/elemcol1..5 for the part half).
 struct ImportLink {
     std::string workbook = " ";  // " ": no workbook linked
     std::string worksheet;
@@ -51,7 +53,7 @@ struct ImportLink {
 ImportLink ImportLinkOf(const Settings& settings, InputTable table);
 void StoreImportLink(Settings& settings, InputTable table, const ImportLink& link);
 
-// The preview grid: row 0 holds the four ranges, rows 1..rows the values.
+// The preview grid: row 0 holds the five ranges, rows 1..rows the values.
 struct ImportPreview {
     TextGrid grid{kImportColumns + 1};
     int32_t rows = 0;
@@ -68,7 +70,7 @@ std::string PreviewCellAddress(const ImportPreview& preview, int column, int32_t
 // a range longer than the data end it.
 int32_t ImportedRows(const ImportPreview& preview);
 
-// What a header row may say for each of the four import columns, in lower case: the table's
+// What a header row may say for each of the five import columns, in lower case: the table's
 // column captions and quick-entry captions of every language, and the words each language
 // lists for a column.
 struct ImportHeaderWords {
@@ -93,7 +95,7 @@ std::string ConvertDecimalComma(std::string text, bool convert);
 
 // Preview of a block selected in the worksheet: each of its columns becomes a range
 // (address of its first cell, ":", address of its last) in the header cell and in `ranges`,
-// and its values fill the rows below. A block wider than four columns gives
+// and its values fill the rows below. A block wider than five columns gives
 // kTextTooManyColumns and one taller than a table can be gives kTextImportTooManyRows; both
 // leave the preview and the ranges as they were.
 // With header words, a first row of headers maps the columns (MapHeaderRow).
@@ -112,8 +114,8 @@ int ReadImportRanges(const Worksheet& sheet, const std::array<std::string, kImpo
 // The first refused cell of a preview, or none.
 struct ImportCheck {
     int error = 0;  // 0, kTextImportNotNumber, kTextImportNotInteger, kTextImportCellTooLong,
-                    // kTextImportNameTooLong, kTextImportFormula, kTextImportNoColumn or
-                    // kTextImportTooManyRows
+                    // kTextImportNameTooLong, kTextImportMaterialTooLong, kTextImportFormula,
+                    // kTextImportNoColumn, kTextImportMaterialRows or kTextImportTooManyRows
     int column = 0;
     int32_t row = 0;
     std::string cell;  // the worksheet cell, such as "B4"
@@ -127,9 +129,12 @@ struct ImportCheck {
 // Checks the rows an import takes (ImportedRows), column by column and top to bottom: a
 // formula cell without its value is refused, columns 1 and 2 must be plain decimal numbers
 // above zero, column 3 a whole number not below zero, column 4 at most kMaxNameChars
-// characters and no cell longer than kMaxImportCellChars. When the preview comes from ranges,
-// each of the columns 1..3 needs one (kTextImportNoColumn, `column` naming it). Then whether
-// the table can take the rows: appended after its rows, or in place of them.
+// characters, column 5 (the material, empty for "any board") at most kMaxMaterialChars, and
+// no cell longer than kMaxImportCellChars. When the preview comes from ranges, each of the
+// columns 1..3 needs one (kTextImportNoColumn, `column` naming it), and a material range must
+// span as many rows as the length range (kTextImportMaterialRows, `cell` naming it): a shorter
+// one would leave the last parts silently without their material. Then whether the table
+// can take the rows: appended after its rows, or in place of them.
 ImportCheck CheckImport(const Project& project, InputTable table, const ImportPreview& preview,
                         bool append);
 
@@ -148,8 +153,9 @@ struct ImportAdded {
 ImportAdded ImportedCounts(const ImportPreview& preview);
 
 // Copies the preview rows into the table after its filled rows (in replace mode the caller
-// clears the table first, after the user agreed). Parts get grain "0" and band entry 0 on all
-// four edges. The quantity total is recomputed. Call only after CheckImport passed.
+// clears the table first, after the user agreed), the material too when it has a column.
+// Parts get grain "0" and band entry 0 on all four edges. The quantity total is recomputed. Call
+// only after CheckImport passed.
 void AppendImportedRows(Project& project, InputTable table, const ImportPreview& preview,
                         const BandTable& bands);
 
@@ -167,8 +173,8 @@ ImportReopen ReopenImportLink(const ImportLink& link, bool convertComma,
 
 // The command line's import: reads `workbook` (the first worksheet, or `worksheet` when not
 // empty), takes the sheet ranges into the sheet table and the part ranges into the part table
-// (a comma-separated list of up to four ranges each; either may be empty), replacing or
-// appending, all or nothing.
+// (a comma-separated list of up to five ranges each, the fifth the material; either list may
+// be empty), replacing or appending, all or nothing.
 struct WorkbookImport {
     int error = 0;
     std::string detail;  // text that goes with the language text, such as "B4" or a name
@@ -201,7 +207,7 @@ WorkbookImport ImportWorkbookRanges(Project& project, const WorkbookImportReques
 // else directly after a text that ends with a blank, else after one blank.
 std::string MessageWithDetail(std::string_view languageText, std::string_view detail);
 
-// "A2:A40,B2:B40" into its ranges; more than four gives nothing.
+// "A2:A40,B2:B40" into its ranges; more than five gives nothing.
 std::optional<std::array<std::string, kImportColumns>> SplitRangeList(std::string_view list);
 
 }  // namespace trimora

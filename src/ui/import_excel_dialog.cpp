@@ -150,12 +150,12 @@ void TImportExcel::BuildHalf(Half& half, QWidget* panel, int index) {
     half.previewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     half.previewGrid->setColumnWidth(0, 12);
     for (int c = 1; c <= kImportColumns; ++c) half.previewGrid->setColumnWidth(c, 90);
-    // The user may reorder the four columns; column 0 stays where it is.
+    // The user may reorder the five columns; column 0 stays where it is.
     half.previewGrid->horizontalHeader()->setSectionsMovable(true);
 
-    const char* const sheetLabels[] = {"Label4", "Label5", "Label6", "Label7"};
-    const char* const partLabels[] = {"Label8", "Label9", "Label10", "Label11"};
-    const char* const captions[] = {"Width", "Height", "Count", "Descr"};
+    const char* const sheetLabels[] = {"Label4", "Label5", "Label6", "Label7", "Label15"};
+    const char* const partLabels[] = {"Label8", "Label9", "Label10", "Label11", "Label16"};
+    const char* const captions[] = {"Width", "Height", "Count", "Descr", "Material"};
     auto* labels = new QHBoxLayout;
     labels->addSpacing(14);
     for (int c = 0; c < kImportColumns; ++c) {

@@ -1,8 +1,9 @@
 // The spreadsheet import dialog: two halves, the upper one filling the sheet table and the
 // lower one the part table. Each half links a workbook file and one of its worksheets, shows
-// that worksheet in a grid where the user selects up to four columns, previews them and
-// imports them. The links and ranges are remembered in the settings store and re-read when
-// the dialog opens. The reading, checking and filling are in files/spreadsheet_import.h.
+// that worksheet in a grid where the user selects up to five columns (the fifth, optional,
+// the material), previews them and imports them. The links and ranges are remembered in the
+// settings store and re-read when the dialog opens. The reading, checking and filling are in
+// files/spreadsheet_import.h.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -48,7 +49,7 @@ private:
 // What the dialog works on; the main window owns all of it.
 struct ImportExcelHost {
     Project* project = nullptr;
-    Settings* settings = nullptr;  // XlConvComma, XlAppend, XlAutoPref and the twelve links
+    Settings* settings = nullptr;  // XlConvComma, XlAppend, XlAutoPref and the fourteen links
     const BandTable* bands = nullptr;
     KeyValueStore* store = nullptr;  // the dialog's own handle on the settings store
     // The language files there give the header texts a first row may hold.

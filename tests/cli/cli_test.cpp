@@ -175,10 +175,10 @@ TEST_F(CliTest, ImportsAWorkbookIntoAProjectThatOptimises) {
     const fs::path parts = dir_ / "parts.csv";
     {
         std::ofstream out(parts, std::ios::binary);
-        out << "2800;2070;2;Board\n720;560;4;SIDE\n716,5;396;8;DOOR\n";
+        out << "2800;2070;2;Board;Oak 18\n720;560;4;SIDE;Oak 18\n716,5;396;8;DOOR;oak 18\n";
     }
-    run = RunCli("import " + parts.string() + " --unit 0 --sheets A1,B1,C1,D1" +
-                 " --parts A2:A3,B2:B3,C2:C3,D2:D3 --out " + project.string());
+    run = RunCli("import " + parts.string() + " --unit 0 --sheets A1,B1,C1,D1,E1" +
+                 " --parts A2:A3,B2:B3,C2:C3,D2:D3,E2:E3 --out " + project.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Project back;
     ProjectTexts texts;
@@ -190,6 +190,8 @@ TEST_F(CliTest, ImportsAWorkbookIntoAProjectThatOptimises) {
     EXPECT_EQ(back.PartRowCount, 2);
     EXPECT_EQ(back.parts.Cell(1, 2), "716.5");
     EXPECT_EQ(back.parts.Cell(5, 2), "0");
+    EXPECT_EQ(back.sheets[1].material, "Oak 18");
+    EXPECT_EQ(back.parts[2].material, "oak 18");
     run = RunCli("optimise " + project.string() + " --unit 0");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("SIDE"), std::string::npos) << run.output;
@@ -212,8 +214,11 @@ TEST_F(CliTest, ImportRefusalsExitWithTheirCodes) {
          "[236]"},
         {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A3,B2:B3,D2:D3" + out, 4,
          "[237]"},
-        {"import " + (data / "cutlist.xlsx").string() + " --parts A1,B1,C1,D1,E1" + out, 4,
-         "[238]"},
+        {"import " + (data / "cutlist.xlsx").string() + " --parts A1,B1,C1,D1,E1,F1" + out, 4,
+         "[962]"},
+        {"import " + (data / "materials.xlsx").string() + " --parts A2:A4,B2:B4,C2:C4,D2:D4,E2:E3" +
+             out,
+         4, "[964]"},
         {"import " + (data / "cutlist.xlsx").string() + " --parts A2:A3,x" + out, 4, "[173]"},
         {"import " + (data / "cutlist.xlsx").string() + out, 2, "usage"},
         {"import " + (data / "cutlist.xlsx").string() + " --parts A1", 2, "usage"},

@@ -123,8 +123,8 @@ const std::vector<std::string> kSaveOrder = {
 };
 
 const std::vector<std::string> kImportOrder = {
-    "wbtable", "wstable", "tablecol1", "tablecol2", "tablecol3", "tablecol4",
-    "wbelem",  "wselem",  "elemcol1",  "elemcol2",  "elemcol3",  "elemcol4",
+    "wbtable", "wstable", "tablecol1", "tablecol2", "tablecol3", "tablecol4", "tablecol5",
+    "wbelem",  "wselem",  "elemcol1",  "elemcol2",  "elemcol3",  "elemcol4",  "elemcol5",
 };
 
 TEST(LoadSettings, EmptyStoreGetsEveryDefault) {
@@ -465,6 +465,7 @@ TEST(ImportSettings, CreatedWithDefaultsReadAndWrittenInOrder) {
     s.wstable = "Sheet1";
     s.tablecol2 = "B2:B40";
     s.elemcol4 = "D2:D9";
+    s.tablecol5 = "E2:E40";
     store.ClearWriteLog();
     SaveImportSettings(store, s);
     EXPECT_EQ(store.WriteLog(), kImportOrder);
@@ -478,6 +479,7 @@ TEST(ImportSettings, CreatedWithDefaultsReadAndWrittenInOrder) {
     EXPECT_EQ(again.wstable, "Sheet1");
     EXPECT_EQ(again.tablecol2, "B2:B40");
     EXPECT_EQ(again.elemcol4, "D2:D9");
+    EXPECT_EQ(again.tablecol5, "E2:E40");
     EXPECT_EQ(again.wselem, "");
 }
 

@@ -936,3 +936,163 @@ TEST_F(ProjectDocumentTest, OutputNamesAreTakenAsGivenOrRefused) {
 
 }  // namespace
 }  // namespace trimora
+
+namespace trimora {
+namespace {
+
+// Rows 1..rows of two tables hold the same fields.
+template <class Row>
+bool SameRows(const RowTable<Row>& a, const RowTable<Row>& b, int32_t rows) {
+    for (int32_t r = 1; r <= rows; ++r)
+        if (!(a[r] == b[r])) return false;
+    return true;
+}
+
+std::string ChildNames(pugi::xml_node node) {
+    std::string out;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        out += std::string(c.name()) + " ";
+    return out;
+}
+
+// The Sample with materials and board prices on some rows, and the sheets of its result kept
+// beside it as a run leaves them.
+Project MaterialSample(Project p) {
+    p.sheets.At(1).material = "Oak 18";
+    p.sheets.At(1).price = "45.5";
+    p.parts.At(2).material = "oak 18";
+    p.input.SheetInstances = {
+        {28000, 20700, 2, 1, 1}, {28000, 20700, 2, 2, 1}, {20700, 20700, 1, 3, 2}};
+    p.input.SheetRows = {{28000, 20700, 2, "Oak", 0, 0, false, "Oak 18", "45.5"},
+                         {20700, 20700, 1, "", 0, 0, false, "", ""}};
+    p.input.kerf = 40;
+    return p;
+}
+
+// The text with every element named `element` (and its content) taken out.
+std::string WithoutElements(std::string text, const std::string& element) {
+    const std::string open = "<" + element + ">", close = "</" + element + ">";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const size_t end = text.find(close, at);
+        if (end == std::string::npos) break;
+        text.erase(at, end + close.size() - at);
+    }
+    return text;
+}
+
+TEST_F(ProjectDocumentTest, MaterialsAndPricesAreStoredOnlyWhereSetAndReadBack) {
+    struct Case {
+        const char* what;
+        bool materials;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"without materials", false, "plain.trp"},
+        {"with materials", true, "materials.trp"},
+        {"with materials, exported as XML", true, "materials.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Project base = Sample("2800", "2070");
+        const Project saved = c.materials ? MaterialSample(base) : base;
+        const fs::path path = Save(saved, c.file, 0);
+        const std::string text = ReadFile(path);
+        // Only set fields are written: one material and one price per sheet item that has
+        // them, in the table and beside the result.
+        const auto count = [&](const std::string& what) {
+            size_t n = 0;
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("<mat>"), c.materials ? 3u : 0u);
+        EXPECT_EQ(count("<price>"), c.materials ? 2u : 0u);
+        if (c.materials) {
+            // After the older fields, where older readers pass them by.
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_string(text.c_str()));
+            const pugi::xml_node data = doc.child("trmx_root").child("job").child("data");
+            EXPECT_EQ(ChildNames(data.child("tab_sheets").child("sheet")),
+                      "len wid qty descr mat price ");
+            EXPECT_EQ(ChildNames(data.child("tab_parts").child("part").next_sibling("part")),
+                      "len wid qty ini rot mat bl1 bl2 bw1 bw2 ");
+            EXPECT_EQ(ChildNames(data.child("diagrams").child("sheets").child("s")),
+                      "len wid qty descr mat price ");
+        }
+
+        Project loaded;
+        ProjectTexts texts;
+        ASSERT_EQ(Load(loaded, texts, path, 0).status, LoadStatus::Loaded);
+        EXPECT_TRUE(SameRows(loaded.sheets, saved.sheets, 3));
+        EXPECT_TRUE(SameRows(loaded.parts, saved.parts, 3));
+        EXPECT_EQ(loaded.result, saved.result);
+        if (c.materials) {
+            EXPECT_EQ(loaded.input.SheetRows, saved.input.SheetRows);
+            EXPECT_EQ(RunSheetMaterial(loaded, 1), "Oak 18");
+        }
+
+        // A reader that keeps to the elements of older versions, and an older file, see the
+        // project without its materials and prices, and nothing else changed.
+        const fs::path older = dir_ / (std::string("older_") + c.file);
+        WriteFile(older, WithoutElements(WithoutElements(text, "mat"), "price"));
+        Project old;
+        ASSERT_EQ(Load(old, texts, older, 0).status, LoadStatus::Loaded);
+        EXPECT_TRUE(SameRows(old.sheets, base.sheets, 3));
+        EXPECT_TRUE(SameRows(old.parts, base.parts, 3));
+        EXPECT_EQ(old.result, saved.result);
+        for (const RunSheetRow& row : old.input.SheetRows)
+            EXPECT_TRUE(row.material.empty() && row.price.empty());
+    }
+}
+
+// What a later version may add (elements and attributes anywhere, more items of other names
+// inside the lists) is passed over: the document reads as it would without them.
+TEST_F(ProjectDocumentTest, UnknownElementsAndAttributesAreSkippedEverywhere) {
+    const fs::path path = Save(MaterialSample(Sample("2800", "2070")), "known.trp", 0);
+    pugi::xml_document doc;
+    // Keeping the blank initials the sample has.
+    ASSERT_TRUE(doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+    // Every element gets an attribute it does not know; every element that holds others or
+    // has attributes (lists, items, edges) also a first and a last child it does not know.
+    struct Adder : pugi::xml_tree_walker {
+        std::vector<pugi::xml_node> elements;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element) elements.push_back(node);
+            return true;
+        }
+    } adder;
+    doc.traverse(adder);
+    size_t containers = 0;
+    for (pugi::xml_node node : adder.elements) {
+        const bool container =
+            node.first_attribute() || node.first_child().type() == pugi::node_element;
+        node.append_attribute("future") = "1";
+        if (!container) continue;
+        ++containers;
+        for (pugi::xml_node added :
+             {node.prepend_child("grain_match"), node.append_child("edge")}) {
+            added.append_attribute("level") = "2";
+            added.append_child("deep").text() = "x";
+        }
+    }
+    ASSERT_GT(containers, 20u);
+    ASSERT_TRUE(doc.save_file((dir_ / "later.trp").c_str()));
+
+    Project expected, loaded;
+    ProjectTexts expectedTexts, loadedTexts;
+    ASSERT_EQ(Load(expected, expectedTexts, path, 0).status, LoadStatus::Loaded);
+    const LoadOutcome out = Load(loaded, loadedTexts, dir_ / "later.trp", 0);
+    ASSERT_EQ(out.status, LoadStatus::Loaded);
+    EXPECT_FALSE(out.layoutsDropped);
+    EXPECT_TRUE(SameRows(loaded.sheets, expected.sheets, 3));
+    EXPECT_TRUE(SameRows(loaded.parts, expected.parts, 3));
+    EXPECT_EQ(loaded.details, expected.details);
+    EXPECT_EQ(loadedTexts.statistics, expectedTexts.statistics);
+    EXPECT_EQ(loaded.result, expected.result);
+    EXPECT_EQ(loaded.input.SheetRows, expected.input.SheetRows);
+    EXPECT_EQ(loaded.input.SheetInstances, expected.input.SheetInstances);
+    EXPECT_EQ(loaded.input.kerf, expected.input.kerf);
+}
+
+}  // namespace
+}  // namespace trimora

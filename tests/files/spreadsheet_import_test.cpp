@@ -56,9 +56,9 @@ Project PartsProject(int32_t rows) {
 TEST(SpreadsheetImportPreview, SelectionFillsRangesAndValues) {
     const Worksheet sheet = Sheet({{2, 7, "720"}, {3, 7, "12,5"}, {2, 8, "600"}, {5, 8, "x"}});
     ImportPreview preview;
-    std::array<std::string, 4> ranges = {"old1", "old2", "old3", "old4"};
+    std::array<std::string, kImportColumns> ranges = {"old1", "old2", "old3", "old4"};
     ASSERT_EQ(PreviewSelection(sheet, CellRange{2, 7, 4, 9}, true, preview, ranges), 0);
-    EXPECT_EQ(ranges, (std::array<std::string, 4>{"B7:B9", "C7:C9", "D7:D9", ""}));
+    EXPECT_EQ(ranges, (std::array<std::string, kImportColumns>{"B7:B9", "C7:C9", "D7:D9", ""}));
     EXPECT_EQ(preview.rows, 3);
     EXPECT_EQ(preview.grid.Cell(1, 0), "B7:B9");
     EXPECT_EQ(preview.grid.Cell(4, 0), "");
@@ -85,8 +85,8 @@ TEST(SpreadsheetImportPreview, DecimalCommasOnlyInNumbers) {
 TEST(SpreadsheetImportPreview, WideOrTallSelectionLeavesThePreview) {
     const Worksheet sheet = Sheet({{1, 1, "1"}});
     ImportPreview preview = PreviewOf({{"1", "2", "3", "a"}});
-    std::array<std::string, 4> ranges = {"A1:A1", "", "", ""};
-    EXPECT_EQ(PreviewSelection(sheet, CellRange{1, 1, 5, 3}, true, preview, ranges),
+    std::array<std::string, kImportColumns> ranges = {"A1:A1", "", "", ""};
+    EXPECT_EQ(PreviewSelection(sheet, CellRange{1, 1, 6, 3}, true, preview, ranges),
               kTextTooManyColumns);
     EXPECT_EQ(
         PreviewSelection(sheet, CellRange{1, 1, 1, kMaxImportTableRows + 1}, true, preview, ranges),
@@ -255,9 +255,9 @@ TEST(SpreadsheetImportCommandLine, AllOrNothing) {
     EXPECT_EQ(project.PartRowCount, before.PartRowCount);
     EXPECT_EQ(project.SheetRowCount, 0);
 
-    // The default worksheet is the first; the ranges list takes at most four.
-    EXPECT_EQ(ImportWorkbookRanges(project, Fixture("cutlist.xlsx"), "", "A1,A2,A3,A4,A5", "", true,
-                                   true, bands)
+    // The default worksheet is the first; the ranges list takes at most five.
+    EXPECT_EQ(ImportWorkbookRanges(project, Fixture("cutlist.xlsx"), "", "A1,A2,A3,A4,A5,A6", "",
+                                   true, true, bands)
                   .error,
               kTextTooManyColumns);
     EXPECT_EQ(
@@ -308,7 +308,7 @@ TEST(SpreadsheetImportHeader, FirstRowOfCaptionsMapsTheColumns) {
             sheet.cells[{4, col}] = "v" + std::to_string(col);
         }
         ImportPreview preview;
-        std::array<std::string, 4> ranges;
+        std::array<std::string, kImportColumns> ranges;
         ASSERT_EQ(PreviewSelection(sheet, CellRange{1, 3, 4, 5}, false, preview, ranges, &words),
                   0);
         const bool isHeader = i < 5;
@@ -345,7 +345,7 @@ TEST(SpreadsheetImportCheck, RefusalsNameTheWorksheetCell) {
                                    {7, 13, "Top"}});
     const ImportHeaderWords words = EnglishAndSerbianWords(InputTable::Parts);
     ImportPreview preview;
-    std::array<std::string, 4> ranges;
+    std::array<std::string, kImportColumns> ranges;
     ASSERT_EQ(PreviewSelection(sheet, CellRange{4, 11, 7, 13}, false, preview, ranges, &words), 0);
     const ImportCheck check = CheckImport(Project(), InputTable::Parts, preview, true);
     EXPECT_EQ(check.error, kTextImportNotNumber);
@@ -385,12 +385,15 @@ TEST(SpreadsheetImportCheck, FormulasMissingColumnsAndLongNames) {
     const std::string longestName = std::string(kMaxNameChars - 1, 'x') + "ž";
     Worksheet sheet = Sheet({{1, 1, "720"}, {2, 1, "560"}, {3, 1, "1"}, {4, 1, "Side"}});
     sheet.uncomputed.insert({1, 3});  // C1
+    const std::string longMaterial(kMaxMaterialChars + 1, 'm');
+    const std::string longestMaterial = std::string(kMaxMaterialChars - 1, 'm') + "č";
     struct Case {
-        std::array<std::string, 4> ranges;
+        std::array<std::string, kImportColumns> ranges;
         const char* name;
         int error;
         std::string cell;
         int column;
+        std::string material = "Oak 18";  // E1
     };
     const Case cases[] = {
         {{"A1:A1", "B1:B1", "C1:C1", "D1:D1"}, "Side", kTextImportFormula, "C1", 3},
@@ -399,9 +402,24 @@ TEST(SpreadsheetImportCheck, FormulasMissingColumnsAndLongNames) {
         {{"A1:A1", "B1:B1", "A1:A1", "D1:D1"}, longestName.c_str(), 0, "", 0},
         // The description may be left out.
         {{"A1:A1", "B1:B1", "A1:A1", ""}, "Side", 0, "", 0},
+        // The material: bounded, optional, and over the rows of the lengths.
+        {{"A1:A1", "B1:B1", "A1:A1", "D1:D1", "E1:E1"},
+         "Side",
+         kTextImportMaterialTooLong,
+         "E1",
+         5,
+         longMaterial},
+        {{"A1:A1", "B1:B1", "A1:A1", "D1:D1", "E1:E1"}, "Side", 0, "", 0, longestMaterial},
+        {{"A1:A1", "B1:B1", "A1:A1", "", "E1:E1"}, "Side", 0, "", 0},
+        {{"A1:A1", "B1:B1", "A1:A1", "D1:D1", "E1:E2"},
+         "Side",
+         kTextImportMaterialRows,
+         "E1:E2",
+         5},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         sheet.cells[{1, 4}] = cases[i].name;
+        sheet.cells[{1, 5}] = cases[i].material;
         ImportPreview preview;
         ASSERT_EQ(ReadImportRanges(sheet, cases[i].ranges, false, preview), 0) << i;
         const ImportCheck check = CheckImport(Project(), InputTable::Parts, preview, true);
@@ -422,12 +440,16 @@ TEST(SpreadsheetImportCheck, FormulasMissingColumnsAndLongNames) {
                            "workbook in a spreadsheet program"),
               std::string::npos)
         << formula;
-    // Both languages state the name limit that is checked.
+    // Both languages state the limits that are checked.
     for (const char* language : {"English", "Srpski"}) {
         LanguageTable texts;
         LoadLanguageFile(TRIMORA_SOURCE_DATA_DIR, language, texts);
         EXPECT_NE(texts.LanguageText(kTextImportNameTooLong).find(std::to_string(kMaxNameChars)),
                   std::string::npos)
+            << language;
+        EXPECT_NE(
+            texts.LanguageText(kTextImportMaterialTooLong).find(std::to_string(kMaxMaterialChars)),
+            std::string::npos)
             << language;
     }
 }
@@ -483,6 +505,89 @@ TEST(SpreadsheetImportCommandLine, EachTableFromItsOwnWorksheetByItsHeaders) {
 
     request.partsWorksheet = "Nope";
     EXPECT_EQ(ImportWorkbookRanges(untouched, request, Bands()).error, kTextWorksheetMissing);
+}
+
+// The material comes as an optional fifth range, by position or by its header, into both
+// tables; a fifth range that does not fit the others is refused with nothing stored.
+TEST(SpreadsheetImportCommandLine, MaterialIsAnOptionalFifthRange) {
+    const ImportHeaderWords sheetWords = EnglishAndSerbianWords(InputTable::Sheets);
+    const ImportHeaderWords partWords = EnglishAndSerbianWords(InputTable::Parts);
+    struct Case {
+        const char* what;
+        std::string sheetRanges, partRanges;
+        int error;
+        std::string detail;
+        std::vector<std::string> sheetMaterials, partMaterials;  // after the import
+    };
+    const std::vector<Case> cases = {
+        {"four ranges: no material", "", "A2:A4,B2:B4,C2:C4,D2:D4", 0, "", {}, {"", "", ""}},
+        {"five ranges",
+         "A2:A3,B2:B3,C2:C3,D2:D3,E2:E3",
+         "A2:A4,B2:B4,C2:C4,D2:D4,E2:E4",
+         0,
+         "",
+         {"Melamine white 18", "Oak 18"},
+         {"Melamine white 18", "Oak 18", ""}},
+        {"by the headers, in another order",
+         "",
+         "E1:E4,A1:A4,B1:B4,C1:C4,D1:D4",
+         0,
+         "",
+         {},
+         {"Melamine white 18", "Oak 18", ""}},
+        {"without a description",
+         "",
+         "A2:A4,B2:B4,C2:C4,,E2:E4",
+         0,
+         "",
+         {},
+         {"Melamine white 18", "Oak 18", ""}},
+        {"a material range shorter than the lengths",
+         "A2:A3,B2:B3,C2:C3,D2:D3,E2:E3",
+         "A2:A4,B2:B4,C2:C4,D2:D4,E2:E3",
+         kTextImportMaterialRows,
+         "E2:E3",
+         {},
+         {}},
+        {"a material too long",
+         "",
+         "A2:A5,B2:B5,C2:C5,D2:D5,E2:E5",
+         kTextImportMaterialTooLong,
+         "E5",
+         {},
+         {}},
+        {"a sixth range",
+         "",
+         "A2:A4,B2:B4,C2:C4,D2:D4,E2:E4,F2:F4",
+         kTextTooManyColumns,
+         "A2:A4,B2:B4,C2:C4,D2:D4,E2:E4,F2:F4",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkbookImportRequest request;
+        request.workbook = Fixture("materials.xlsx");
+        request.sheetsWorksheet = "Stock";
+        request.partsWorksheet = "Parts";
+        request.sheetRanges = c.sheetRanges;
+        request.partRanges = c.partRanges;
+        request.sheetWords = &sheetWords;
+        request.partWords = &partWords;
+        Project project;
+        const WorkbookImport imported = ImportWorkbookRanges(project, request, Bands());
+        EXPECT_EQ(imported.error, c.error);
+        EXPECT_EQ(imported.detail, c.detail);
+        ASSERT_EQ(project.SheetRowCount, static_cast<int32_t>(c.sheetMaterials.size()));
+        ASSERT_EQ(project.PartRowCount, static_cast<int32_t>(c.partMaterials.size()));
+        for (int32_t r = 1; r <= project.SheetRowCount; ++r) {
+            EXPECT_EQ(project.sheets[r].material, c.sheetMaterials[r - 1]) << r;
+            EXPECT_EQ(project.sheets[r].length.text, "2800") << r;
+        }
+        for (int32_t r = 1; r <= project.PartRowCount; ++r)
+            EXPECT_EQ(project.parts[r].material, c.partMaterials[r - 1]) << r;
+        if (project.PartRowCount > 0) EXPECT_EQ(project.parts[2].length.text, "716.5");
+    }
 }
 
 }  // namespace

@@ -261,6 +261,54 @@ TEST_F(StoredResultTest, DamagedResultSheetsFailTheWholeRead) {
     }
 }
 
+// The sheets kept beside a result keep their material and board price: once the used sheets
+// are subtracted, the table no longer has them, and the reopened result still knows what
+// each of its sheets is. A file without them (an older writer's) reads them as empty.
+TEST_F(StoredResultTest, ResultSheetsKeepTheirMaterialAndPrice) {
+    ProjectSession session = NewSession();
+    EnterProject(session, "1");
+    Project& p = session.project();
+    p.sheets.At(1).material = "Melamine white 18";
+    p.sheets.At(1).price = "42.5";
+    // The same material spelled otherwise, without a price of its own: what the table says
+    // after the subtraction, unlike what the result's sheet says.
+    p.sheets.At(2).material = "MELAMINE WHITE 18";
+    for (int32_t r = 1; r <= p.PartRowCount; ++r) p.parts.At(r).material = "Melamine white 18";
+    RunAndSubtract(session);
+    ASSERT_EQ(session.project().SheetRowCount, 1);
+    ASSERT_EQ(session.Save(false, false, (dir_ / "job.trp").string()).refusal.text, 0);
+    const std::string saved = ReadFile(dir_ / "job.trp");
+
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string material, price;  // of the result's first sheet
+    };
+    const std::vector<Case> cases = {
+        {"as written", saved, "Melamine white 18", "42.5"},
+        {"without the material and price of the result's sheets",
+         Replaced(Replaced(saved, "<mat>Melamine white 18</mat>", "", "<sheets count="),
+                  "<price>42.5</price>", "", "<sheets count="),
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir_ / "case.trp", c.document);
+        ProjectSession reopened = NewSession();
+        ASSERT_EQ(
+            reopened.Load((dir_ / "case.trp").string(), false, LoadSource::OpenDialog).file.status,
+            LoadStatus::Loaded);
+        const Project& back = reopened.project();
+        EXPECT_EQ(back.sheets[1].material, "MELAMINE WHITE 18");
+        EXPECT_EQ(back.result, session.project().result);
+        ASSERT_FALSE(back.input.SheetInstances.empty());
+        const int32_t row = back.input.SheetInstances[0].row;
+        EXPECT_EQ(RunSheetMaterial(back, row), c.material);
+        ASSERT_FALSE(back.input.SheetRows.empty());
+        EXPECT_EQ(back.input.SheetRows[static_cast<size_t>(row) - 1].price, c.price);
+    }
+}
+
 // ---- code pages --------------------------------------------------------------------------
 
 std::string HandWrittenDocument(const std::string& encoding, const std::string& author,

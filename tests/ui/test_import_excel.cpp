@@ -17,6 +17,7 @@
 #include "core/text_numbers.h"
 #include "program_folder_copy.h"
 #include "ui/import_excel_dialog.h"
+#include "ui/language_applier.h"
 #include "ui/main_form.h"
 #include "ui_test_support.h"
 
@@ -129,12 +130,60 @@ private slots:
         QCOMPARE(f.project.parts.Cell(4, 10), std::string("P"));
         QCOMPARE(f.changed, (QList<InputTable>{InputTable::Parts}));
 
-        // Closing writes the twelve values.
+        // Closing writes the fourteen values.
         f.dialog->done(QDialog::Accepted);
         QCOMPARE(f.store.ReadString("wbelem").value_or(""), Fixture("cutlist.xlsx").toStdString());
         QCOMPARE(f.store.ReadString("wselem").value_or(""), std::string("Parts"));
         QCOMPARE(f.store.ReadString("elemcol4").value_or(""), std::string("D2:D3"));
         QCOMPARE(f.store.ReadString("wbtable").value_or(""), std::string(" "));
+    }
+
+    // A fifth column is the material: previewed, imported, remembered, and captioned.
+    void fifthColumnIsTheMaterial() {
+        test::ScriptedMessageService messages;
+        Fixtures f;
+        f.dialog->FormShow();
+        auto* caption = f.dialog->findChild<QLabel*>("Label16");
+        QVERIFY(caption != nullptr);
+        QVERIFY(f.dialog->findChild<QLabel*>("Label15") != nullptr);
+        f.chosen = Fixture("materials.xlsx");
+        f.dialog->LinkBtn2Click();
+        // Rows 2..4, columns A..E.
+        f.Select(InputTable::Parts, 1, 0, 3, 4);
+        f.dialog->PreviewBtn2Click();
+        QVERIFY(messages.Shown().isEmpty());
+        auto* preview = f.dialog->findChild<QTableWidget*>("StringGrid2");
+        QCOMPARE(preview->horizontalHeaderItem(5)->text(), QString("E2:E4"));
+        QCOMPARE(preview->item(1, 5)->text(), QString("Oak 18"));
+        if (const QByteArray dir = qgetenv("TRIMORA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            for (const char* language : {"English", "Srpski"}) {
+                LanguageTable texts;
+                LoadLanguage(f.dialog.get(), kFormImportExcel,
+                             qgetenv("TRIMORA_HOME").toStdString(), language, texts,
+                             LanguageProblemReport::Never);
+                f.dialog->grab().save(QString::fromLocal8Bit(dir) +
+                                      QStringLiteral("/import_material_%1.png").arg(language));
+            }
+        }
+        f.dialog->ImportBtn2Click();
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(f.project.PartRowCount, 13);
+        QCOMPARE(f.project.parts[11].material, std::string("Melamine white 18"));
+        QCOMPARE(f.project.parts[12].material, std::string("Oak 18"));
+        QCOMPARE(f.project.parts[13].material, std::string(""));
+        QCOMPARE(f.project.parts[10].material, std::string(""));
+
+        // Row 5 names a material too long to keep: refused at its cell.
+        f.Select(InputTable::Parts, 4, 0, 4, 4);
+        f.dialog->PreviewBtn2Click();
+        f.dialog->ImportBtn2Click();
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{kTextImportMaterialTooLong}));
+        QCOMPARE(messages.Shown().back().text,
+                 QString("text %1: E5").arg(kTextImportMaterialTooLong));
+        QCOMPARE(f.project.PartRowCount, 13);
+
+        f.dialog->done(QDialog::Accepted);
+        QCOMPARE(f.store.ReadString("elemcol5").value_or(""), std::string("E5:E5"));
     }
 
     void threeRowsAppendAfterTen() {
@@ -163,7 +212,7 @@ private slots:
         QCOMPARE(f.project.PartQuantityTotal, 10 + 2 + 1 + 4);
     }
 
-    void fiveColumnsAreRefused() {
+    void sixColumnsAreRefused() {
         test::ScriptedMessageService messages;
         Fixtures f;
         f.dialog->FormShow();
@@ -171,9 +220,9 @@ private slots:
         f.dialog->LinkBtn2Click();
         f.Select(InputTable::Parts, 1, 0, 2, 3);
         f.dialog->PreviewBtn2Click();
-        f.Select(InputTable::Parts, 1, 0, 2, 4);
+        f.Select(InputTable::Parts, 1, 0, 2, 5);
         f.dialog->PreviewBtn2Click();
-        QCOMPARE(messages.ShownNumbers(), (QList<int>{238}));
+        QCOMPARE(messages.ShownNumbers(), (QList<int>{kTextTooManyColumns}));
         // The preview stays as it was.
         auto* preview = f.dialog->findChild<QTableWidget*>("StringGrid2");
         QCOMPARE(preview->rowCount(), 2);

@@ -186,3 +186,32 @@ with zipfile.ZipFile('formula.ods', 'w', zipfile.ZIP_DEFLATED) as z:
                '<table:table-cell table:formula="of:=[.A1]*3" office:value-type="float" '
                'office:value="15"/></table:table-row>'
                '</table:table></office:spreadsheet></office:body></office:document-content>')
+
+# A cut list with a material column: the parts name their boards (the back panel none, so it
+# goes on any board), the stock sheets say which board each row is. Row 5 of the parts names a
+# material too long to keep.
+def cells(row, values):
+    out = '<row r="%d">' % row
+    for col, value in zip('ABCDE', values):
+        if value == '':
+            continue
+        if isinstance(value, str):
+            out += '<c r="%s%d" t="inlineStr"><is><t>%s</t></is></c>' % (col, row, value)
+        else:
+            out += '<c r="%s%d"><v>%s</v></c>' % (col, row, value)
+    return out + '</row>'
+
+
+material_parts = ('<sheetData>' +
+                  cells(1, ['Length', 'Width', 'Qty', 'Name', 'Material']) +
+                  cells(2, [720, 560, 2, 'Side', 'Melamine white 18']) +
+                  cells(3, [716.5, 396, 4, 'Door', 'Oak 18']) +
+                  cells(4, [700, 500, 1, 'Back', '']) +
+                  cells(5, [400, 300, 1, 'Shelf', 'Melamine white 18 mm, edged on all four sides']) +
+                  '</sheetData>')
+material_stock = ('<sheetData>' +
+                  cells(1, ['Length', 'Width', 'Qty', 'Description', 'Material']) +
+                  cells(2, [2800, 2070, 3, 'Egger', 'Melamine white 18']) +
+                  cells(3, [2800, 2070, 1, 'Kronospan', 'Oak 18']) +
+                  '</sheetData>')
+xlsx('materials.xlsx', [('Parts', material_parts), ('Stock', material_stock)], [])

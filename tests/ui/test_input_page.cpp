@@ -18,6 +18,8 @@
 #include "ui/main_form.h"
 #include "ui_test_support.h"
 
+using trimora::test::EditCell;
+
 using namespace trimora;
 
 namespace {
@@ -80,19 +82,6 @@ struct Fixture {
     test::ScriptedMessageService messages;
     std::unique_ptr<TMainForm> form;
 };
-
-// Edits a cell in place as the user does: select it, open the editor, type, Enter.
-void EditCell(QTableView* grid, int row, int column, const QString& text) {
-    const QModelIndex cell = grid->model()->index(row, column);
-    grid->setFocus(Qt::MouseFocusReason);
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(editor != nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "config/memory_store.h"
+#include "core/materials.h"
 #include "core/tables.h"
 #include "core/text_numbers.h"
 #include "optimiser/automatic_layout.h"
@@ -534,6 +535,63 @@ private slots:
         QVERIFY(!reopened.LastRun().layouts.layouts.empty());
         QVERIFY(!reopened.Session().Modified());
         QVERIFY2(messages.Shown().isEmpty(), qPrintable(QString::number(messages.Shown().size())));
+    }
+
+    // Carcasses and backs of two boards' materials: the run keeps every part on a sheet of
+    // its own material, the report gives a section per material and the whole job's totals,
+    // and the saved project reopens with the same report and its materials.
+    void materialsRunTheirOwnBoardsAndReopen() {
+        test::ScriptedMessageService messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kitchen.trp");
+        QString report;
+        {
+            TMainForm form(QString(), EnglishStore());
+            test::Chooser chooser;
+            chooser.Install(form);
+            chooser.answers << path;
+            form.show();
+            Enter(form, {{"280", "207", "2"}, {"244", "122", "1"}},
+                  {{"SIDE", "72", "56", "4"},
+                   {"SHELF", "76.4", "52", "4"},
+                   {"BACK", "78", "71.6", "2"}});
+            Project& project = form.project();
+            project.sheets.At(1).material = "Melamine white 18";
+            project.sheets.At(2).material = "HDF 3";
+            project.parts.At(1).material = "Melamine white 18";
+            project.parts.At(2).material = "Melamine white 18";
+            project.parts.At(3).material = "hdf 3";
+            form.findChild<InputPage*>("pag1")->RefreshTables();
+            ClickButton4(form);
+            QVERIFY(messages.Shown().isEmpty());
+
+            const Project& done = form.project();
+            QCOMPARE(done.result.PlacedParts.size(), size_t{10});
+            int onHdf = 0;
+            for (const PlacedPart& part : done.result.PlacedParts) {
+                const SheetInstance& sheet = done.input.SheetInstances[size_t(part.sheet - 1)];
+                const std::string& board = RunSheetMaterial(done, sheet.row);
+                QVERIFY2(SameMaterial(board, done.parts[part.row].material), board.c_str());
+                onHdf += SameMaterial(board, "HDF 3");
+            }
+            QCOMPARE(onHdf, 2);
+            report = ViewText(form, "RichEdit1");
+            form.Sacuvaj1Click();
+            QVERIFY(QFile::exists(path));
+        }
+        for (const char* line :
+             {"Material: Melamine white 18", "Material: HDF 3", "Totals for Melamine white 18",
+              "Totals for HDF 3", "Totals, whole job"})
+            QVERIFY2(report.contains(line), line);
+
+        TMainForm reopened(path, EnglishStore());
+        reopened.show();
+        QVERIFY(TabVisible(reopened, "pag3"));
+        QCOMPARE(ViewText(reopened, "RichEdit1"), report);
+        const std::vector<std::string> materials = ProjectMaterials(reopened.project());
+        QCOMPARE(materials.size(), size_t{2});
+        QVERIFY(SameMaterial(materials[0], "HDF 3") || SameMaterial(materials[1], "HDF 3"));
+        QVERIFY(messages.Shown().isEmpty());
     }
 
     void changedInputTakesTheStockCommandsAndStatisticsWithTheResult_data() {

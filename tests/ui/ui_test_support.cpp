@@ -1,7 +1,9 @@
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "config/language.h"
@@ -55,6 +57,18 @@ void TypeInto(QWidget& root, const char* edit, const char* text) {
     field->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+void EditCell(QTableView* grid, int row, int column, const QString& text) {
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 QList<std::pair<QWidget*, int>> FormWindows(TMainForm& form) {

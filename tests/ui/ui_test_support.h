@@ -15,6 +15,7 @@
 #include "ui/message_service.h"
 #include "ui/project_commands.h"
 
+class QTableView;
 class QWidget;
 
 namespace trimora {
@@ -29,6 +30,10 @@ std::unique_ptr<MemoryStore> EnglishStore(std::optional<int32_t> unit = std::nul
 // Types the text into the line edit with this object name under `root` and presses Return,
 // as a user does.
 void TypeInto(QWidget& root, const char* edit, const char* text);
+
+// Edits a cell of a grid as a user does: opens its editor, types the text over what it holds
+// and presses Return. `row` and `column` are the model's.
+void EditCell(QTableView* grid, int row, int column, const QString& text);
 
 // Stands in for a main window's file dialogs: hands out the scripted paths in order (an
 // empty one, as a cancelled dialog, when none is left) and records every request.

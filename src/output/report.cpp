@@ -536,10 +536,10 @@ bool Stat::BillSheets(size_t m, double& total, int& pricedLines) {
         } else {
             // A board's price spread over its area: the customer pays for the board used
             // less the good offcuts, as at the sheet price setting.
-            const std::string& text = RunSheetPrice(project, group.row);
-            const std::optional<double> price = ParseDecimal(text);
+            const std::string& priceText = RunSheetPrice(project, group.row);
+            const std::optional<double> price = ParseDecimal(priceText);
             if (!price || *price < 0) {
-                conversionError = "'" + text + "' is not a valid floating point value";
+                conversionError = "'" + priceText + "' is not a valid floating point value";
                 return false;
             }
             const std::string boardText = FA(static_cast<uint64_t>(group.boardArea), false);

@@ -386,24 +386,10 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
     const int32_t limit = problem_.Rules().maxStages;
     for (const auto& [v, item] : rest) {
         const Item& it = items[static_cast<size_t>(item)];
-        int bestF = -1;
-        bool bestRot = false;
-        int32_t bestScore = 0;
-        for (size_t f = 0; f < out.free.size(); ++f) {
-            const Rect& r = out.free[f];
-            const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
-            for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
-                const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, limit)) continue;
-                const int32_t score = std::min(fw - w, fh - h);
-                if (bestF < 0 || score < bestScore) {
-                    bestF = static_cast<int>(f);
-                    bestRot = o != 0;
-                    bestScore = score;
-                }
-            }
-        }
-        if (bestF < 0) continue;
+        const Problem::FreeChoice choice = Problem::BestFit(out.free, it, limit);
+        if (choice.index < 0) continue;
+        const int bestF = choice.index;
+        const bool bestRot = choice.turned;
         const Rect r = out.free[static_cast<size_t>(bestF)];
         out.free[static_cast<size_t>(bestF)] = out.free.back();
         out.free.pop_back();

@@ -254,6 +254,25 @@ std::pair<int32_t, int64_t> Problem::CutsOf(const Bin& bin) const {
     return {stages, TotalCutLength(*cuts)};
 }
 
+Problem::FreeChoice Problem::BestFit(const std::vector<Rect>& free, const Item& it, int32_t limit) {
+    FreeChoice best;
+    int32_t bestScore = 0;
+    for (size_t f = 0; f < free.size(); ++f) {
+        const Rect& r = free[f];
+        const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
+        for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
+            const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
+            if (w > fw || h > fh || !CanPlace(r, w, h, limit)) continue;
+            const int32_t score = std::min(fw - w, fh - h);
+            if (best.index < 0 || score < bestScore) {
+                best = {static_cast<int>(f), o != 0};
+                bestScore = score;
+            }
+        }
+    }
+    return best;
+}
+
 bool Problem::Better(const Solution& a, const Solution& b) const {
     if (a.pool.size() != b.pool.size()) return a.pool.size() < b.pool.size();
     if (a.area != b.area) return a.area < b.area;
@@ -878,25 +897,11 @@ bool Search::TryInsert(Solution& s, int32_t poolIndex) {
         const size_t b = (start + k) % count;
         const Bin& bin = s.bins[b];
         if (bin.filled + area > types[static_cast<size_t>(bin.type)].area) continue;
-        int best = -1;
-        bool bestRot = false;
-        int32_t bestScore = 0;
-        for (size_t f = 0; f < bin.free.size(); ++f) {
-            const Rect& r = bin.free[f];
-            const int32_t fw = r.x2 - r.x1, fh = r.y2 - r.y1;
-            for (int o = 0; o < (it.turn ? 2 : 1); ++o) {
-                const int32_t w = o ? it.h : it.w, h = o ? it.w : it.h;
-                if (w > fw || h > fh || !Problem::CanPlace(r, w, h, problem_.Rules().maxStages))
-                    continue;
-                const int32_t score = std::min(fw - w, fh - h);
-                if (best < 0 || score < bestScore) {
-                    best = static_cast<int>(f);
-                    bestRot = o != 0;
-                    bestScore = score;
-                }
-            }
-        }
-        if (best < 0) continue;
+        const Problem::FreeChoice choice =
+            Problem::BestFit(bin.free, it, problem_.Rules().maxStages);
+        if (choice.index < 0) continue;
+        const int best = choice.index;
+        const bool bestRot = choice.turned;
         trial_.places = bin.places;
         trial_.free = bin.free;
         const Rect r = trial_.free[static_cast<size_t>(best)];

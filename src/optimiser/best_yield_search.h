@@ -124,6 +124,13 @@ public:
     static bool CanPlace(const Rect& r, int32_t w, int32_t h, int32_t limit) {
         return limit <= 0 || Allowed(r, w, h, true, limit) || Allowed(r, w, h, false, limit);
     }
+    // The free rectangle that takes the piece with the least left over along its shorter
+    // side (the first such, unturned before turned); index -1 when none takes it.
+    struct FreeChoice {
+        int index = -1;
+        bool turned = false;
+    };
+    static FreeChoice BestFit(const std::vector<Rect>& free, const Item& it, int32_t limit);
     // The remainders of r once a w x h piece is cut from its corner, with their stages.
     static void Remainders(const Rect& r, int32_t w, int32_t h, bool acrossFirst, Rect& first,
                            Rect& second, int32_t& highest);

@@ -4,8 +4,8 @@
 //
 //   bench_best_yield [--file PATH] [--seconds S] [--threads T] [--jobs J] [--classes 1,7]
 //                    [--per-class N] [--every K] [--steps N] [--verbose]
-//   bench_best_yield --shop [--pieces P] [--factory N] [--factory-only] [--seconds S]
-//                    [--threads T] [--steps N]
+//   bench_best_yield --shop [--pieces P] [--factory N] [--factory-only] [--programme]
+//                    [--seconds S] [--threads T] [--steps N]
 //   either with [--stages any,3] [--first-cut length|width|any]
 //
 // --shop lays out generated shop-size jobs (100 to 500 pieces on one to three board sizes)
@@ -14,7 +14,10 @@
 // size, board area with several); then N factory-like jobs (20 unless told; --factory-only runs
 // just those): one board size each, 2550 x 2100 or 2750 x 1220 mm, kerf 0, 13 to about 800 pieces
 // of one to over a hundred sizes, with the boards of the bound, the automatic layout and best yield
-// and the share of boards best yield saves, per job, in total and as the median.
+// and the share of boards best yield saves, per job, in total and as the median; the area column
+// is the pieces' area in boards. --programme adds under each factory job the boards of the
+// pattern programme (pattern_programme.h) started from best yield's boards: how far recombining
+// the boards our methods lay out could go (no bound: better patterns may exist).
 //
 // --every K takes every K-th instance of each class (for tuning on a subset); --pieces P
 // runs only the shop jobs of P pieces.
@@ -47,8 +50,12 @@
 #include "optimiser/cut_sequence.h"
 #include "optimiser/guillotine.h"
 #include "part_order.h"
+#include "pattern_programme.h"
 
 namespace {
+
+// Patterns the programme may add beyond its start.
+constexpr int kProgrammePatterns = 3000;
 
 using namespace trimora;
 using Clock = std::chrono::steady_clock;
@@ -308,10 +315,12 @@ int RunShopLimits(double seconds, int threads, int64_t steps, const Limits& limi
 }
 
 // The factory-like jobs: boards of the automatic layout, of best yield and the bound.
-void RunFactoryJobs(int count, double seconds, int threads, int64_t steps, const Limits& limits) {
-    std::printf("\nfactory-like jobs (kerf 0): boards\n%-32s %6s %9s %6s %7s %7s\n", "job", "bound",
-                "automatic", "best", "fewer", "best s");
+void RunFactoryJobs(int count, double seconds, int threads, int64_t steps, const Limits& limits,
+                    bool programme) {
+    std::printf("\nfactory-like jobs (kerf 0): boards\n%-32s %7s %6s %9s %6s %7s %7s\n", "job",
+                "area", "bound", "automatic", "best", "fewer", "best s");
     int64_t bounds = 0, autos = 0, bests = 0;
+    double programmeBoards = 0;
     std::vector<double> fewer;
     for (int k = 0; k < count; ++k) {
         const ShopJob job = MakeFactoryJob(k);
@@ -332,9 +341,26 @@ void RunFactoryJobs(int count, double seconds, int threads, int64_t steps, const
         autos += a;
         bests += b;
         fewer.push_back(a > 0 ? 100.0 * (a - b) / a : 0);
-        std::printf("%-32s %6lld %9d %6d %6.1f%% %7.2f%s\n", job.name.c_str(),
+        double area = 0;
+        for (const PartInput& p : job.parts)
+            area += static_cast<double>(p.length) * p.width * p.quantity;
+        area /= static_cast<double>(job.sheets[0].length) * job.sheets[0].width;
+        std::printf("%-32s %7.2f %6lld %9d %6d %6.1f%% %7.2f%s\n", job.name.c_str(), area,
                     static_cast<long long>(bound), a, b, fewer.back(), took,
                     sound ? "" : "  UNSOUND");
+        if (programme) {
+            // Seeded with the result's boards: what recombining them with more of the same
+            // making would give.
+            const best::Problem problem(job.sheets, job.parts);
+            best::BoardFiller filler(problem);
+            best::Rng rng(1);
+            const best::programme::Programme plan = best::programme::SolvePatterns(
+                problem, filler, 0, rng, kProgrammePatterns, [] { return true; },
+                problem.FromLayout(best.PlacedParts, best.Offcuts).bins);
+            programmeBoards += plan.boards;
+            std::printf("%-32s %7s programme %.2f boards%s\n", "", "", plan.boards,
+                        plan.solved ? "" : " (stopped)");
+        }
         std::fflush(stdout);
     }
     std::sort(fewer.begin(), fewer.end());
@@ -342,16 +368,17 @@ void RunFactoryJobs(int count, double seconds, int threads, int64_t steps, const
                           : fewer.size() % 2
                               ? fewer[fewer.size() / 2]
                               : (fewer[fewer.size() / 2 - 1] + fewer[fewer.size() / 2]) / 2;
-    std::printf("%-32s %6lld %9lld %6lld %6.1f%%  (median fewer %.1f%%)\n", "total",
+    std::printf("%-32s %7s %6lld %9lld %6lld %6.1f%%  (median fewer %.1f%%)\n", "total", "",
                 static_cast<long long>(bounds), static_cast<long long>(autos),
                 static_cast<long long>(bests), autos > 0 ? 100.0 * (autos - bests) / autos : 0,
                 median);
+    if (programme) std::printf("%-32s %7s programme %.2f boards\n", "", "", programmeBoards);
 }
 
 int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits, int factory,
-                bool factoryOnly, int onlyPieces) {
+                bool factoryOnly, bool programme, int onlyPieces) {
     if (factoryOnly) {
-        RunFactoryJobs(factory, seconds, threads, steps, limits);
+        RunFactoryJobs(factory, seconds, threads, steps, limits, programme);
         return 0;
     }
     std::printf(
@@ -407,7 +434,7 @@ int RunShopJobs(double seconds, int threads, int64_t steps, const Limits& limits
             std::fflush(stdout);
         }
     }
-    RunFactoryJobs(factory, seconds, threads, steps, limits);
+    RunFactoryJobs(factory, seconds, threads, steps, limits, programme);
     return 0;
 }
 
@@ -417,7 +444,7 @@ int main(int argc, char** argv) {
     std::string file = "../shared/bench/classes-1-10.txt";
     double seconds = 2;
     int threads = 2, jobs = 1, perClass = 50, every = 1, onlyPieces = 0;
-    bool verbose = false, shop = false, factoryOnly = false;
+    bool verbose = false, shop = false, factoryOnly = false, programme = false;
     int factory = 20;
     int64_t steps = 0;
     std::set<int> classes;
@@ -461,6 +488,8 @@ int main(int argc, char** argv) {
             factory = std::max(0, std::atoi(next().c_str()));
         } else if (a == "--factory-only") {
             shop = factoryOnly = true;
+        } else if (a == "--programme") {
+            programme = true;
         } else if (a == "--verbose") {
             verbose = true;
         } else {
@@ -468,7 +497,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (shop) return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly, onlyPieces);
+    if (shop)
+        return RunShopJobs(seconds, threads, steps, limits, factory, factoryOnly, programme,
+                           onlyPieces);
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "cannot read %s (give --file)\n", file.c_str());

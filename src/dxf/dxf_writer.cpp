@@ -9,6 +9,7 @@
 #include "core/materials.h"
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/table_columns.h"
 #include "core/text_numbers.h"
 #include "dxf/replace_file.h"
 
@@ -425,7 +426,7 @@ DxfDrawing ComposeDxf(const DxfExportOptions& options, const Project& project,
             const PartRow& row = project.parts[part.row];
             const LengthUnit unit = options.unit;
             const auto thickness = [&](int edge) {
-                return PartLength(row.edges[static_cast<size_t>(edge)].thickness, unit);
+                return BandThicknessCell(row.edges[static_cast<size_t>(edge)].thickness.text, unit);
             };
             const auto marks = [&](const std::array<int, 2>& edges) {
                 return row.edges[static_cast<size_t>(edges[0])].mark +

@@ -7,6 +7,7 @@
 
 #include "core/number_format.h"
 #include "core/sheet_yield.h"
+#include "core/table_columns.h"
 #include "core/text_numbers.h"
 #include "output/cut_overlay.h"
 #include "output/sheet_material.h"
@@ -28,7 +29,7 @@ std::string_view TrimSpaces(std::string_view s) {
     return s;
 }
 
-// Unreadable or empty cells count as 0: an edge without band may hold an empty thickness.
+// Unreadable or empty cells count as 0.
 int64_t ReadLength(std::string_view cell, LengthUnit unit) {
     return std::max<Tenths>(ParseLength(unit, TrimSpaces(cell)), 0);
 }
@@ -174,7 +175,10 @@ float ViewScale(Tenths sheetLength, Tenths sheetWidth, int surfaceWidth, int sur
 
 PartLabelTexts PartLabels(const PartTable& parts, const PlacedPart& part, LengthUnit unit) {
     const PartRow& row = parts[part.row];
-    auto thickness = [&](int edge) { return ReadLength(row.edges[edge].thickness.text, unit); };
+    // The band thickness as the run read it when it cut the part to size.
+    auto thickness = [&](int edge) {
+        return int64_t{BandThicknessCell(row.edges[edge].thickness.text, unit)};
+    };
     auto marks = [&](const std::array<int, 2>& edges) {
         return row.edges[edges[0]].mark + row.edges[edges[1]].mark;
     };

@@ -261,6 +261,15 @@ TEST_F(DxfWriter, RotatedPartShowsItsWidthAlongXAndMarksFollowTheirLengths) {
     EXPECT_EQ(Group(texts[1], "1"), "498ab");
 }
 
+TEST_F(DxfWriter, BandThicknessTypedInInchesIsTakenOffAsTheRunTookItOff) {
+    project.parts.SetCell(12, 1, "1/16\"");
+    OnlyClass(kDxfPartDimension);
+    const std::vector<Lines> texts = Entities(Compose(), "MTEXT");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(Group(texts[0], "1"), "498.4");
+    EXPECT_EQ(Group(texts[1], "1"), "300");
+}
+
 TEST_F(DxfWriter, UnknownVersionWritesBlocksAndBareLayersOnly) {
     Choose("AutoCAD R12");
     const Lines lines = Compose();

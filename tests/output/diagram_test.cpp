@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/table_columns.h"
 #include "support/recording_canvas.h"
 
 namespace trimora {
@@ -151,6 +152,18 @@ TEST_F(DiagramTest, PartLabelsCarryCutSizesBandMarksAndInitials) {
         EXPECT_EQ(hits[0].font, (Font{"Verdana", 8, false})) << e.text;
         EXPECT_EQ(hits[0].angleTenths, 0) << e.text;
     }
+}
+
+TEST_F(DiagramTest, PartLabelsTakeOffTheBandThicknessTheRunTookOff) {
+    // In millimetres a thickness typed in inches still reads (as the run reads it): the label
+    // shows the size the part was cut to, not the finished size.
+    project.parts.SetCell(12, 1, "1/16\"");
+    const PlacedPart& part = project.result.PlacedParts[0];
+    const PreparedSize cut = PreparedPartSize(project.parts[1], 6000, 4000, 0, 0);
+    EXPECT_EQ(cut.length, 5974);
+    const PartLabelTexts labels = PartLabels(project.parts, part, 0);
+    EXPECT_EQ(labels.horizontal, "597.4=");
+    EXPECT_EQ(labels.vertical, "398-");
 }
 
 TEST_F(DiagramTest, OffcutSizesDeductTheKerfOnlyInsideTheSheet) {

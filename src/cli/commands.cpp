@@ -151,7 +151,9 @@ constexpr char kArchiveUsage[] =
     "\n"
     "Lists the project files of FOLDER (.trp and .bdx, sorted by name) with the area of their\n"
     "stock sheets, the sheet price and the amount, separated by tabs, and the grand total on\n"
-    "the last line. A file that cannot be read names the reason in place of its area.\n"
+    "the last line. Rows with a board price of their own add their boards to the amount, and\n"
+    "the price then shows what the amount comes to per area unit. A file that cannot be read\n"
+    "names the reason in place of its area.\n"
     "\n"
     "options:\n"
     "  --filter TEXT      only files whose names contain TEXT (\"*\" and \"?\" are wildcards)\n";

@@ -11,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "core/tables.h"
 #include "core/text_numbers.h"
 #include "files/legacy_project.h"
 #include "files/project_document.h"
@@ -67,9 +68,17 @@ bool ReadDocumentEntry(const fs::path& path, ArchiveEntry& entry) {
     for (pugi::xml_node sheet = list.child("sheet"); sheet; sheet = sheet.next_sibling("sheet")) {
         // As many sheets as the count says, no more and no fewer.
         if (++items > *count) return false;
+        const AreaTenths before = entry.area;
         if (!AddSheetArea(*unit, sheet.child("len").text().get(), sheet.child("wid").text().get(),
                           sheet.child("qty").text().get(), entry.area))
             return false;
+        // A board price of the row's own (as the run reads it: empty for none).
+        const std::string_view boardPrice = sheet.child("price").text().get();
+        if (boardPrice.find_first_not_of(" \t") == std::string_view::npos) continue;
+        const std::optional<double> each = ParseDecimal(boardPrice);
+        if (!each || !(*each >= 0 && *each <= kMaxBoardPrice)) return false;
+        entry.boardPricedArea += entry.area - before;
+        entry.boardCost += *each * *ParseWholeNumber(sheet.child("qty").text().get());
     }
     if (items != *count) return false;
     entry.price = *price;

@@ -29,6 +29,10 @@ struct ArchiveEntry {
     ArchiveKind kind = ArchiveKind::ProjectDocument;
     AreaTenths area = 0;  // sum of length x width x quantity over the sheet rows
     double price = 0;     // the stored sheet price per area unit
+    // Rows with a board price of their own: their area (part of `area`, not priced by the
+    // area) and what their boards cost, quantity times board price.
+    AreaTenths boardPricedArea = 0;
+    double boardCost = 0;
 };
 
 struct ArchiveRead {
@@ -54,7 +58,9 @@ struct ArchiveList {
     std::string grandTotal;        // Label17
 };
 
-// The four cells of one file's row in the current area style.
+// The four cells of one file's row in the current area style. With board prices of their own
+// on some rows, the amount is the rest of the area as shown times the price plus those
+// boards, and the price cell shows what that comes to per area unit.
 ArchiveRow ArchiveRowOf(const std::string& name, const ArchiveRead& read, AreaStyle style,
                         const TextLookup& text);
 

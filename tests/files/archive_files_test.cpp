@@ -42,13 +42,17 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // A project document in millimetres with the given sheet rows (length, width, quantity).
+    // Board prices of their own, by row, when given.
     fs::path Document(const std::string& name,
-                      const std::vector<std::array<std::string, 3>>& sheets, float price) {
+                      const std::vector<std::array<std::string, 3>>& sheets, float price,
+                      const std::vector<std::string>& boardPrices = {}) {
         Project p;
         p.SheetRowCount = static_cast<int32_t>(sheets.size());
         for (size_t i = 0; i < sheets.size(); ++i)
             for (int c = 0; c < 3; ++c)
                 p.sheets.SetCell(c + 1, static_cast<int>(i) + 1, sheets[i][static_cast<size_t>(c)]);
+        for (size_t i = 0; i < boardPrices.size(); ++i)
+            p.sheets.At(static_cast<int32_t>(i) + 1).price = boardPrices[i];
         ProjectDocumentSettings s;
         s.unit = 0;
         s.price1 = price;
@@ -77,6 +81,32 @@ TEST_F(ArchiveTest, ThreeSheetDocumentListsItsAreaPriceAndTotal) {
     ASSERT_EQ(list.rows.size(), 1u);
     EXPECT_EQ(list.rows[0], (ArchiveRow{"job.trp", "34.776 m²", "12.50", "434.70", true}));
     EXPECT_EQ(list.grandTotal, "434.70");
+}
+
+TEST_F(ArchiveTest, BoardPricesOfTheirOwnArePricedByTheBoard) {
+    // Two boards at 92.50 each and one at 12.5 per square metre (5.796 m2: 72.45).
+    Document("job.trp", {{"2800", "2070", "2"}, {"2800", "2070", "1"}}, 12.5f, {"92.50", " "});
+    const ArchiveRead read = ReadArchiveEntry(dir_ / "job.trp");
+    ASSERT_EQ(read.error, 0);
+    EXPECT_EQ(read.entry.boardPricedArea, AreaTenths{2} * 28000 * 20700);
+    EXPECT_EQ(read.entry.boardCost, 185.0);
+    const ArchiveList list = ListArchive(dir_, "", 2, Text);
+    ASSERT_EQ(list.rows.size(), 1u);
+    // 257.45 over 17.388 m2 is 14.81 a square metre.
+    EXPECT_EQ(list.rows[0], (ArchiveRow{"job.trp", "17.388 m²", "14.81", "257.45", true}));
+    EXPECT_EQ(list.grandTotal, "257.45");
+    // Per square centimetre a mean price of boards alone is shown by its first digits, not
+    // as 0.00.
+    fs::remove(dir_ / "job.trp");
+    Document("boards.trp", {{"2800", "2070", "2"}}, 0.0f, {"92.50"});
+    EXPECT_EQ(ListArchive(dir_, "", 1, Text).rows[0],
+              (ArchiveRow{"boards.trp", "115920 cm²", "0.001596", "185.00", true}));
+
+    // A board price nobody can read makes the file unreadable, as a damaged size does.
+    for (const char* bad : {"abc", "-1", "2e9"}) {
+        Document("bad.trp", {{"2800", "2070", "1"}}, 12.5f, {bad});
+        EXPECT_EQ(ReadArchiveEntry(dir_ / "bad.trp").error, kTextArchiveUnreadable) << bad;
+    }
 }
 
 TEST_F(ArchiveTest, OlderFormatsGiveTheirAreaAndPrice) {

@@ -22,6 +22,8 @@ constexpr size_t kExactHeights = 6;
 constexpr int64_t kCoreWork = 1 << 16;
 constexpr size_t kCoreUnits = 24;
 constexpr int64_t kCoreSpan = 4;
+// The knapsack of a column's height works in at most so many steps.
+constexpr int32_t kMostColumnSteps = 512;
 // Value correction: how far a value moves towards its new target in one round, and how
 // much noise keeps rounds from repeating themselves.
 constexpr double kCorrection = 0.3;
@@ -33,6 +35,13 @@ inline int32_t ExtentX(int32_t w, int32_t h, bool rot) {
 }
 inline int32_t ExtentY(int32_t w, int32_t h, bool rot) {
     return rot ? w : h;
+}
+
+template <typename Layers>
+bool SameLayers(const Layers& a, const Layers& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.kind == y.kind && x.rot == y.rot && x.count == y.count;
+    });
 }
 
 }  // namespace
@@ -119,10 +128,142 @@ double BoardFiller::StripBound(int32_t height, bool alongX, int32_t along) const
     return value;
 }
 
+void BoardFiller::Settle(Strip& strip, bool alongX) {
+    // Columns chosen apart may ask for the same pieces: each copy takes what is left, the
+    // copies that find nothing are dropped, and the strip is worth what it then holds.
+    settled_.clear();
+    strip.value = 0;
+    for (Kind& k : kinds_) k.spare = k.left;
+    for (const Column& col : strip.columns) {
+        for (int32_t copy = 0; copy < col.columns; ++copy) {
+            Column one{0, 1, {}};
+            for (const Layer& layer : col.layers) {
+                Kind& k = kinds_[static_cast<size_t>(layer.kind)];
+                const int32_t n = std::min(layer.count, k.spare);
+                if (n <= 0) continue;
+                k.spare -= n;
+                one.layers.push_back({layer.kind, layer.rot, n});
+                one.width = std::max(one.width, alongX ? ExtentX(k.w, k.h, layer.rot)
+                                                       : ExtentY(k.w, k.h, layer.rot));
+                strip.value += k.value * n;
+            }
+            if (one.layers.empty()) break;
+            if (!settled_.empty() && settled_.back().width == one.width &&
+                SameLayers(settled_.back().layers, one.layers))
+                ++settled_.back().columns;
+            else
+                settled_.push_back(std::move(one));
+        }
+    }
+    std::swap(strip.columns, settled_);
+}
+
+void BoardFiller::MixedColumns(int32_t height, bool alongX, int32_t along) {
+    mixed_.clear();
+    mixedValue_.clear();
+    const int32_t limit = problem_.Rules().maxStages;
+    if (limit == 2) return;
+    // A fourth stage trims a piece narrower than its column; with three, a column stacks only
+    // pieces of its own width.
+    const bool trim = limit == 0 || limit >= 4;
+    groups_.clear();
+    for (size_t k = 0; k < kinds_.size(); ++k) {
+        const Kind& kind = kinds_[k];
+        if (kind.left <= 0) continue;
+        for (int o = 0; o < (kind.turn && kind.w != kind.h ? 2 : 1); ++o) {
+            const int32_t ex = ExtentX(kind.w, kind.h, o != 0),
+                          ey = ExtentY(kind.w, kind.h, o != 0);
+            const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
+            if (ea > along || eb > height) continue;
+            for (int32_t n = std::min(kind.left, height / eb), m = 1; n > 0; m *= 2) {
+                const int32_t take = std::min(m, n);
+                groups_.push_back(
+                    {static_cast<int32_t>(k), take, ea, eb, o != 0, kind.value * take});
+                n -= take;
+            }
+        }
+    }
+    if (groups_.size() < 2) return;
+    std::stable_sort(groups_.begin(), groups_.end(),
+                     [](const Group& a, const Group& b) { return a.along < b.along; });
+    int32_t step = height;
+    for (const Group& g : groups_) step = std::gcd(step, g.across);
+    bool rounded = false;
+    if (height / step > kMostColumnSteps) {
+        step = (height + kMostColumnSteps - 1) / kMostColumnSteps;
+        rounded = true;
+    }
+    const int32_t cap = height / step;
+    const size_t row = static_cast<size_t>(cap) + 1;
+    auto size = [&](const Group& g) {
+        return static_cast<int64_t>(rounded ? (g.across + step - 1) / step : g.across / step) *
+               g.count;
+    };
+    stack_.assign(row, 0.0);
+    stackTake_.resize(std::max(stackTake_.size(), groups_.size() * row));
+    double last = 0;
+    for (size_t g = 0; g < groups_.size();) {
+        const int32_t width = groups_[g].along;
+        size_t first = 0;
+        if (!trim) {
+            std::fill(stack_.begin(), stack_.end(), 0.0);
+            first = g;
+            last = 0;
+        }
+        size_t end = g;
+        while (end < groups_.size() && groups_[end].along == width) ++end;
+        for (; g < end; ++g) {
+            const int64_t e = size(groups_[g]);
+            uint8_t* take = &stackTake_[g * row];
+            const double v = groups_[g].value;
+            for (int64_t c = cap; c >= 0; --c) {
+                const bool taken = c >= e && stack_[static_cast<size_t>(c - e)] + v >
+                                                 stack_[static_cast<size_t>(c)];
+                if (taken) stack_[static_cast<size_t>(c)] = stack_[static_cast<size_t>(c - e)] + v;
+                take[c] = taken ? 1 : 0;
+            }
+        }
+        const double v = stack_[static_cast<size_t>(cap)];
+        if (v <= last * (1 + 1e-12)) continue;
+        last = v;
+        Column col{0, 0, {}};
+        int64_t c = cap;
+        for (size_t q = end; q-- > first;) {
+            const Group& grp = groups_[q];
+            if (!stackTake_[q * row + static_cast<size_t>(c)]) continue;
+            c -= size(grp);
+            auto same = std::find_if(col.layers.begin(), col.layers.end(), [&](const Layer& l) {
+                return l.kind == grp.kind && l.rot == grp.rot;
+            });
+            if (same != col.layers.end())
+                same->count += grp.count;
+            else
+                col.layers.push_back({grp.kind, grp.rot, grp.count});
+            col.width = std::max(col.width, grp.along);
+        }
+        // A column of one kind is among the columns of BestStrip already.
+        if (col.layers.size() < 2) continue;
+        // Copies of the column the pieces left allow (a kind may lie there both ways).
+        int32_t copies = along / col.width;
+        double worth = 0;
+        for (const Layer& l : col.layers) {
+            int32_t used = 0;
+            for (const Layer& o : col.layers)
+                if (o.kind == l.kind) used += o.count;
+            copies = std::min(copies, kinds_[static_cast<size_t>(l.kind)].left / used);
+            worth += kinds_[static_cast<size_t>(l.kind)].value * l.count;
+        }
+        if (copies <= 0) continue;
+        col.columns = copies;
+        mixed_.push_back(std::move(col));
+        mixedValue_.push_back(worth);
+    }
+}
+
 BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t along) {
     const int32_t limit = problem_.Rules().maxStages;
     struct Unit {
-        int32_t kind;
+        int32_t kind;  // -1: the mixed column `count` of mixed_
         bool rot;
         int32_t count, columns, extent;
         double value;
@@ -164,6 +305,24 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
             units.push_back(
                 {static_cast<int32_t>(k), bestO != 0, rest, 1, bestExtent, kind.value * rest});
     }
+    MixedColumns(height, alongX, along);
+    for (size_t m = 0; m < mixed_.size(); ++m) {
+        const Column& col = mixed_[m];
+        for (int32_t full = std::min(col.columns, along / col.width), n = 1; full > 0; n *= 2) {
+            const int32_t take = std::min(n, full);
+            units.push_back(
+                {-1, false, static_cast<int32_t>(m), take, col.width, mixedValue_[m] * take});
+            full -= take;
+        }
+    }
+    auto ColumnOf = [this](const Unit& u) {
+        if (u.kind < 0) {
+            Column col = mixed_[static_cast<size_t>(u.count)];
+            col.columns = u.columns;
+            return col;
+        }
+        return Column{u.extent, u.columns, {{u.kind, u.rot, u.count}}};
+    };
     Strip strip;
     strip.height = height;
     if (units.empty()) return strip;
@@ -198,12 +357,9 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
     int64_t sum = 0;
     for (const Unit& u : units) sum += width(u);
     if (sum <= cap) {
-        for (size_t u = units.size(); u-- > 0;) {
-            const Unit& unit = units[u];
-            if (unit.value <= 0) continue;
-            strip.value += unit.value;
-            strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
-        }
+        for (size_t u = units.size(); u-- > 0;)
+            if (units[u].value > 0) strip.columns.push_back(ColumnOf(units[u]));
+        Settle(strip, alongX);
         return strip;
     }
     best_.assign(static_cast<size_t>(cap) + 1, 0.0);
@@ -234,16 +390,16 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
         reach = next;
         reach_[u] = reach;
     }
-    strip.value = best_[static_cast<size_t>(reach)];
     int64_t c = reach;
     for (size_t u = units.size(); u-- > 0;) {
         const Unit& unit = units[u];
         c = std::min(c, reach_[u]);
         if (width(unit) > c || !take_[u * (static_cast<size_t>(cap) + 1) + static_cast<size_t>(c)])
             continue;
-        strip.columns.push_back({unit.kind, unit.rot, unit.count, unit.columns});
+        strip.columns.push_back(ColumnOf(unit));
         c -= width(unit);
     }
+    Settle(strip, alongX);
     return strip;
 }
 
@@ -344,28 +500,47 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
                 bestScore = score;
             }
         }
+        // The rest of the sheet as one strip: its columns, cut through all of it, stack
+        // pieces of any kinds. A knapsack over the whole rest, where the strips one after
+        // another may leave an awkward rest.
+        if (problem_.Rules().maxStages != 2 &&
+            std::none_of(promise.begin(), promise.end(),
+                         [room](const auto& p) { return p.second == room; })) {
+            Strip strip = BestStrip(room, alongX, along);
+            if (strip.value > 0 && (best.columns.empty() || strip.value > bestScore))
+                best = std::move(strip);
+        }
         if (best.columns.empty()) break;
         int32_t a = 0;
         for (const Column& col : best.columns) {
-            Kind& k = kinds_[static_cast<size_t>(col.kind)];
-            const int32_t ex = ExtentX(k.w, k.h, col.rot), ey = ExtentY(k.w, k.h, col.rot);
-            const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
-            for (int32_t c = 0; c < col.columns && k.left > 0; ++c) {
-                int32_t stacked = 0;
-                for (; stacked < col.count && k.left > 0; ++stacked) {
-                    const int32_t item =
-                        k.items[static_cast<size_t>(taken_[static_cast<size_t>(col.kind)]++)];
-                    --k.left;
-                    const int32_t b = used + stacked * eb;
-                    const int32_t x = alongX ? a : b, y = alongX ? b : a;
-                    out.places.push_back({item, x, y, col.rot});
-                    out.filled += items[static_cast<size_t>(item)].area;
-                    total += k.value;
+            for (int32_t copy = 0; copy < col.columns; ++copy) {
+                int32_t b = used;
+                for (const Layer& layer : col.layers) {
+                    Kind& k = kinds_[static_cast<size_t>(layer.kind)];
+                    const int32_t ex = ExtentX(k.w, k.h, layer.rot),
+                                  ey = ExtentY(k.w, k.h, layer.rot);
+                    const int32_t ea = alongX ? ex : ey, eb = alongX ? ey : ex;
+                    for (int32_t n = 0; n < layer.count && k.left > 0; ++n) {
+                        const int32_t item =
+                            k.items[static_cast<size_t>(taken_[static_cast<size_t>(layer.kind)]++)];
+                        --k.left;
+                        const int32_t x = alongX ? a : b, y = alongX ? b : a;
+                        out.places.push_back({item, x, y, layer.rot});
+                        out.filled += items[static_cast<size_t>(item)].area;
+                        total += k.value;
+                        // A piece narrower than the column: trimmed by a cut the columns'
+                        // way, within its own layer (or the column, when it is all of it).
+                        if (ea < col.width) {
+                            const bool whole = b == used && eb == best.height;
+                            out.free.push_back(
+                                rect(a + ea, b, a + col.width, b + eb, whole ? 2 : 4, columnCut));
+                        }
+                        b += eb;
+                    }
                 }
-                if (stacked * eb < best.height)
-                    out.free.push_back(
-                        rect(a, used + stacked * eb, a + ea, used + best.height, 3, stripCut));
-                a += ea;
+                if (b < used + best.height)
+                    out.free.push_back(rect(a, b, a + col.width, used + best.height, 3, stripCut));
+                a += col.width;
             }
         }
         if (a < along) out.free.push_back(rect(a, used, along, used + best.height, 2, columnCut));

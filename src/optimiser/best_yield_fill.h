@@ -35,12 +35,20 @@ private:
         double value = 0;            // mean value of a piece
         std::vector<int32_t> items;  // most valuable first
         int32_t left = 0;            // still to lay out on this sheet
+        int32_t spare = 0;           // left once the columns of a strip so far are filled
     };
-    struct Column {
+    // Pieces of one kind stacked in a column.
+    struct Layer {
         int32_t kind = 0;
         bool rot = false;
-        int32_t count = 0;  // pieces stacked
+        int32_t count = 0;
+    };
+    // `columns` columns side by side, each `width` along the strip and holding the layers
+    // from the strip's edge on; a piece narrower than its column is trimmed to its width.
+    struct Column {
+        int32_t width = 0;
         int32_t columns = 0;
+        std::vector<Layer> layers;
     };
     struct Strip {
         int32_t height = 0;
@@ -49,6 +57,11 @@ private:
     };
     // The best strip of the given height (along the `across` side) over the `along` side.
     Strip BestStrip(int32_t height, bool alongX, int32_t along);
+    // Gives each column of the strip the pieces still there, in order.
+    void Settle(Strip& strip, bool alongX);
+    // Columns of the strip that stack pieces of several kinds, the best for each column width
+    // (added to `units` of BestStrip as columns of their own).
+    void MixedColumns(int32_t height, bool alongX, int32_t along);
     // No strip of that height is worth more (the knapsack with pieces cut to measure).
     double StripBound(int32_t height, bool alongX, int32_t along) const;
     double FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin& out);
@@ -62,6 +75,18 @@ private:
     std::vector<double> rest_;
     std::vector<std::pair<int32_t, double>> pieces_;  // strip heights in steps, their values
     std::vector<int32_t> taken_;                      // per kind: pieces used (reset per frame)
+    // The knapsack of a column's height: its groups of pieces, their choices, the columns.
+    struct Group {
+        int32_t kind, count, along, across;
+        bool rot;
+        double value;
+    };
+    std::vector<Group> groups_;
+    std::vector<double> stack_;
+    std::vector<uint8_t> stackTake_;
+    std::vector<Column> mixed_;
+    std::vector<double> mixedValue_;
+    std::vector<Column> settled_;
 };
 
 // A complete result, sheet by sheet, each filled from the pieces left by the filler with the

@@ -1,9 +1,11 @@
 // Filling one sheet as well as it can be filled from the pieces still to place: a knapsack
 // over strips of columns, each column a stack of pieces of one size, so that many copies of
-// a size are handled as counts. The first cuts part the strips off the sheet, the second
-// the columns off a strip, the third the pieces off a column; the rest of the sheet is then
-// filled piece by piece. Every cut is a through cut and the stage limit and the direction of
-// the first cuts hold.
+// a size are handled as counts, or a stack of several sizes (itself a knapsack over the
+// strip's height). The first cuts part the strips off the sheet, the second the columns off
+// a strip, the third the pieces off a column, and where a fourth stage is allowed a piece
+// narrower than its column is trimmed; the rest of the sheet is also tried as one strip.
+// What is left is then filled piece by piece. Every cut is a through cut and the stage limit
+// and the direction of the first cuts hold.
 //
 // Built on it: complete results sheet by sheet, where pieces that ended up on badly filled
 // sheets are worth more in the next round (sequential value correction).
@@ -62,7 +64,8 @@ private:
     // Columns of the strip that stack pieces of several kinds, the best for each column width
     // (added to `units` of BestStrip as columns of their own).
     void MixedColumns(int32_t height, bool alongX, int32_t along);
-    // No strip of that height is worth more (the knapsack with pieces cut to measure).
+    // What a strip of that height is worth at most with columns of one size each (the
+    // knapsack with pieces cut to measure): the rank of the heights to try.
     double StripBound(int32_t height, bool alongX, int32_t along) const;
     double FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin& out);
 

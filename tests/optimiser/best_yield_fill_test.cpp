@@ -144,6 +144,32 @@ TEST(BoardFiller, FillsTheSheetExactlyFromManySizes) {
     }
 }
 
+TEST(BoardFiller, StacksPiecesOfTwoSizesInOneColumn) {
+    // The board is full only as two strips: 300 + 700 wide pieces, and a 400 wide piece
+    // beside a column of a 300 and a 200 high piece of the same width. Alone in its column
+    // each of those two loses against the 580 wide piece, which leaves a gap; nothing turns,
+    // and no layout whose first cuts run the other way fills the board.
+    const std::vector<PartInput> parts = {Part(1, 400, 500, 1, 1), Part(2, 600, 200, 1, 1),
+                                          Part(3, 600, 300, 1, 1), Part(4, 580, 500, 1, 1),
+                                          Part(5, 300, 500, 1, 1), Part(6, 700, 500, 1, 1)};
+    const CutRules cases[] = {{0, FirstCut::kEither},
+                              {3, FirstCut::kEither},
+                              {4, FirstCut::kAlongLength},
+                              {0, FirstCut::kAlongLength}};
+    for (const CutRules& rules : cases) {
+        SCOPED_TRACE(testing::Message() << "stages " << rules.maxStages << " first cut "
+                                        << static_cast<int>(rules.firstCut));
+        const Problem problem(Boards(1000, 1000, 2), parts, rules);
+        BoardFiller filler(problem);
+        best::Rng rng(1);
+        Bin bin;
+        filler.Fill(0, AllPieces(problem), Areas(problem), rng, bin);
+        ExpectSoundSheet(problem, bin, rules);
+        EXPECT_EQ(bin.filled, problem.Types()[0].area);
+        EXPECT_EQ(bin.places.size(), 5u);
+    }
+}
+
 TEST(BoardFiller, LaysOutManyCopiesSheetBySheet) {
     // Nine 850 x 700 pieces tile a 2550 x 2100 board; 100 of them need 12 boards.
     const Problem problem(Boards(25500, 21000, 20), {Part(1, 8500, 7000, 100, 1)});

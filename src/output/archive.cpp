@@ -90,7 +90,7 @@ ArchiveRow ArchiveRowOf(const std::string& name, const ArchiveRead& read, AreaSt
         // Per square centimetre or millimetre such a price is a small fraction: shown with
         // its first digits rather than as 0.00.
         const double each = shown > 0 ? total / shown : 0.0;
-        row.price = each >= 0.995 || each == 0 ? FormatFixed(each, 2, 1) : FormatGeneral(each, 4);
+        row.price = each >= 0.995 || each == 0 ? FormatFixed(each, 2, 1) : FormatGeneral(each, 2);
         row.total = FormatFixed(total, 2, 1);
     }
     return row;

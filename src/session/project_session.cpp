@@ -245,9 +245,13 @@ RunEnd ProjectSession::Run(const RunMethod& method, const RunProgress& progress,
     return run;
 }
 
-void ProjectSession::RebuildResults() {
+void ProjectSession::OffcutsResplit() {
     // The offcuts were divided anew: codes given to the old ones name none of them.
     offcutCodes_.clear();
+    RebuildResults();
+}
+
+void ProjectSession::RebuildResults() {
     ReportOptions options = MakeReportOptions(*settings_, *bands_);
     options.methodText = methodText_;
     lastRun_ = FinishRunReport(project_, options, text_);
@@ -267,6 +271,8 @@ void ProjectSession::RegroupLayouts() {
 
 RunOutcome ProjectSession::FinishRun() {
     beforeRun_.reset();
+    // A new result: no offcut of it is in the store yet.
+    offcutCodes_.clear();
     RebuildResults();
     RunOutcome outcome;
     outcome.allPlaced = lastRun_.allPlaced;

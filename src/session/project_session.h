@@ -203,9 +203,12 @@ public:
     // After either run: builds the layout list, report, bill and statistics and offers the
     // stock commands when every piece was placed.
     RunOutcome FinishRun();
-    // The result records were edited in place (two offcuts re-divided): report, bill and
-    // statistics are built anew; pages and stock commands stay.
+    // Report, bill and statistics are built anew from the result as it is (after a change of
+    // language or settings); pages, stock commands and the codes of stored offcuts stay.
     void RebuildResults();
+    // Two offcuts were re-divided in the result records: as RebuildResults, but the codes given
+    // to stored offcuts no longer name the offcuts shown and are dropped.
+    void OffcutsResplit();
     // A manual run was abandoned: sheets accepted before are no result.
     void GiveUpManualRun();
     // The grouping of identical sheets (PrintDuplicate) was changed: the layout list that the

@@ -385,7 +385,10 @@ void TMainForm::CreatePages() {
     connect(pag1, &InputPage::usedSheetsRequested, this, &TMainForm::TableMinusClick);
     connect(this, &TMainForm::resultsChanged, this, &TMainForm::ShowResults);
     connect(this, &TMainForm::resultsChanged, this, &TMainForm::UpdateModified);
-    connect(pag3, &DiagramPage::offcutsResplit, this, &TMainForm::RebuildResults);
+    connect(pag3, &DiagramPage::offcutsResplit, this, [this] {
+        session_.OffcutsResplit();
+        emit resultsChanged();
+    });
     connect(pag4, &ReportPage::reportCleared, this, [this] { session_.ClearReport(); });
     connect(pag4, &ReportPage::billCleared, this, [this] { session_.ClearBill(); });
     connect(manualPage_, &ManualPage::tablesSorted, this, [this] {

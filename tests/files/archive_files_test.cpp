@@ -100,7 +100,7 @@ TEST_F(ArchiveTest, BoardPricesOfTheirOwnArePricedByTheBoard) {
     fs::remove(dir_ / "job.trp");
     Document("boards.trp", {{"2800", "2070", "2"}}, 0.0f, {"92.50"});
     EXPECT_EQ(ListArchive(dir_, "", 1, Text).rows[0],
-              (ArchiveRow{"boards.trp", "115920 cm²", "0.001596", "185.00", true}));
+              (ArchiveRow{"boards.trp", "115920 cm²", "0.0016", "185.00", true}));
 
     // A board price nobody can read makes the file unreadable, as a damaged size does.
     for (const char* bad : {"abc", "-1", "2e9"}) {

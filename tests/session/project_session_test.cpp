@@ -252,6 +252,13 @@ TEST_F(ProjectSessionTest, OffcutsGoThroughTheStoreFromOneProjectToTheNext) {
         EXPECT_EQ(ParseLength(0, session_.project().sheets.Cell(1, row)), offcut.length);
         EXPECT_NE(std::find(codes.begin(), codes.end(), offcut.code), codes.end());
     }
+    // A change of language or settings rebuilds the report: the labels still know the codes.
+    const std::vector<std::string> given = codes;
+    session_.RebuildResults();
+    EXPECT_EQ(session_.OffcutCodes(), given);
+    // Offcuts divided anew are no longer the stored ones.
+    session_.OffcutsResplit();
+    EXPECT_TRUE(session_.OffcutCodes().empty());
 
     // Closed without using them: back in stock for the next project, which takes two.
     ASSERT_TRUE(session_.ReleaseReservations().Ok());

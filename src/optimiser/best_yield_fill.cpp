@@ -37,6 +37,28 @@ inline int32_t ExtentY(int32_t w, int32_t h, bool rot) {
     return rot ? w : h;
 }
 
+// The steps of a knapsack over `length`: a common divisor of it and the extents (`divisor`),
+// or where that makes more than `most` steps, the length / `most` rounded up; the extents are
+// then rounded up and the length down, which only wastes.
+struct Steps {
+    int32_t step = 1, cap = 0;
+    bool rounded = false;
+    int32_t Of(int32_t extent) const {
+        return rounded ? (extent + step - 1) / step : extent / step;
+    }
+};
+
+Steps StepsOver(int32_t length, int32_t divisor, int32_t most) {
+    Steps s;
+    s.step = divisor;
+    if (length / divisor > most) {
+        s.step = (length + most - 1) / most;
+        s.rounded = true;
+    }
+    s.cap = length / s.step;
+    return s;
+}
+
 template <typename Layers>
 bool SameLayers(const Layers& a, const Layers& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -186,19 +208,12 @@ void BoardFiller::MixedColumns(int32_t height, bool alongX, int32_t along) {
     if (groups_.size() < 2) return;
     std::stable_sort(groups_.begin(), groups_.end(),
                      [](const Group& a, const Group& b) { return a.along < b.along; });
-    int32_t step = height;
-    for (const Group& g : groups_) step = std::gcd(step, g.across);
-    bool rounded = false;
-    if (height / step > kMostColumnSteps) {
-        step = (height + kMostColumnSteps - 1) / kMostColumnSteps;
-        rounded = true;
-    }
-    const int32_t cap = height / step;
+    int32_t divisor = height;
+    for (const Group& g : groups_) divisor = std::gcd(divisor, g.across);
+    const Steps steps = StepsOver(height, divisor, kMostColumnSteps);
+    const int32_t cap = steps.cap;
     const size_t row = static_cast<size_t>(cap) + 1;
-    auto size = [&](const Group& g) {
-        return static_cast<int64_t>(rounded ? (g.across + step - 1) / step : g.across / step) *
-               g.count;
-    };
+    auto size = [&](const Group& g) { return static_cast<int64_t>(steps.Of(g.across)) * g.count; };
     stack_.assign(row, 0.0);
     stackTake_.resize(std::max(stackTake_.size(), groups_.size() * row));
     double last = 0;
@@ -341,17 +356,12 @@ BoardFiller::Strip BoardFiller::BestStrip(int32_t height, bool alongX, int32_t a
         units.resize(keep);
     }
     // Steps of the knapsack.
-    int32_t step = along;
-    for (const Unit& u : units) step = std::gcd(step, u.extent);
-    bool rounded = false;
-    if (along / step > kMostSteps) {
-        step = (along + kMostSteps - 1) / kMostSteps;
-        rounded = true;
-    }
-    const int32_t cap = along / step;
+    int32_t divisor = along;
+    for (const Unit& u : units) divisor = std::gcd(divisor, u.extent);
+    const Steps steps = StepsOver(along, divisor, kMostSteps);
+    const int32_t cap = steps.cap;
     auto width = [&](const Unit& u) {
-        const int32_t e = rounded ? (u.extent + step - 1) / step : u.extent / step;
-        return static_cast<int64_t>(e) * u.columns;
+        return static_cast<int64_t>(steps.Of(u.extent)) * u.columns;
     };
     // When every column fits, the strip takes them all.
     int64_t sum = 0;
@@ -451,18 +461,14 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
         // What the rest of the sheet could hold after a strip, as strips valued by their
         // bounds: a strip that leaves an awkward rest loses against one that does not.
         const int32_t room = across - used;
-        int32_t step = room;
-        for (const auto& [density, h] : promise) step = std::gcd(step, h);
-        bool rounded = false;
-        if (room / step > kMostSteps) {
-            step = (room + kMostSteps - 1) / kMostSteps;
-            rounded = true;
-        }
-        const int32_t cap = room / step;
+        int32_t divisor = room;
+        for (const auto& [density, h] : promise) divisor = std::gcd(divisor, h);
+        const Steps steps = StepsOver(room, divisor, kMostSteps);
+        const int32_t cap = steps.cap;
         // Each height once, in steps, with the value of a strip of it.
         pieces_.clear();
         for (const auto& [density, h] : promise) {
-            const int32_t e = rounded ? (h + step - 1) / step : h / step;
+            const int32_t e = steps.Of(h);
             if (e <= cap) pieces_.push_back({e, density * h});
         }
         // A height no lower than another and worth no more never makes the rest worth more.
@@ -486,7 +492,7 @@ double BoardFiller::FillFrame(const SheetType& type, bool alongX, Rng& rng, Bin&
         double bestScore = 0;
         for (size_t k = 0; k < promise.size() && k < kExactHeights; ++k) {
             const int32_t h = promise[k].second;
-            const double rest = rest_[static_cast<size_t>((room - h) / step)];
+            const double rest = rest_[static_cast<size_t>((room - h) / steps.step)];
             // No strip of this height can beat the best so far: its knapsack is not needed.
             if (!best.columns.empty() &&
                 (promise[k].first * h + rest) * (1 + 1e-9) + 1e-9 < bestScore)

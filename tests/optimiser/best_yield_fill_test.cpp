@@ -39,6 +39,15 @@ std::vector<double> Areas(const Problem& problem) {
     return value;
 }
 
+// The first sheet filled from every piece at its area.
+Bin FillFirstSheet(const Problem& problem) {
+    BoardFiller filler(problem);
+    best::Rng rng(1);
+    Bin bin;
+    filler.Fill(0, AllPieces(problem), Areas(problem), rng, bin);
+    return bin;
+}
+
 // The sheet of one bin as records: pieces at their size, each inside the board (trim kept),
 // none overlapping another piece or an offcut, turned only where allowed, and cut within the
 // rules.
@@ -135,10 +144,7 @@ TEST(BoardFiller, FillsTheSheetExactlyFromManySizes) {
         SCOPED_TRACE(testing::Message() << "first cut " << static_cast<int>(first));
         const CutRules rules{0, first};
         const Problem problem(Boards(1000, 1000, 8), parts, rules);
-        BoardFiller filler(problem);
-        best::Rng rng(1);
-        Bin bin;
-        filler.Fill(0, AllPieces(problem), Areas(problem), rng, bin);
+        const Bin bin = FillFirstSheet(problem);
         ExpectSoundSheet(problem, bin, rules);
         EXPECT_EQ(bin.filled, problem.Types()[0].area);
     }
@@ -160,10 +166,7 @@ TEST(BoardFiller, StacksPiecesOfTwoSizesInOneColumn) {
         SCOPED_TRACE(testing::Message() << "stages " << rules.maxStages << " first cut "
                                         << static_cast<int>(rules.firstCut));
         const Problem problem(Boards(1000, 1000, 2), parts, rules);
-        BoardFiller filler(problem);
-        best::Rng rng(1);
-        Bin bin;
-        filler.Fill(0, AllPieces(problem), Areas(problem), rng, bin);
+        const Bin bin = FillFirstSheet(problem);
         ExpectSoundSheet(problem, bin, rules);
         EXPECT_EQ(bin.filled, problem.Types()[0].area);
         EXPECT_EQ(bin.places.size(), 5u);

@@ -21,6 +21,10 @@
 namespace trimora::best::programme {
 
 constexpr double kEps = 1e-9;
+// Entries of a direction below this are no pivot: dividing by them blows the inverse up.
+constexpr double kPivot = 1e-7;
+// The basis is inverted afresh every so many pivots, so that rounding does not pile up.
+constexpr int kRefresh = 25;
 // A priced pattern joins only when it is worth this much more than a board.
 constexpr double kGain = 1e-6;
 
@@ -45,6 +49,58 @@ inline Kinds KindsFor(const Problem& problem, int32_t type) {
         kinds.pieces[static_cast<size_t>(at->second)].push_back(i);
     }
     return kinds;
+}
+
+// The inverse of the basis (columns: pattern counts, or minus a unit column for a surplus)
+// by Gauss-Jordan elimination with partial pivoting, and x = B^-1 d. False when singular.
+inline bool Invert(const std::vector<std::vector<int32_t>>& counts,
+                   const std::vector<int32_t>& basis, const std::vector<double>& demand,
+                   std::vector<double>& inverse, std::vector<double>& x) {
+    const size_t m = basis.size();
+    std::vector<double> a(m * m, 0.0);
+    for (size_t j = 0; j < m; ++j) {
+        for (size_t i = 0; i < m; ++i) {
+            if (basis[j] >= 0)
+                a[i * m + j] = counts[static_cast<size_t>(basis[j])][i];
+            else
+                a[i * m + j] = static_cast<size_t>(-1 - basis[j]) == i ? -1.0 : 0.0;
+        }
+    }
+    inverse.assign(m * m, 0.0);
+    for (size_t i = 0; i < m; ++i) inverse[i * m + i] = 1;
+    for (size_t c = 0; c < m; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < m; ++r)
+            if (std::abs(a[r * m + c]) > std::abs(a[pivot * m + c])) pivot = r;
+        if (std::abs(a[pivot * m + c]) < 1e-12) return false;
+        if (pivot != c) {
+            for (size_t k = 0; k < m; ++k) {
+                std::swap(a[pivot * m + k], a[c * m + k]);
+                std::swap(inverse[pivot * m + k], inverse[c * m + k]);
+            }
+        }
+        const double p = a[c * m + c];
+        for (size_t k = 0; k < m; ++k) {
+            a[c * m + k] /= p;
+            inverse[c * m + k] /= p;
+        }
+        for (size_t r = 0; r < m; ++r) {
+            const double f = a[r * m + c];
+            if (r == c || f == 0) continue;
+            for (size_t k = 0; k < m; ++k) {
+                a[r * m + k] -= f * a[c * m + k];
+                inverse[r * m + k] -= f * inverse[c * m + k];
+            }
+        }
+    }
+    // Row j of the inverse belongs to basic column j.
+    x.assign(m, 0.0);
+    for (size_t j = 0; j < m; ++j) {
+        double v = 0;
+        for (size_t i = 0; i < m; ++i) v += inverse[j * m + i] * demand[i];
+        x[j] = std::max(v, 0.0);
+    }
+    return true;
 }
 
 struct Programme {
@@ -97,6 +153,8 @@ inline Programme SolvePatterns(const Problem& problem, BoardFiller& filler, int3
         layouts.push_back(b);
         counts.push_back(countsOf(b));
     }
+    std::vector<double> demand(m);
+    for (size_t k = 0; k < m; ++k) demand[k] = static_cast<double>(kinds.pieces[k].size());
     std::vector<double> y(m), column(m), direction(m);
     Packer packer(problem);
     const int most = static_cast<int>(layouts.size()) + std::max(maxPatterns, 0);
@@ -198,7 +256,7 @@ inline Programme SolvePatterns(const Problem& problem, BoardFiller& filler, int3
         size_t leave = m;
         double step = 0;
         for (size_t j = 0; j < m; ++j) {
-            if (direction[j] <= kEps) continue;
+            if (direction[j] <= kPivot) continue;
             const double t = x[j] / direction[j];
             if (leave == m || t < step - kEps ||
                 (t < step + kEps && direction[j] > direction[leave])) {
@@ -219,9 +277,18 @@ inline Programme SolvePatterns(const Problem& problem, BoardFiller& filler, int3
             const double f = direction[j];
             for (size_t i = 0; i < m; ++i) row[i] -= f * pivotRow[i];
         }
+        if ((iteration + 1) % kRefresh == 0 && !Invert(counts, basis, demand, inverse, x)) {
+            plan.solved = false;
+            break;
+        }
     }
 
     plan.patterns = layouts.size();
+    if (!Invert(counts, basis, demand, inverse, x)) {
+        plan.solved = false;
+        plan.boards = std::nan("");
+        return plan;
+    }
     for (size_t j = 0; j < m; ++j)
         if (basis[j] >= 0) plan.boards += x[j];
     return plan;

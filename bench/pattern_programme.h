@@ -133,7 +133,7 @@ inline Programme SolvePatterns(const Problem& problem, BoardFiller& filler, int3
     // diagonal and every kind is cut.
     std::vector<double> value(items.size(), 0.0);
     std::vector<int32_t> basis(m);  // pattern index, or -1 - k for the surplus of kind k
-    std::vector<double> inverse(m * m, 0.0), x(m, 0.0);
+    std::vector<double> inverse, x;
     for (size_t k = 0; k < m; ++k) {
         for (int32_t i : kinds.pieces[k]) value[static_cast<size_t>(i)] = 1;
         Bin b;
@@ -142,8 +142,6 @@ inline Programme SolvePatterns(const Problem& problem, BoardFiller& filler, int3
         std::vector<int32_t> c = countsOf(b);
         if (c[k] <= 0) return plan;
         basis[k] = static_cast<int32_t>(layouts.size());
-        inverse[k * m + k] = 1.0 / c[k];
-        x[k] = static_cast<double>(kinds.pieces[k].size()) / c[k];
         layouts.push_back(std::move(b));
         counts.push_back(std::move(c));
     }
@@ -155,6 +153,7 @@ inline Programme SolvePatterns(const Problem& problem, BoardFiller& filler, int3
     }
     std::vector<double> demand(m);
     for (size_t k = 0; k < m; ++k) demand[k] = static_cast<double>(kinds.pieces[k].size());
+    if (!Invert(counts, basis, demand, inverse, x)) return plan;
     std::vector<double> y(m), column(m), direction(m);
     Packer packer(problem);
     const int most = static_cast<int>(layouts.size()) + std::max(maxPatterns, 0);

@@ -77,15 +77,15 @@ ArchiveRow ArchiveRowOf(const std::string& name, const ArchiveRead& read, AreaSt
         // Bodrix prices are per whole square centimetre, whatever the area style shows.
         row.price = FormatGeneral(e.price, 8);
         row.total = FormatFixed(static_cast<double>(e.area / 10000) * e.price, 2, 1);
-    } else if (e.boardPricedArea == 0 && e.boardCost == 0) {
+    } else if (const double shown = ParseDecimal(FormatArea(e.area, style, false)).value_or(0.0);
+               e.boardPricedArea == 0 && e.boardCost == 0) {
         // The amount is the area as shown times the price.
-        const double shown = ParseDecimal(FormatArea(e.area, style, false)).value_or(0.0);
         row.price = FormatFixed(e.price, 2, 1);
         row.total = FormatFixed(shown * e.price, 2, 1);
     } else {
+        // The rest of the area as shown times the price, plus the boards priced on their own.
         const double rest =
             ParseDecimal(FormatArea(e.area - e.boardPricedArea, style, false)).value_or(0.0);
-        const double shown = ParseDecimal(FormatArea(e.area, style, false)).value_or(0.0);
         const double total = RoundToDigits(rest * e.price, -2) + e.boardCost;
         // Per square centimetre or millimetre such a price is a small fraction: shown with
         // its first digits rather than as 0.00.
